@@ -1,0 +1,23 @@
+# The front door: `make run` plays the game, `make test` builds and runs every test.
+.PHONY: run test bench format deps
+
+deps:
+	@scripts/setup-deps
+
+run: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target videopoker
+	./build/release/videopoker $(ARGS)
+
+test: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	ctest --preset asan
+
+bench: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+	./build/release/vp_bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,235 @@
+#include "platform/engine/element.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+Affine Affine::Then(const Affine& in) const {
+    return {a * in.a + b * in.c,        a * in.b + b * in.d,        c * in.a + d * in.c,
+            c * in.b + d * in.d,        a * in.tx + b * in.ty + tx, c * in.tx + d * in.ty + ty};
+}
+
+Vector3 Affine::InverseApply(const Vector3& p) const {
+    const float det = a * d - b * c;
+    if (det == 0) return p;
+    const float dx = p.x - tx, dy = p.y - ty;
+    return {(d * dx - b * dy) / det, (-c * dx + a * dy) / det, p.z};
+}
+
+Element::~Element() {
+    // Children go first so that no component outlives the element it sits on.
+    children_.clear();
+    components_.clear();
+}
+
+bool Element::ActiveInHierarchy() const {
+    for (const Element* e = this; e; e = e->parent_)
+        if (!e->active_) return false;
+    return true;
+}
+
+void Element::SetActive(bool on) {
+    if (on == active_) return;
+    const bool wasActive = ActiveInHierarchy();
+    active_ = on;
+    if (!live_) return;
+    const bool nowActive = ActiveInHierarchy();
+    if (!wasActive && nowActive)
+        EnableTree(true);
+    else if (wasActive && !nowActive)
+        DisableTree();
+}
+
+void Element::EnableTree(bool parentActive) {
+    if (!parentActive || !active_) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enableCalled_ && ActiveInHierarchy()) {
+            c->enableCalled_ = true;
+            c->OnEnable();
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->EnableTree(ActiveInHierarchy());
+}
+
+void Element::DisableTree() {
+    for (auto& c : components_)
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+    for (auto& ch : children_)
+        if (ch->active_) ch->DisableTree();
+}
+
+void Element::WakeTree() {
+    live_ = true;
+    for (auto& ch : children_) ch->WakeTree();
+}
+
+void Element::SetWorldRecursive(World* w) {
+    world_ = w;
+    for (auto& ch : children_) ch->SetWorldRecursive(w);
+}
+
+int Element::SiblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    for (size_t i = 0; i < sib.size(); ++i)
+        if (sib[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Element::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    const int from = SiblingIndex();
+    auto self = std::move(sib[from]);
+    sib.erase(sib.begin() + from);
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, std::move(self));
+}
+
+void Element::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+Element* Element::Find(std::string_view path) const {
+    const Element* cur = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Element* next = nullptr;
+        for (auto& ch : cur->children_)
+            if (ch->name == part && !ch->pendingDestroy_) {
+                next = ch.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Element*>(cur);
+}
+
+std::string Element::Path() const {
+    return parent_ ? parent_->Path() + "/" + name : name;
+}
+
+Element& Element::CreateChild(std::string childName) {
+    auto child = std::make_unique<Element>(std::move(childName));
+    Element& ref = *child;
+    child->parent_ = this;
+    child->world_ = world_;
+    children_.push_back(std::move(child));
+    if (live_) {
+        ref.live_ = true;
+        ref.EnableTree(ActiveInHierarchy());
+    }
+    return ref;
+}
+
+void Element::Attach(std::unique_ptr<Component> c) {
+    c->element_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (live_ && ActiveInHierarchy()) {
+        raw->awoken_ = true;
+        raw->Awake();
+        if (raw->enabled_ && !raw->enableCalled_ && !raw->destroyed_) {
+            raw->enableCalled_ = true;
+            raw->OnEnable();
+        }
+    }
+}
+
+namespace {
+Affine LocalAffine(const Element& e) {
+    const float rad = e.localRotation.z * std::numbers::pi_v<float> / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Rotation about y flattens x (a card turning over): cos of the y angle.
+    const float flip = std::cos(e.localRotation.y * std::numbers::pi_v<float> / 180.0f);
+    const float sx = e.localScale.x * flip, sy = e.localScale.y;
+    return {cs * sx, -sn * sy, sn * sx, cs * sy, e.localPosition.x, e.localPosition.y};
+}
+}  // namespace
+
+Affine Element::WorldTransform() const {
+    const Affine local = LocalAffine(*this);
+    return parent_ ? parent_->WorldTransform().Then(local) : local;
+}
+
+Vector3 Element::WorldPosition() const {
+    if (!parent_) return localPosition;
+    Vector3 p = parent_->WorldTransform().Apply(localPosition);
+    p.z = localPosition.z;
+    return p;
+}
+
+Vector3 Element::WorldScale() const {
+    Vector3 s = localScale;
+    for (const Element* e = parent_; e; e = e->parent_)
+        s = {s.x * e->localScale.x, s.y * e->localScale.y, s.z * e->localScale.z};
+    return s;
+}
+
+bool Element::survives() const {
+    const Element* e = this;
+    while (e->parent_) e = e->parent_;
+    return e->survives_;
+}
+
+void Element::SetParent(Element* newParent, bool keepWorldPosition) {
+    if (newParent == parent_ || newParent == this) return;
+    const Vector3 worldPos = WorldPosition();
+    const Vector3 worldScale = WorldScale();
+    World* w = world_;
+    std::unique_ptr<Element> self;
+    if (parent_) {
+        auto& sib = parent_->children_;
+        for (auto it = sib.begin(); it != sib.end(); ++it)
+            if (it->get() == this) {
+                self = std::move(*it);
+                sib.erase(it);
+                break;
+            }
+    } else if (w) {
+        auto& roots = w->roots_;
+        for (auto it = roots.begin(); it != roots.end(); ++it)
+            if (it->get() == this) {
+                self = std::move(*it);
+                roots.erase(it);
+                break;
+            }
+    }
+    if (!self) return;
+    parent_ = newParent;
+    if (newParent) {
+        SetWorldRecursive(newParent->world_);
+        newParent->children_.push_back(std::move(self));
+    } else if (w) {
+        w->roots_.push_back(std::move(self));
+    }
+    if (keepWorldPosition) {
+        if (newParent) {
+            localPosition = newParent->WorldTransform().InverseApply(worldPos);
+            const Vector3 ps = newParent->WorldScale();
+            if (ps.x != 0 && ps.y != 0 && ps.z != 0)
+                localScale = {worldScale.x / ps.x, worldScale.y / ps.y, worldScale.z / ps.z};
+        } else {
+            localPosition = worldPos;
+            localScale = worldScale;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// Key-value settings with integer, float and text entries. Writes stay in memory until Save.
+class SettingsStore {
+public:
+    using Value = std::variant<std::int32_t, float, std::string>;
+    using Map = std::map<std::string, Value, std::less<>>;
+
+    virtual ~SettingsStore() = default;
+
+    // A read of a missing key, or of a key holding another type, gives the default.
+    std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const;
+    float GetFloat(const std::string& key, float def = 0) const;
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    std::optional<Value> Get(const std::string& key) const;
+
+    void SetInt(const std::string& key, std::int32_t v) { values_[key] = v; }
+    void SetFloat(const std::string& key, float v) { values_[key] = v; }
+    void SetString(const std::string& key, std::string v) { values_[key] = std::move(v); }
+    void DeleteKey(const std::string& key) { values_.erase(key); }
+    void DeleteAll() { values_.clear(); }
+
+    // Persists every entry. The in-memory store does nothing.
+    virtual void Save() { ++saves_; }
+    int saveCount() const { return saves_; }
+    const Map& values() const { return values_; }
+
+    // Lines about loading (a damaged file set aside, say) for the engine's log.
+    std::vector<std::string> TakeNotes();
+
+    static std::string Serialize(const Map& values);
+    // nullopt on any damage: bad JSON, wrong shape, bad entry.
+    static std::optional<Map> Deserialize(const std::string& text);
+
+protected:
+    Map values_;
+    int saves_ = 0;
+    std::vector<std::string> notes_;
+};
+
+using MemorySettingsStore = SettingsStore;
+
+// A settings store in a file. Save hands a copy of the entries to a writer thread that writes
+// them atomically (temporary file, flush, rename), newest copy first, keeping the previous
+// good file as a backup. A damaged file is set aside and the backup loaded instead.
+class FileSettingsStore : public SettingsStore {
+public:
+    explicit FileSettingsStore(std::filesystem::path file);
+    ~FileSettingsStore() override;
+
+    void Save() override;
+    // Blocks until every save handed over so far is on disk.
+    void Flush();
+
+    const std::filesystem::path& file() const { return file_; }
+    std::filesystem::path backupFile() const;
+
+private:
+    void Load();
+    void WriterLoop();
+    bool WriteFile(const Map& snapshot);
+
+    std::filesystem::path file_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::unique_ptr<Map> pending_;
+    bool writing_ = false;
+    bool stop_ = false;
+    std::thread writer_;
+};
+
+}  // namespace engine

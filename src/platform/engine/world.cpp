@@ -1,0 +1,197 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+
+namespace engine {
+
+std::unique_ptr<Element> Template::Build() const {
+    auto root = std::make_unique<Element>(name_);
+    if (build_) (*build_)(*root);
+    return root;
+}
+
+World::~World() { DestroyAllNow(); }
+
+Element& World::CreateRoot(std::string name) {
+    auto e = std::make_unique<Element>(std::move(name));
+    Element& ref = *e;
+    e->world_ = this;
+    roots_.push_back(std::move(e));
+    if (!building_) {
+        ref.WakeTree();
+        ref.EnableTree(true);
+    }
+    return ref;
+}
+
+Element& World::Instantiate(const Template& tmpl, Element* parent, bool keepWorldPosition) {
+    std::unique_ptr<Element> tree = tmpl.Build();
+    Element& ref = *tree;
+    tree->SetWorldRecursive(this);
+    const Vector3 pos = tree->localPosition;
+    if (parent) {
+        tree->parent_ = parent;
+        parent->children_.push_back(std::move(tree));
+        // Keeping the world position: the template's position is a canvas position.
+        if (keepWorldPosition) ref.localPosition = parent->WorldTransform().InverseApply(pos);
+    } else {
+        roots_.push_back(std::move(tree));
+    }
+    const bool live = parent ? parent->live_ : !building_;
+    if (live) {
+        ref.WakeTree();
+        ref.EnableTree(parent ? parent->ActiveInHierarchy() : true);
+    }
+    return ref;
+}
+
+void World::Destroy(Element* element, float delay) {
+    if (!element || element->pendingDestroy_) return;
+    if (delay > 0) {
+        delayed_.push_back({Ref<Element>(element), Engine::Current().clock().time() + delay});
+        return;
+    }
+    element->pendingDestroy_ = true;
+    pendingDestroy_.push_back(Ref<Element>(element));
+}
+
+void World::MarkSurvives(Element& element) {
+    Element* e = &element;
+    while (e->parent_) e = e->parent_;
+    e->survives_ = true;
+}
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
+
+void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+void World::LoadSceneNow(const std::string& requested) {
+    const std::string name = requested;  // may refer to pendingScene_, cleared below
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        LogLine("Scene '" + name + "' is not registered");
+        return;
+    }
+    pendingScene_.clear();
+    // Everything but the surviving roots goes, hooks first.
+    std::vector<Element*> doomed;
+    for (auto& r : roots_)
+        if (!r->survives_) doomed.push_back(r.get());
+    for (Element* d : doomed) RunDestroyHooks(*d);
+    std::erase_if(roots_, [](auto& r) { return !r->survives_; });
+    active_ = name;
+    const size_t before = roots_.size();
+    building_ = true;
+    it->second(*this);
+    building_ = false;
+    // Wake the new roots in creation order.
+    for (size_t i = before; i < roots_.size(); ++i) {
+        Element* r = roots_[i].get();
+        r->WakeTree();
+    }
+    for (size_t i = before; i < roots_.size(); ++i) roots_[i]->EnableTree(true);
+}
+
+Element* World::FindRoot(std::string_view name) const {
+    for (auto& r : roots_)
+        if (r->name == name && !r->pendingDestroy_) return r.get();
+    return nullptr;
+}
+
+void World::CollectLive(Element& e, std::vector<Component*>& out, bool forStart) {
+    if (!e.active_ || e.pendingDestroy_ || !e.live_) return;
+    for (auto& c : e.components_) {
+        if (!c->enabled_ || c->destroyed_ || !c->awoken_) continue;
+        if (forStart ? !c->started_ : c->started_) out.push_back(c.get());
+    }
+    for (auto& ch : e.children_) CollectLive(*ch, out, forStart);
+}
+
+void World::RunStarts() {
+    scratch_.clear();
+    for (auto& r : roots_) CollectLive(*r, scratch_, true);
+    for (Component* c : scratch_) {
+        if (c->started_ || c->destroyed_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::RunUpdates() {
+    scratch_.clear();
+    for (auto& r : roots_) CollectLive(*r, scratch_, false);
+    // Elements are only freed at the end of the frame, so these stay valid.
+    for (Component* c : scratch_)
+        if (!c->destroyed_ && c->enabled_ && c->element_->ActiveInHierarchy()) c->Update();
+}
+
+void World::RunDestroyHooks(Element& e) {
+    for (auto& ch : e.children_) RunDestroyHooks(*ch);
+    auto& eng = Engine::Current();
+    for (auto& c : e.components_) {
+        if (c->destroyed_) continue;
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+        c->destroyed_ = true;
+        if (c->awoken_) c->OnDestroy();
+        eng.scheduler().StopAll(c.get());
+        eng.timers().Cancel(c.get(), nullptr);
+    }
+    e.pendingDestroy_ = true;
+}
+
+void World::DestroyNow(Element* e) {
+    RunDestroyHooks(*e);
+    if (Element* p = e->parent_) {
+        auto& sib = p->children_;
+        std::erase_if(sib, [e](auto& c) { return c.get() == e; });
+    } else {
+        std::erase_if(roots_, [e](auto& c) { return c.get() == e; });
+    }
+}
+
+void World::EndFrame(double now) {
+    for (auto& d : delayed_)
+        if (now >= d.due)
+            if (Element* e = d.element.get()) Destroy(e);
+    std::erase_if(delayed_, [now](auto& d) { return now >= d.due || !d.element; });
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        // An ancestor destroyed in the same batch takes its descendants with it.
+        for (auto& r : batch)
+            if (Element* e = r.get()) DestroyNow(e);
+    }
+    if (!pendingScene_.empty()) LoadSceneNow(std::string(pendingScene_));
+}
+
+void World::DestroyAllNow() {
+    if (!Engine::HasCurrent()) {
+        roots_.clear();
+        return;
+    }
+    auto roots = std::move(roots_);
+    roots_.clear();
+    for (auto& r : roots) RunDestroyHooks(*r);
+    roots.clear();
+    pendingDestroy_.clear();
+    delayed_.clear();
+}
+
+size_t World::ElementCount() const {
+    size_t n = 0;
+    auto count = [&](auto&& self, const Element& e) -> void {
+        ++n;
+        for (auto& c : e.children()) self(self, *c);
+    };
+    for (auto& r : roots_) count(count, *r);
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/element.h"
+
+namespace engine {
+
+class World;
+
+// An element tree made on demand: each Instantiate builds a fresh deep copy.
+class Template {
+public:
+    using Builder = std::function<void(Element& root)>;
+    Template() = default;
+    Template(std::string name, Builder build)
+        : name_(std::move(name)), build_(std::make_shared<Builder>(std::move(build))) {}
+
+    const std::string& name() const { return name_; }
+    bool Valid() const { return static_cast<bool>(build_); }
+    // A dormant tree: no hook has run yet.
+    std::unique_ptr<Element> Build() const;
+
+private:
+    std::string name_;
+    std::shared_ptr<Builder> build_;
+};
+
+// The loaded elements, the scene registry and the element life cycle.
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World() = default;
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // A new root element of the current scene. Live at once unless a scene is being built.
+    Element& CreateRoot(std::string name);
+    const std::vector<std::unique_ptr<Element>>& roots() const { return roots_; }
+
+    Element& Instantiate(const Template& tmpl, Element* parent, bool keepWorldPosition = false);
+    // Removes the element and its subtree at the end of this frame, or at the end of the
+    // first frame `delay` seconds from now.
+    void Destroy(Element* element, float delay = 0);
+    // The element's root survives every later scene load.
+    void MarkSurvives(Element& element);
+
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    // Loads at the end of the current frame.
+    void LoadScene(const std::string& name);
+    // Loads now: destroys every element that does not survive, then builds the scene.
+    void LoadSceneNow(const std::string& name);
+    const std::string& activeSceneName() const { return active_; }
+
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& r : roots_)
+            if (T* t = FindIn<T>(*r)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& r : roots_) CollectIn(*r, out);
+        return out;
+    }
+    // An active root element by name.
+    Element* FindRoot(std::string_view name) const;
+
+    // Frame phases, run by the engine.
+    void RunStarts();
+    void RunUpdates();
+    void EndFrame(double now);
+    void DestroyAllNow();
+    size_t ElementCount() const;
+
+private:
+    friend class Element;
+    template <class T>
+    static T* FindIn(const Element& e) {
+        if (!e.ActiveInHierarchy() || e.IsDestroyed()) return nullptr;
+        if (T* t = e.GetComponent<T>()) return t;
+        for (auto& ch : e.children())
+            if (T* t = FindIn<T>(*ch)) return t;
+        return nullptr;
+    }
+    template <class T>
+    static void CollectIn(const Element& e, std::vector<T*>& out) {
+        if (!e.ActiveInHierarchy() || e.IsDestroyed()) return;
+        for (auto& c : e.components())
+            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : e.children()) CollectIn(*ch, out);
+    }
+    void DestroyNow(Element* e);
+    void RunDestroyHooks(Element& e);
+    void CollectLive(Element& e, std::vector<Component*>& out, bool forStart);
+
+    std::vector<std::unique_ptr<Element>> roots_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string active_;
+    std::string pendingScene_;
+    bool building_ = false;
+    std::vector<Ref<Element>> pendingDestroy_;
+    struct Delayed {
+        Ref<Element> element;
+        double due;
+    };
+    std::vector<Delayed> delayed_;
+    std::vector<Component*> scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "platform/services/services.h"
+
+#include <sstream>
+
+namespace services {
+
+namespace {
+std::shared_ptr<Auth> g_auth;
+std::shared_ptr<RealtimeDatabase> g_db;
+}  // namespace
+
+Auth* DefaultAuth() { return g_auth.get(); }
+RealtimeDatabase* DefaultDatabase() { return g_db.get(); }
+void InstallAuth(std::shared_ptr<Auth> auth) { g_auth = std::move(auth); }
+void InstallDatabase(std::shared_ptr<RealtimeDatabase> db) { g_db = std::move(db); }
+void UninstallAll() {
+    g_auth.reset();
+    g_db.reset();
+}
+
+std::string ToText(const DbValue& value) {
+    struct V {
+        std::string operator()(std::monostate) const { return ""; }
+        std::string operator()(std::int64_t v) const { return std::to_string(v); }
+        std::string operator()(double v) const {
+            std::ostringstream ss;
+            ss.precision(17);
+            ss << v;
+            return ss.str();
+        }
+        std::string operator()(bool v) const { return v ? "True" : "False"; }
+        std::string operator()(const std::string& v) const { return v; }
+    };
+    return std::visit(V{}, value);
+}
+
+}  // namespace services

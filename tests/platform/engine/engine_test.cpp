@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+
+using namespace engine;
+
+namespace {
+
+struct Hooks : Component {
+    std::vector<std::string>* trace = nullptr;
+    std::string tag;
+    void Awake() override { trace->push_back(tag + ":awake"); }
+    void OnEnable() override { trace->push_back(tag + ":enable"); }
+    void Start() override { trace->push_back(tag + ":start"); }
+    void Update() override { trace->push_back(tag + ":update"); }
+    void OnDisable() override { trace->push_back(tag + ":disable"); }
+    void OnDestroy() override { trace->push_back(tag + ":destroy"); }
+};
+
+struct Runner : Component {
+    std::vector<std::string> trace;
+    Routine Waits() {
+        trace.push_back("begin@" + std::to_string(Time().frameCount()));
+        co_await NextFrame{};
+        trace.push_back("next@" + std::to_string(Time().frameCount()));
+        co_await WaitSeconds{0.25f};
+        trace.push_back("secs@" + std::to_string(Time().frameCount()));
+        co_await EndOfFrame{};
+        trace.push_back("eof@" + std::to_string(Time().frameCount()));
+        co_await Child();
+        trace.push_back("after-child@" + std::to_string(Time().frameCount()));
+    }
+    Routine Child() {
+        trace.push_back("child@" + std::to_string(Time().frameCount()));
+        co_await NextFrame{};
+        trace.push_back("child-next@" + std::to_string(Time().frameCount()));
+    }
+    Routine Forever() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    }
+    int ticks = 0;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    Engine eng{{.seed = 1}};
+};
+
+TEST_F(EngineTest, RoutinesWaitFramesSecondsAndEndOfFrame) {
+    auto& r = eng.world().CreateRoot("r").AddComponent<Runner>();
+    r.StartRoutine(r.Waits());
+    for (int i = 0; i < 30; ++i) eng.Step(0.1f);
+    // Started at frame 0; 0.25 s at 0.1 s per frame is reached on the third frame after.
+    const std::vector<std::string> want = {"begin@0", "next@1",  "secs@4",         "eof@4",
+                                           "child@4", "child-next@5", "after-child@5"};
+    EXPECT_EQ(r.trace, want);
+    EXPECT_EQ(eng.scheduler().running(), 0u);
+}
+
+TEST_F(EngineTest, RoutinesEndWithTheirComponent) {
+    auto& root = eng.world().CreateRoot("r");
+    auto& r = root.AddComponent<Runner>();
+    r.StartRoutine(r.Forever());
+    eng.Step(0.1f);
+    eng.Step(0.1f);
+    EXPECT_EQ(r.ticks, 3);
+    eng.world().Destroy(&root);
+    eng.Step(0.1f);  // still there this frame, gone at its end
+    EXPECT_EQ(eng.scheduler().running(), 0u);
+    eng.Step(0.1f);
+    EXPECT_EQ(eng.world().roots().size(), 0u);
+}
+
+TEST_F(EngineTest, HooksRunInOrderAndInactiveElementsWaitForActivation) {
+    std::vector<std::string> trace;
+    eng.world().RegisterScene("S", [&](World& w) {
+        auto& a = w.CreateRoot("A");
+        auto& ha = a.AddComponent<Hooks>();
+        ha.trace = &trace;
+        ha.tag = "a";
+        auto& b = a.CreateChild("B");
+        b.SetActive(false);
+        auto& hb = b.AddComponent<Hooks>();
+        hb.trace = &trace;
+        hb.tag = "b";
+    });
+    eng.world().LoadSceneNow("S");
+    eng.Step(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update"}));
+    trace.clear();
+    eng.world().FindRoot("A")->Find("B")->SetActive(true);
+    eng.Step(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b:awake", "b:enable", "b:start", "a:update",
+                                               "b:update"}));
+    trace.clear();
+    eng.world().Destroy(eng.world().FindRoot("A"));
+    eng.Step(0.1f);
+    // A doomed element no longer updates; its hooks run at the end of the frame, children first.
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"b:disable", "b:destroy", "a:disable", "a:destroy"}));
+}
+
+TEST_F(EngineTest, SceneLoadKeepsSurvivorsOnly) {
+    eng.world().RegisterScene("One", [](World& w) {
+        w.MarkSurvives(w.CreateRoot("Keeper"));
+        w.CreateRoot("Table");
+    });
+    eng.world().RegisterScene("Two", [](World& w) { w.CreateRoot("Menu"); });
+    eng.world().LoadSceneNow("One");
+    eng.world().LoadScene("Two");
+    EXPECT_EQ(eng.world().activeSceneName(), "One");
+    eng.Step(0.1f);
+    EXPECT_EQ(eng.world().activeSceneName(), "Two");
+    EXPECT_NE(eng.world().FindRoot("Keeper"), nullptr);
+    EXPECT_EQ(eng.world().FindRoot("Table"), nullptr);
+    EXPECT_NE(eng.world().FindRoot("Menu"), nullptr);
+}
+
+TEST_F(EngineTest, FindByPathAndTemplates) {
+    auto& canvas = eng.world().CreateRoot("Canvas");
+    canvas.localScale = {2, 2, 1};
+    Template popup("Popup", [](Element& root) {
+        root.localPosition = {10, 0, 0};
+        root.CreateChild("Image").CreateChild("Grid").AddComponent<Text>().text = "hi";
+    });
+    Element& a = Instantiate(popup, &canvas);
+    Element& b = Instantiate(popup, &canvas, true);
+    ASSERT_NE(canvas.Find("Popup/Image/Grid"), nullptr);
+    EXPECT_EQ(canvas.Find("Popup/Image/Grid")->GetComponent<Text>()->text, "hi");
+    EXPECT_EQ(a.localPosition.x, 10);
+    EXPECT_EQ(b.localPosition.x, 5);  // canvas position 10 under a parent scaled 2
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(canvas.ChildCount(), 2u);
+    EXPECT_EQ(canvas.Find("Popup/Nope"), nullptr);
+}
+
+TEST_F(EngineTest, DelayedCallsAndDestroy) {
+    auto& root = eng.world().CreateRoot("r");
+    auto& c = root.AddComponent<Runner>();
+    int once = 0, rep = 0;
+    c.Invoke("Once", 0.3f, [&] { ++once; });
+    c.InvokeRepeating("Rep", 0.1f, 0.1f, [&] { ++rep; });
+    auto& doomed = eng.world().CreateRoot("doomed");
+    eng.world().Destroy(&doomed, 0.5f);
+    eng.Run(0.45, 0.05f);
+    EXPECT_EQ(once, 1);
+    EXPECT_TRUE(c.IsInvoking("Rep"));
+    EXPECT_NE(eng.world().FindRoot("doomed"), nullptr);
+    eng.Run(0.1, 0.05f);
+    EXPECT_EQ(eng.world().FindRoot("doomed"), nullptr);
+    c.CancelInvoke("Rep");
+    const int seen = rep;
+    EXPECT_GE(seen, 4);
+    eng.Run(1.0, 0.05f);
+    EXPECT_EQ(rep, seen);
+}
+
+TEST_F(EngineTest, RefTurnsNullWhenDestroyed) {
+    Ref<Element> ref;
+    {
+        auto& e = eng.world().CreateRoot("x");
+        ref = &e;
+        EXPECT_TRUE(ref);
+        eng.world().Destroy(&e);
+    }
+    eng.Step(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST(RandomTest, RangesStayInBoundsAndRepeatWithSeed) {
+    Random a(42), b(42);
+    for (int i = 0; i < 10000; ++i) {
+        const int v = a.Range(3, 9);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 9);
+        EXPECT_EQ(v, b.Range(3, 9));
+        const float f = a.Range(0.5f, 1.5f);
+        b.Range(0.5f, 1.5f);
+        ASSERT_GE(f, 0.5f);
+        ASSERT_LE(f, 1.5f);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST(DateTimeTest, CultureFormsRoundTrip) {
+    const DateTime t = DateTime::FromCivil(2026, 12, 23, 16, 49, 33);
+    EXPECT_EQ(t.ToString(Culture::EnUs()), "12/23/2026 4:49:33 PM");
+    EXPECT_EQ(DateTime::Parse("12/23/2026 4:49:33 PM", Culture::EnUs()), t);
+    EXPECT_EQ(t.ToString(*Culture::Find("de-DE")), "23.12.2026 16:49:33");
+    EXPECT_EQ(DateTime::Parse("23.12.2026 16:49:33", *Culture::Find("de-DE")), t);
+    EXPECT_EQ(DateTime::FromCivil(2027, 1, 1, 0, 0, 0).ToString(Culture::EnUs()),
+              "1/1/2027 12:00:00 AM");
+    EXPECT_EQ(t.AddSeconds(1800).ToIso(), "2026-12-23T17:19:33");
+    EXPECT_FALSE(DateTime::Parse("13/45/2026 4:49:33 PM", Culture::EnUs()));
+    EXPECT_FALSE(DateTime::Parse("", Culture::EnUs()));
+}
+
+TEST(CultureTest, GroupsThousands) {
+    EXPECT_EQ(Culture::EnUs().FormatN0(0), "0");
+    EXPECT_EQ(Culture::EnUs().FormatN0(999), "999");
+    EXPECT_EQ(Culture::EnUs().FormatN0(6000), "6,000");
+    EXPECT_EQ(Culture::EnUs().FormatN0(-1234567), "-1,234,567");
+    EXPECT_EQ(Culture::EnUs().FormatN0(INT64_MIN), "-9,223,372,036,854,775,808");
+    EXPECT_EQ(Culture::Find("de-DE")->FormatN0(1000000), "1.000.000");
+}
+
+}  // namespace
