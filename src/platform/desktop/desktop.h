@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+// The desktop presentation of the game: window, drawing, sound and input on SDL2.
+namespace desktop {
+
+// False (and why) when no display can be opened.
+bool DisplayAvailable(std::string& why);
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+};
+
+// Opens the window (drawing, audio output, device hooks, input) and runs frames until the player
+// quits or perFrame returns false. perFrame (optional) runs before each eng.Step(dt) with the
+// real frame time; --window scripts use it. Returns the process exit code.
+int RunWindow(engine::Engine& eng, const WindowOptions& options,
+              std::function<bool(engine::Engine&)> perFrame = {});
+
+// Draws the current element tree of eng offscreen at 1080 x 1920 and writes a PNG.
+bool SaveScreenshot(engine::Engine& eng, const std::string& pngPath, std::string& error);
+
+}  // namespace desktop

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop/bitmap.h"
+#include "platform/desktop/fonts.h"
+#include "platform/desktop/renderer.h"
+
+namespace engine {
+class World;
+}
+
+namespace desktop {
+
+// A 1080 x 1920 frame and the renderer that fills it, without any display.
+class Offscreen {
+  public:
+    explicit Offscreen(Fonts& fonts) : renderer_(fonts), frame_(kCanvasWidth, kCanvasHeight) {}
+    // The process-wide one, on the shared fonts; nullptr and why when the fonts are missing.
+    static Offscreen* Shared(std::string& why);
+
+    const Bitmap& Draw(const engine::World& world);
+    Renderer& renderer() { return renderer_; }
+    const Bitmap& frame() const { return frame_; }
+
+  private:
+    Renderer renderer_;
+    Bitmap frame_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop/bitmap.h"
+#include "platform/desktop/fonts.h"
+
+namespace engine {
+class World;
+class Element;
+class Text;
+}  // namespace engine
+
+namespace desktop {
+
+inline constexpr int kCanvasWidth = 1080;
+inline constexpr int kCanvasHeight = 1920;
+
+// Draws the element tree in tree order: each element's image, then its text, then its
+// particles, then its children. Pictures and text are painted once and kept in a cache.
+class Renderer {
+  public:
+    explicit Renderer(Fonts& fonts) : fonts_(fonts) {}
+
+    // Draws the world onto frame (any size; the canvas is scaled to the frame's width).
+    void Render(const engine::World& world, Bitmap& frame);
+
+    // The two halves of Render: building the draw list (painting what is missing), then
+    // compositing rows [y0, y1) of it, which may run on several threads at once.
+    void Build(const engine::World& world, int frameWidth, int frameHeight);
+    void Composite(Bitmap& frame, int y0, int y1) const;
+
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    // The painted picture at this size, from the cache.
+    const Bitmap& Picture(const std::string& name, int w, int h);
+    size_t CacheBytes() const { return pictureBytes_ + textBytes_; }
+    size_t CacheEntries() const { return pictures_.size() + texts_.size(); }
+
+    static constexpr float kDim = 0.55f;        // brightness of a button that is not interactable
+    static constexpr float kParticleSize = 36;  // canvas units
+
+  private:
+    struct Entry {
+        Bitmap bitmap;
+        std::uint64_t used = 0;
+    };
+    void Visit(const engine::Element& e, float dim);
+    void DrawText(const engine::Element& e, const engine::Text& t, const PixelTransform& world,
+                  float dim);
+    const Bitmap& TextBitmap(const std::string& text, int px, bool bold, int align, int boxW,
+                             int boxH);
+    void Evict();
+
+    Fonts& fonts_;
+    float scale_ = 1;  // frame pixels per canvas unit
+    PixelTransform canvas_;
+    std::vector<DrawCommand> commands_;
+    std::unordered_map<std::string, Entry> pictures_, texts_;
+    size_t pictureBytes_ = 0, textBytes_ = 0;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace desktop
