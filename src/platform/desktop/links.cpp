@@ -1,0 +1,58 @@
+#include "platform/desktop/links.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace desktop {
+
+bool LinkAllowed(const std::string& url) {
+    std::string scheme;
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    for (size_t i = 0; i < colon; ++i)
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
+    const std::string rest = url.substr(colon + 1);
+    if (scheme == "http" || scheme == "https") {
+        // A host must follow.
+        if (rest.size() < 3 || rest.compare(0, 2, "//") != 0) return false;
+    } else if (scheme == "mailto") {
+        if (rest.empty()) return false;
+    } else {
+        return false;
+    }
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return url.size() <= 2048;
+}
+
+bool OpenLink(const std::string& url, std::string& why, const std::string& opener) {
+    if (!LinkAllowed(url)) {
+        why = "link refused (only http, https and mailto open): " + url.substr(0, 200);
+        return false;
+    }
+    std::vector<char> prog(opener.begin(), opener.end()), arg(url.begin(), url.end());
+    prog.push_back('\0');
+    arg.push_back('\0');
+    char* argv[] = {prog.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, prog.data(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        why = "cannot start " + opener + ": " + std::strerror(rc);
+        return false;
+    }
+    // Reap the opener when it ends, without holding up the game.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,233 @@
+// The game window: drawing, sound, device hooks and input on SDL2.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "platform/desktop/audio_out.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/fonts.h"
+#include "platform/desktop/input.h"
+#include "platform/desktop/links.h"
+#include "platform/desktop/renderer.h"
+#include "platform/engine/element.h"
+#include "platform/engine/ui.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr double kShakeSeconds = 0.35;
+
+class Hooks final : public engine::DeviceHooks {
+  public:
+    void Vibrate() override { shakeStart = SDL_GetTicks64() / 1000.0; }
+    void OpenUrl(const std::string& url) override {
+        std::string why;
+        if (!OpenLink(url, why)) engine::LogLine(why);
+    }
+    void Quit() override { quit = true; }
+    void KeepScreenOn(bool on) override {
+        if (on)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+
+    double shakeStart = -1;
+    bool quit = false;
+};
+
+// Where the canvas sits in the window: scaled to fit, centred, black bars around.
+struct Viewport {
+    float x = 0, y = 0, scale = 1;
+};
+
+Viewport Fit(SDL_Renderer* r) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    Viewport v;
+    v.scale = std::min(w / static_cast<float>(kCanvasWidth), h / static_cast<float>(kCanvasHeight));
+    v.x = (w - kCanvasWidth * v.scale) / 2;
+    v.y = (h - kCanvasHeight * v.scale) / 2;
+    return v;
+}
+
+// Canvas units (origin at the centre, y up) of a point in window coordinates.
+engine::Vector3 ToCanvas(SDL_Window* win, SDL_Renderer* r, float wx, float wy) {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(win, &ww, &wh);
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    const float px = wx * ow / std::max(1, ww), py = wy * oh / std::max(1, wh);
+    const Viewport v = Fit(r);
+    return {(px - v.x) / v.scale - kCanvasWidth / 2.0f, kCanvasHeight / 2.0f - (py - v.y) / v.scale,
+            0};
+}
+
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    ~Sdl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+int Fail(const std::string& line) {
+    std::fprintf(stderr, "videopoker: %s\n", line.c_str());
+    if (engine::Engine::HasCurrent()) engine::LogLine(line);
+    return 1;
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no display could be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    const bool any = SDL_GetNumVideoDisplays() > 0;
+    if (!any) why = "no display could be opened (no screen attached)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
+}
+
+int RunWindow(engine::Engine& eng, const WindowOptions& options,
+              std::function<bool(engine::Engine&)> perFrame) {
+    std::string why;
+    Fonts* fonts = Fonts::Shared(why);
+    if (!fonts) return Fail(why);
+
+    Sdl sdl;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Fail(std::string("no display could be opened (") + SDL_GetError() + ")");
+    sdl.window = SDL_CreateWindow("Video Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(90, options.width), std::max(160, options.height),
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window) return Fail(std::string("cannot open the window (") + SDL_GetError() + ")");
+    sdl.renderer =
+        SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer)
+        return Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
+    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, kCanvasWidth, kCanvasHeight);
+    if (!sdl.texture)
+        return Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
+
+    std::unique_ptr<MixerOutput> audio = MixerOutput::Open(why);
+    if (audio)
+        eng.SetAudioOutput(audio.get());
+    else
+        engine::LogLine("audio: " + why + "; the game plays without sound");
+    Hooks hooks;
+    eng.app().SetHooks(&hooks);
+
+    Renderer renderer(*fonts);
+    Bitmap frame(kCanvasWidth, kCanvasHeight);
+    // Where each press began: the element pressed on release only if it is still the same.
+    std::map<SDL_FingerID, engine::Ref<engine::Element>> downs;
+    auto press = [&](SDL_FingerID id, float wx, float wy) {
+        downs[id] = HitTest(eng.world(), ToCanvas(sdl.window, sdl.renderer, wx, wy));
+    };
+    auto release = [&](SDL_FingerID id, float wx, float wy) {
+        auto it = downs.find(id);
+        if (it == downs.end()) return;
+        engine::Element* began = it->second.get();
+        downs.erase(it);
+        engine::Element* now = HitTest(eng.world(), ToCanvas(sdl.window, sdl.renderer, wx, wy));
+        if (began && began == now) now->GetComponent<engine::Button>()->Press();
+    };
+    constexpr SDL_FingerID kMouse = -1;
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true;
+    while (running) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                        press(kMouse, static_cast<float>(ev.button.x),
+                              static_cast<float>(ev.button.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                        release(kMouse, static_cast<float>(ev.button.x),
+                                static_cast<float>(ev.button.y));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP: {
+                    int ww = 1, wh = 1;
+                    SDL_GetWindowSize(sdl.window, &ww, &wh);
+                    const float wx = ev.tfinger.x * ww, wy = ev.tfinger.y * wh;
+                    if (ev.type == SDL_FINGERDOWN)
+                        press(ev.tfinger.fingerId, wx, wy);
+                    else
+                        release(ev.tfinger.fingerId, wx, wy);
+                    break;
+                }
+                case SDL_KEYDOWN: {
+                    if (ev.key.repeat) break;
+                    const SDL_Keycode k = ev.key.keysym.sym;
+                    if (k >= SDLK_1 && k <= SDLK_5)
+                        PressKey(eng.world(), static_cast<Key>(k - SDLK_1));
+                    else if (k >= SDLK_KP_1 && k <= SDLK_KP_5)
+                        PressKey(eng.world(), static_cast<Key>(k - SDLK_KP_1));
+                    else if (k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                        PressKey(eng.world(), Key::Deal);
+                    else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                        PressKey(eng.world(), Key::Back);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (!running) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(std::clamp((now - last) / freq, 0.0, 0.1));
+        last = now;
+        if (perFrame && !perFrame(eng)) break;
+        eng.Step(dt);
+        if (hooks.quit) break;
+
+        renderer.Render(eng.world(), frame);
+        SDL_UpdateTexture(sdl.texture, nullptr, frame.px.data(), kCanvasWidth * 4);
+        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl.renderer);
+        const Viewport v = Fit(sdl.renderer);
+        float shake = 0;
+        const double t = SDL_GetTicks64() / 1000.0 - hooks.shakeStart;
+        if (hooks.shakeStart >= 0 && t < kShakeSeconds)
+            shake =
+                static_cast<float>(std::sin(t * 70) * (1 - t / kShakeSeconds) * 14 * v.scale * 2);
+        const SDL_FRect dst{v.x + shake, v.y, kCanvasWidth * v.scale, kCanvasHeight * v.scale};
+        SDL_RenderCopyF(sdl.renderer, sdl.texture, nullptr, &dst);
+        SDL_RenderPresent(sdl.renderer);
+
+        // Without vsync, hold the frame rate at 60.
+        const double spent = (SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < 1 / 60.0) SDL_Delay(static_cast<Uint32>((1 / 60.0 - spent) * 1000));
+    }
+
+    eng.app().SetHooks(nullptr);
+    eng.SetAudioOutput(nullptr);
+    return 0;
+}
+
+}  // namespace desktop
