@@ -96,6 +96,9 @@ TEST_F(SettingsStoreTest, TextThatIsNotUtf8IsSavedNotFatal) {
 
 TEST_F(SettingsStoreTest, NewestSaveWinsAndFlushWaitsForIt) {
     FileSettingsStore s(file);
+    s.SetString("coins", "first");
+    s.Save();
+    s.Flush();
     for (int i = 0; i <= 500; ++i) {
         s.SetString("coins", std::to_string(i));
         s.Save();
@@ -106,11 +109,11 @@ TEST_F(SettingsStoreTest, NewestSaveWinsAndFlushWaitsForIt) {
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(onDisk->at("coins"), SettingsStore::Value(std::string("500")));
     EXPECT_FALSE(std::filesystem::exists(tmp));
-    EXPECT_EQ(s.saveCount(), 501);
-    // The backup is a complete earlier save.
+    EXPECT_EQ(s.saveCount(), 502);
+    // The backup is a complete earlier save (which one depends on how saves coalesced).
     const auto backup = SettingsStore::Deserialize(ReadText(bak));
     ASSERT_TRUE(backup);
-    EXPECT_LT(std::stoi(std::get<std::string>(backup->at("coins"))), 500);
+    EXPECT_NE(backup->at("coins"), SettingsStore::Value(std::string("500")));
 }
 
 TEST_F(SettingsStoreTest, DamagedMainFileIsSetAsideAndTheBackupLoaded) {
