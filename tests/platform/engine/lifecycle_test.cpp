@@ -297,3 +297,40 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveAndDoomedElements) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- scene loads in the middle of a frame ----
+
+struct LoadsNow : Component {
+    int* updates = nullptr;
+    void Update() override {
+        ++*updates;
+        Scenes().LoadSceneNow("Menu");
+    }
+};
+
+struct Counts : Component {
+    int* updates = nullptr;
+    void Update() override { ++*updates; }
+};
+
+TEST_F(LifecycleTest, ALoadFromAnUpdateSkipsTheOldSceneSafely) {
+    int loaderUpdates = 0, others = 0;
+    eng.world().RegisterScene("Table", [&](World& w) {
+        w.CreateRoot("loader").AddComponent<LoadsNow>().updates = &loaderUpdates;
+        for (int i = 0; i < 5; ++i)
+            w.CreateRoot("other" + std::to_string(i)).AddComponent<Counts>().updates = &others;
+    });
+    eng.world().RegisterScene("Menu", [](World& w) { w.CreateRoot("menu"); });
+    eng.world().LoadSceneNow("Table");
+    eng.Step(0.1f);
+    // The old scene's components are gone: none of them updates after the load.
+    EXPECT_EQ(loaderUpdates, 1);
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(eng.world().activeSceneName(), "Menu");
+    eng.Step(0.1f);
+    EXPECT_EQ(eng.world().ElementCount(), 1u);
+}
+
+}  // namespace
