@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/settings_store.h"
+
 namespace vpbench {
 
 using Clock = std::chrono::steady_clock;
@@ -31,5 +33,19 @@ class Samples {
   private:
     std::vector<double> us_;
 };
+
+// The keys the game keeps, so that a save copies and writes as much as in play.
+inline void FillGameKeys(engine::SettingsStore& s) {
+    s.SetString("coins", "123456789");
+    s.SetInt("coin", 500000);
+    for (const char* k :
+         {"totalGamesPlayed", "ChestCount", "ChestCollectCount", "IsNewUser",
+          "DoubleNothingWinCount", "StoreAdViewCount", "CurrentBetAmount", "AdCountForFreeChip",
+          "DayCount", "Music", "_sound_", "_music_", "_voice_", "_vibration_"})
+        s.SetInt(k, 1);
+    for (const char* k : {"RewardCollectTime", "StoreAdTimer", "adWatchedtimeForChip"})
+        s.SetString(k, "12/23/2026 4:49:33 PM");
+    s.SetString("Initial_Timer", "639020000000000000");
+}
 
 }  // namespace vpbench

@@ -9,26 +9,12 @@
 
 namespace {
 
-// About the keys the game keeps.
-void Fill(engine::SettingsStore& s) {
-    s.SetString("coins", "123456789");
-    s.SetInt("coin", 500000);
-    for (const char* k :
-         {"totalGamesPlayed", "ChestCount", "ChestCollectCount", "IsNewUser",
-          "DoubleNothingWinCount", "StoreAdViewCount", "CurrentBetAmount", "AdCountForFreeChip",
-          "DayCount", "Music", "_sound_", "_music_", "_voice_", "_vibration_"})
-        s.SetInt(k, 1);
-    for (const char* k : {"RewardCollectTime", "StoreAdTimer", "adWatchedtimeForChip"})
-        s.SetString(k, "12/23/2026 4:49:33 PM");
-    s.SetString("Initial_Timer", "639020000000000000");
-}
-
 // Main-thread cost of one Save while the writer thread keeps up in the background, at the
 // rate of the balance count-up (a save every call).
 void BM_SettingsSave_MainThread(benchmark::State& state) {
     vptest::ScratchDir dir;
     engine::FileSettingsStore store(dir / "settings.json");
-    Fill(store);
+    vpbench::FillGameKeys(store);
     vpbench::Samples samples;
     std::int64_t coins = 0;
     for (auto _ : state) {
@@ -46,7 +32,7 @@ BENCHMARK(BM_SettingsSave_MainThread);
 void BM_SettingsSave_ToDisk(benchmark::State& state) {
     vptest::ScratchDir dir;
     engine::FileSettingsStore store(dir / "settings.json");
-    Fill(store);
+    vpbench::FillGameKeys(store);
     vpbench::Samples samples;
     std::int64_t coins = 0;
     for (auto _ : state) {
