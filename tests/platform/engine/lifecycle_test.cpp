@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -331,6 +332,24 @@ TEST_F(LifecycleTest, ALoadFromAnUpdateSkipsTheOldSceneSafely) {
     EXPECT_EQ(eng.world().activeSceneName(), "Menu");
     eng.Step(0.1f);
     EXPECT_EQ(eng.world().ElementCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogLineTest, LinesFromOtherThreadsWaitForTheMainThread) {
+    Engine eng{{.seed = 1}};
+    LogLine("main");
+    std::thread([] {
+        for (int i = 0; i < 100; ++i)
+            LogLine("worker " + std::to_string(i));
+    }).join();
+    ASSERT_EQ(eng.log().lines().size(), 1u);
+    eng.Step(0.1f);
+    ASSERT_EQ(eng.log().lines().size(), 101u);
+    EXPECT_EQ(eng.log().lines()[1], "worker 0");
+    EXPECT_EQ(eng.log().lines()[100], "worker 99");
 }
 
 }  // namespace
