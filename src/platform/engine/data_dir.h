@@ -16,4 +16,9 @@ std::filesystem::path ResolveDataDir(std::optional<std::string> cliDir);
 std::filesystem::path ResolveDataDir(std::optional<std::string> cliDir,
                                      const std::function<const char*(const char*)>& getenv);
 
+// The settings store's file in the data directory (its backup is beside it, ".bak").
+inline std::filesystem::path SettingsFile(const std::filesystem::path& dataDir) {
+    return dataDir / "settings.json";
+}
+
 }  // namespace engine
