@@ -77,9 +77,9 @@ class FakeAuth final : public Auth, public FakeService {
 
     // Set before the calls they steer.
     bool dependenciesAvailable = true;
-    // The dependency check answers on a thread of its own, as the hosted service does; false
-    // answers through the main-thread queue instead. A held check is released on the
-    // releasing thread either way.
+    // The dependency check answers on a thread of its own, as the hosted service does (call
+    // JoinChecks before stepping the engine for a fixed order); false answers through the
+    // main-thread queue instead. A held check is released on the releasing thread.
     bool checkOnOwnThread = true;
     Answer check;
     Answer fix;

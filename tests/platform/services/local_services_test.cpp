@@ -299,6 +299,22 @@ TEST_F(LocalServicesTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(LocalServicesTest, ASaveCutShortLeavesTheLastStore) {
+    const auto file = services::LocalDatabaseFile(dir.path());
+    {
+        LocalDatabase db(file, eng.mainThread());
+        db.Write("users/u/credits", std::int64_t{900000});
+    }
+    // Killed while writing the next one: only its temporary file is partial.
+    WriteText(dir / "database.json.tmp", ReadText(file).substr(0, 30));
+    LocalDatabase db(file, eng.mainThread());
+    EXPECT_EQ(ReadNow(eng, db, "users/u/credits").value, DbValue{std::int64_t{900000}});
+    EXPECT_EQ(LogCount("LocalDatabase"), 0u);
+    db.Write("users/u/credits", std::int64_t{1});
+    db.Flush();
+    EXPECT_FALSE(std::filesystem::exists(dir / "database.json.tmp"));
+}
+
 TEST_F(LocalServicesTest, AFailedSaveIsReportedAndLoggedOnce) {
     const auto file = services::LocalDatabaseFile(dir.path());
     LocalDatabase db(file, eng.mainThread());
