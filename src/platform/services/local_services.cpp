@@ -31,10 +31,7 @@ std::string SetAside(const std::filesystem::path& file) {
     const auto aside = engine::WithSuffix(file, ".damaged");
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        std::filesystem::remove(file, ec);
-        return "removed it";
-    }
+    if (ec) return "it could not be set aside (" + ec.message() + ")";
     return "set aside as " + aside.string();
 }
 
