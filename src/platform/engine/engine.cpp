@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace engine {
 
@@ -20,12 +21,14 @@ Engine::Engine(EngineOptions options)
         std::abort();
     }
     g_current = this;
-    for (auto& note : settings_->TakeNotes()) log_.Write(note);
+    for (auto& note : settings_->TakeNotes())
+        log_.Write(note);
 }
 
 void Engine::SetSettingsStore(std::unique_ptr<SettingsStore> store) {
     settings_ = std::move(store);
-    for (auto& note : settings_->TakeNotes()) log_.Write(note);
+    for (auto& note : settings_->TakeNotes())
+        log_.Write(note);
 }
 
 Engine::~Engine() {
@@ -41,7 +44,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::Shutdown() {
     world_.DestroyAllNow();
@@ -58,6 +63,8 @@ void Engine::Step(float dt) {
     scheduler_.ResumeMain();
     scheduler_.ResumeEndOfFrame();
     world_.EndFrame(clock_.time());
+    for (auto& note : settings_->TakeNotes())
+        log_.Write(note);
 }
 
 void Engine::Run(double seconds, float step) {
@@ -116,7 +123,8 @@ void MainThreadQueue::Drain() {
         std::lock_guard lock(mutex_);
         work.swap(queue_);
     }
-    for (auto& fn : work) fn();
+    for (auto& fn : work)
+        fn();
 }
 
 void Log::Write(std::string_view line) {
@@ -129,7 +137,15 @@ void Log::Write(std::string_view line) {
     if (echo_) echo_(lines_.back());
 }
 
-void LogLine(std::string_view line) { Engine::Current().log().Write(line); }
+void LogLine(std::string_view line) {
+    auto& e = Engine::Current();
+    // A service's completion on its own thread may log: the line waits for the main thread.
+    if (std::this_thread::get_id() != e.mainThreadId()) {
+        e.mainThread().Post([text = std::string(line)] { LogLine(text); });
+        return;
+    }
+    e.log().Write(line);
+}
 
 int Recorder::CountPlayed(const std::string& clip, size_t from) const {
     int n = 0;
