@@ -13,6 +13,9 @@ Bitmap::Bitmap(int w, int h, std::uint32_t fill)
 
 void Bitmap::Finish() {
     spans.assign(height, Span{});
+    opaque = width > 0 && height > 0;
+    uniform = !px.empty() &&
+              std::all_of(px.begin(), px.end(), [&](std::uint32_t p) { return p == px[0]; });
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* r = Row(y);
         Span s;
@@ -42,6 +45,7 @@ void Bitmap::Finish() {
         s.solidBegin = bestAt;
         s.solidEnd = bestAt + best;
         spans[y] = s;
+        if (s.solidBegin != 0 || s.solidEnd != width) opaque = false;
     }
 }
 
@@ -66,18 +70,64 @@ inline std::uint32_t Mul(std::uint32_t p, const std::uint16_t* t) {
     return PackArgb(a, std::min(r, a), std::min(g, a), std::min(b, a));
 }
 
-void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n) {
-    for (int i = 0; i < n; ++i)
-        d[i] = Over(d[i], s[i]);
+// Branch-free loops the compiler vectorises; AVX2 where the processor has it.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define VP_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VP_VECTOR_CLONES
+#endif
+
+VP_VECTOR_CLONES void BlendRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s,
+                               int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t src = s[i], dst = d[i];
+        const std::uint32_t k = 255 - (src >> 24);
+        const std::uint32_t kk = k + (k >> 7);
+        const std::uint32_t rb = (((dst & 0x00FF00FFu) * kk) >> 8) & 0x00FF00FFu;
+        const std::uint32_t ag = (((dst >> 8) & 0x00FF00FFu) * kk) & 0xFF00FF00u;
+        d[i] = src + rb + ag;
+    }
 }
 
-void TintRow(std::uint32_t* d, const std::uint32_t* s, int n, const std::uint16_t* t) {
-    for (int i = 0; i < n; ++i)
-        if (s[i]) d[i] = Over(d[i], Mul(s[i], t));
+// One premultiplied colour over a run of pixels (a dimming overlay).
+VP_VECTOR_CLONES void FillRow(std::uint32_t* __restrict d, std::uint32_t src, int n) {
+    const std::uint32_t k = 255 - (src >> 24);
+    const std::uint32_t kk = k + (k >> 7);
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t dst = d[i];
+        const std::uint32_t rb = (((dst & 0x00FF00FFu) * kk) >> 8) & 0x00FF00FFu;
+        const std::uint32_t ag = (((dst >> 8) & 0x00FF00FFu) * kk) & 0xFF00FF00u;
+        d[i] = src + rb + ag;
+    }
+}
+
+VP_VECTOR_CLONES void TintRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n,
+                              const std::uint16_t* t) {
+    const std::uint32_t t0 = t[0], t1 = t[1], t2 = t[2], t3 = t[3];
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = s[i];
+        const std::uint32_t a = ((p >> 24) * t3) >> 8;
+        const std::uint32_t r = std::min((((p >> 16) & 255) * t0) >> 8, a);
+        const std::uint32_t g = std::min((((p >> 8) & 255) * t1) >> 8, a);
+        const std::uint32_t b = std::min(((p & 255) * t2) >> 8, a);
+        const std::uint32_t src = (a << 24) | (r << 16) | (g << 8) | b;
+        const std::uint32_t dst = d[i];
+        const std::uint32_t k = 255 - a;
+        const std::uint32_t kk = k + (k >> 7);
+        const std::uint32_t rb = (((dst & 0x00FF00FFu) * kk) >> 8) & 0x00FF00FFu;
+        const std::uint32_t ag = (((dst >> 8) & 0x00FF00FFu) * kk) & 0xFF00FF00u;
+        d[i] = src + rb + ag;
+    }
 }
 
 bool NearlyInteger(float v, float want) {
     return std::fabs(v - want) < 1e-3f;
+}
+
+bool Exact(const DrawCommand& cmd) {
+    const PixelTransform& m = cmd.m;
+    return cmd.bitmap->Finished() && std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f &&
+           NearlyInteger(m.a, 1) && NearlyInteger(m.d, 1);
 }
 
 // Unscaled, unrotated: copy opaque runs, blend the margins.
@@ -98,6 +148,13 @@ void CompositeExact(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
         std::uint32_t* d = dst.Row(sy + oy) + ox;
         if (tinted) {
             TintRow(d + b, s + b, e - b, cmd.tint);
+            continue;
+        }
+        if (src.uniform) {
+            if (s[b] >> 24 == 255)
+                std::fill(d + b, d + e, s[b]);
+            else
+                FillRow(d + b, s[b], e - b);
             continue;
         }
         const int sb = std::clamp(sp.solidBegin, b, e), se = std::clamp(sp.solidEnd, sb, e);
@@ -208,14 +265,20 @@ void CompositeGeneral(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
 
 }  // namespace
 
+bool CoversOpaquely(const DrawCommand& cmd, int w, int h) {
+    if (!cmd.bitmap || !cmd.bitmap->opaque || cmd.Tinted() || cmd.fill < 1 || !Exact(cmd))
+        return false;
+    const int ox = static_cast<int>(std::floor(cmd.m.tx + 0.5f));
+    const int oy = static_cast<int>(std::floor(cmd.m.ty + 0.5f));
+    return ox <= 0 && oy <= 0 && ox + cmd.bitmap->width >= w && oy + cmd.bitmap->height >= h;
+}
+
 void Composite(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
     if (!cmd.bitmap || cmd.bitmap->Empty() || cmd.fill <= 0 || cmd.tint[3] == 0) return;
     y0 = std::max(0, y0);
     y1 = std::min(dst.height, y1);
     if (y0 >= y1) return;
-    const PixelTransform& m = cmd.m;
-    if (cmd.bitmap->Finished() && std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f &&
-        NearlyInteger(m.a, 1) && NearlyInteger(m.d, 1))
+    if (Exact(cmd))
         CompositeExact(dst, cmd, y0, y1);
     else
         CompositeGeneral(dst, cmd, y0, y1);

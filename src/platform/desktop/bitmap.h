@@ -17,6 +17,8 @@ struct Bitmap {
     int width = 0, height = 0;
     std::vector<std::uint32_t> px;
     std::vector<Span> spans;
+    bool opaque = false;   // every pixel opaque (known once finished)
+    bool uniform = false;  // every pixel the same (known once finished)
 
     Bitmap() = default;
     Bitmap(int w, int h, std::uint32_t fill = 0);
@@ -52,6 +54,9 @@ struct DrawCommand {
         return tint[0] != 256 || tint[1] != 256 || tint[2] != 256 || tint[3] != 256;
     }
 };
+
+// True when the command paints every pixel of a w x h frame opaquely, hiding what was there.
+bool CoversOpaquely(const DrawCommand& cmd, int w, int h);
 
 // Composites the command onto dst ("source over"), touching only rows [y0, y1).
 void Composite(Bitmap& dst, const DrawCommand& cmd, int y0, int y1);

@@ -16,7 +16,9 @@ namespace desktop {
 // A 1080 x 1920 frame and the renderer that fills it, without any display.
 class Offscreen {
   public:
-    explicit Offscreen(Fonts& fonts) : renderer_(fonts), frame_(kCanvasWidth, kCanvasHeight) {}
+    // workers: threads compositing beside the caller (-1: by machine).
+    explicit Offscreen(Fonts& fonts, int workers = -1)
+        : renderer_(fonts, workers), frame_(kCanvasWidth, kCanvasHeight) {}
     // The process-wide one, on the shared fonts; nullptr and why when the fonts are missing.
     static Offscreen* Shared(std::string& why);
 

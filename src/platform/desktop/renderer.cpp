@@ -245,15 +245,17 @@ void Renderer::DrawText(const engine::Element& e, const engine::Text& t,
 }
 
 void Renderer::Composite(Bitmap& frame, int y0, int y1) const {
-    for (int y = std::max(0, y0); y < std::min(frame.height, y1); ++y)
-        std::fill_n(frame.Row(y), frame.width, PackArgb(255, 0, 0, 0));
+    // Black where nothing is drawn, unless an opaque background hides it all anyway.
+    if (commands_.empty() || !CoversOpaquely(commands_.front(), frame.width, frame.height))
+        for (int y = std::max(0, y0); y < std::min(frame.height, y1); ++y)
+            std::fill_n(frame.Row(y), frame.width, PackArgb(255, 0, 0, 0));
     for (const DrawCommand& cmd : commands_)
         desktop::Composite(frame, cmd, y0, y1);
 }
 
 void Renderer::Render(const engine::World& world, Bitmap& frame) {
     Build(world, frame.width, frame.height);
-    Composite(frame, 0, frame.height);
+    bands_.Run(frame.height, [&](int y0, int y1) { Composite(frame, y0, y1); });
 }
 
 }  // namespace desktop

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/desktop/bands.h"
 #include "platform/desktop/bitmap.h"
 #include "platform/desktop/fonts.h"
 
@@ -23,7 +24,8 @@ inline constexpr int kCanvasHeight = 1920;
 // particles, then its children. Pictures and text are painted once and kept in a cache.
 class Renderer {
   public:
-    explicit Renderer(Fonts& fonts) : fonts_(fonts) {}
+    // workers: threads that composite bands of the frame beside the caller (-1: by machine).
+    explicit Renderer(Fonts& fonts, int workers = -1) : fonts_(fonts), bands_(workers) {}
 
     // Draws the world onto frame (any size; the canvas is scaled to the frame's width).
     void Render(const engine::World& world, Bitmap& frame);
@@ -55,6 +57,7 @@ class Renderer {
     void Evict();
 
     Fonts& fonts_;
+    BandPool bands_;
     float scale_ = 1;  // frame pixels per canvas unit
     PixelTransform canvas_;
     std::vector<DrawCommand> commands_;

@@ -13,13 +13,14 @@ namespace {
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
 const std::map<std::string, float>& Lengths() {
+    // The lengths the scene content gives its clips, so the game knows when each one ends.
     static const std::map<std::string, float> m = {
-        {"buttonClickSound", 0.08f}, {"popUpOpenSound", 0.25f}, {"cardClickSound", 0.06f},
-        {"cardMoveSound", 0.18f},    {"cardFlipSound", 0.12f},  {"winTextSound0", 0.5f},
-        {"winTextSound1", 0.5f},     {"winTextSound2", 0.5f},   {"coinSound", 0.35f},
-        {"gameTypeSound", 0.8f},     {"noWinSound", 0.6f},      {"bgMusic", 16.0f},
-        {"youWinWinSound", 1.2f},    {"bigWinWinSound", 2.0f},  {"megaWinSound", 2.8f},
-        {"jackpotWinSound", 4.0f},   {"miniWinSound", 0.7f},    {"miniLooseSound", 0.7f},
+        {"buttonClickSound", 0.12f}, {"popUpOpenSound", 0.3f}, {"cardClickSound", 0.1f},
+        {"cardMoveSound", 0.35f},    {"cardFlipSound", 0.15f}, {"winTextSound0", 0.8f},
+        {"winTextSound1", 0.8f},     {"winTextSound2", 0.8f},  {"coinSound", 0.6f},
+        {"gameTypeSound", 0.8f},     {"noWinSound", 0.7f},     {"bgMusic", 16.0f},
+        {"youWinWinSound", 1.2f},    {"bigWinWinSound", 1.8f}, {"megaWinSound", 2.5f},
+        {"jackpotWinSound", 3.5f},   {"miniWinSound", 0.8f},   {"miniLooseSound", 0.8f},
     };
     return m;
 }
@@ -296,8 +297,10 @@ void Jingle(Mix& m, int tier) {
     // Each tier adds length, notes, voices and percussion to the one below.
     const float step = 0.12f - 0.015f * tier;
     std::vector<float> run = {C5, E5, G5};
-    if (tier >= 1) run.insert(run.end(), {C6, E6, G6});
-    if (tier >= 3) run.insert(run.end(), {C7});
+    if (tier >= 1)
+        for (float n : {C6, E6, G6})
+            run.push_back(n);
+    if (tier >= 3) run.push_back(C7);
     float t = 0;
     if (tier >= 2) {
         // A snare roll that swells into the fanfare.
@@ -344,10 +347,10 @@ void Make(Mix& m, const std::string& name) {
         m.Note(Sine(), 0, 0.06f, 3300, 0.2f, 0, {0.0005f, 120, 0.01f});
         m.Noise(0, 0.015f, 0.35f, 0, {0.0005f, 400, 0.004f}, 8000, 8000, true);
     } else if (name == "popUpOpenSound") {
-        m.Note(Sine(), 0, 0.25f, 420, 0.5f, -0.1f, {0.01f, 4, 0.08f}, 0, 15.9f);
-        m.Note(Sine(), 0.02f, 0.23f, 630, 0.25f, 0.1f, {0.01f, 4, 0.08f}, 0, 15.9f);
+        m.Note(Sine(), 0, 0.28f, 420, 0.5f, -0.1f, {0.01f, 4, 0.08f}, 0, 15.9f);
+        m.Note(Sine(), 0.02f, 0.26f, 630, 0.25f, 0.1f, {0.01f, 4, 0.08f}, 0, 15.9f);
     } else if (name == "cardMoveSound") {
-        m.Noise(0, 0.18f, 0.8f, 0, {0.06f, 6, 0.1f}, 700, 2600);
+        m.Noise(0, 0.3f, 0.8f, 0, {0.08f, 5, 0.16f}, 700, 2600);
     } else if (name == "cardFlipSound") {
         m.Noise(0, 0.12f, 0.7f, 0, {0.001f, 45, 0.03f}, 3500, 1800);
         m.Note(Sine(), 0, 0.08f, 160, 0.4f, 0, {0.001f, 40, 0.02f});
@@ -355,10 +358,10 @@ void Make(Mix& m, const std::string& name) {
         const int k = name.back() - '0';
         const float runs[3][3] = {{E6 - 12, G5 + 1, B5}, {G5, B5, D5 + 12}, {C6, E6, G6}};
         for (int i = 0; i < 3; ++i)
-            m.Bell(i * 0.06f, Midi(runs[std::clamp(k, 0, 2)][i]), 0.4f, -0.3f + 0.3f * i, 0.42f);
+            m.Bell(i * 0.06f, Midi(runs[std::clamp(k, 0, 2)][i]), 0.4f, -0.3f + 0.3f * i, 0.66f);
     } else if (name == "coinSound") {
-        m.Bell(0, Midi(B5), 0.5f, -0.2f, 0.3f);
-        m.Bell(0.07f, Midi(E6), 0.6f, 0.2f, 0.28f);
+        m.Bell(0, Midi(B5), 0.5f, -0.2f, 0.5f);
+        m.Bell(0.07f, Midi(E6), 0.6f, 0.2f, 0.52f);
     } else if (name == "gameTypeSound") {
         const float run[] = {C5, E5, G5, C6};
         for (int i = 0; i < 4; ++i)
@@ -366,7 +369,7 @@ void Make(Mix& m, const std::string& name) {
         m.Chord(Square(), 0.4f, 0.4f, {C5, E5, G5}, 0.12f, {0.01f, 2, 0.2f});
     } else if (name == "noWinSound") {
         m.Note(Piano(), 0, 0.25f, Midi(G4), 0.4f, 0, {0.01f, 2, 0.05f}, 0.01f);
-        m.Note(Piano(), 0.25f, 0.35f, Midi(D4 + 1), 0.4f, 0, {0.01f, 1.5f, 0.12f}, 0.012f, -1);
+        m.Note(Piano(), 0.25f, 0.44f, Midi(D4 + 1), 0.4f, 0, {0.01f, 1.5f, 0.15f}, 0.012f, -1);
     } else if (name == "miniWinSound") {
         m.Bell(0, Midi(C6), 0.35f, -0.3f, 0.4f);
         m.Bell(0.08f, Midi(E6), 0.35f, 0, 0.4f);
@@ -412,6 +415,10 @@ void Put32(std::vector<std::uint8_t>& out, unsigned v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 }  // namespace
 
@@ -443,9 +450,11 @@ std::vector<std::int16_t> Synthesise(const std::string& name) {
 std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& stereo, int rate) {
     std::vector<std::uint8_t> out;
     const unsigned bytes = static_cast<unsigned>(stereo.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    out.reserve(44 + bytes);
+    PutTag(out, "RIFF");
     Put32(out, 36 + bytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
     Put32(out, 16);
     Put16(out, 1);  // PCM
     Put16(out, 2);  // stereo
@@ -453,7 +462,7 @@ std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& stereo, int r
     Put32(out, static_cast<unsigned>(rate) * 4);
     Put16(out, 4);
     Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     Put32(out, bytes);
     for (std::int16_t s : stereo)
         Put16(out, static_cast<std::uint16_t>(s));

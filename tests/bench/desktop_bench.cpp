@@ -1,0 +1,161 @@
+// The desktop layer: drawing a table frame at 1080 x 1920 offscreen, painting the pictures,
+// synthesising the sounds, the time from start to the first frame in a window, and the
+// resident memory while playing.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "bench/bench_util.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/fonts.h"
+#include "platform/desktop/offscreen.h"
+#include "platform/desktop/pictures.h"
+#include "platform/desktop/synth.h"
+#include "platform/desktop/table_scene.h"
+
+namespace {
+
+using namespace desktop_test;
+
+desktop::Fonts* SharedFonts(benchmark::State& state) {
+    std::string why;
+    desktop::Fonts* f = desktop::Fonts::Shared(why);
+    if (!f) state.SkipWithError(why.c_str());
+    return f;
+}
+
+double ResidentMb() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024;
+        }
+        in.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+void MidRound(Table& t) {
+    ShowHand(t,
+             {"card_king_of_hearts", "card_king_of_spades", "card_7_of_clubs",
+              "card_10_of_diamonds", "card_ace_of_spades"},
+             {0, 1});
+}
+
+// One frame of the table in the middle of a round: cards up, two held, the pay table and
+// the bars, everything already painted (as in play). Arguments: a win pop-up over it or not,
+// and the compositing threads beside the caller (-1: as many as the game uses here).
+void BM_DrawTableFrameMidRound(benchmark::State& state) {
+    auto* fonts = SharedFonts(state);
+    if (!fonts) return;
+    engine::Engine eng{{.seed = 1}};
+    Table t = BuildTable(eng.world());
+    MidRound(t);
+    if (state.range(0)) WinPopup(t, "big_win", "25,000");
+    desktop::Offscreen off(*fonts, static_cast<int>(state.range(1)));
+    off.Draw(eng.world());
+    vpbench::Samples samples;
+    for (auto _ : state) {
+        const auto t0 = vpbench::Clock::now();
+        off.Draw(eng.world());
+        samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
+        benchmark::DoNotOptimize(off.frame().px.data());
+    }
+    samples.Report(state);
+    state.counters["draw_commands"] = static_cast<double>(off.renderer().commands().size());
+}
+BENCHMARK(BM_DrawTableFrameMidRound)
+    ->ArgsProduct({{0, 1}, {0, -1}})
+    ->ArgNames({"win_popup", "workers"})
+    ->Unit(benchmark::kMillisecond);
+
+// The first frame of a table with nothing painted yet: every picture and label painted.
+void BM_DrawTableFirstFrameCold(benchmark::State& state) {
+    auto* fonts = SharedFonts(state);
+    if (!fonts) return;
+    engine::Engine eng{{.seed = 1}};
+    Table t = BuildTable(eng.world());
+    vpbench::Samples samples;
+    for (auto _ : state) {
+        const auto t0 = vpbench::Clock::now();
+        desktop::Offscreen off(*fonts);
+        off.Draw(eng.world());
+        samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
+    }
+    samples.Report(state);
+}
+BENCHMARK(BM_DrawTableFirstFrameCold)->Unit(benchmark::kMillisecond);
+
+// Every picture of the catalogue at its design size: what painting them all at start-up costs.
+void BM_PaintCatalogue(benchmark::State& state) {
+    auto* fonts = SharedFonts(state);
+    if (!fonts) return;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const auto& spec : desktop::PictureCatalogue())
+            bytes += desktop::PaintPicture(spec.name, spec.width, spec.height, *fonts).Bytes();
+    }
+    state.counters["pictures"] = static_cast<double>(desktop::PictureCatalogue().size());
+    state.counters["megabytes"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_PaintCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SynthesiseAllClips(benchmark::State& state) {
+    for (auto _ : state)
+        for (const auto& name : desktop::SynthClipNames())
+            benchmark::DoNotOptimize(desktop::Synthesise(name).data());
+    state.counters["clips"] = static_cast<double>(desktop::SynthClipNames().size());
+}
+BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// From opening the window to the first frame on screen, and the resident memory after a
+// second of play at the table (a win pop-up open, every sound made). SDL's offscreen video
+// and silent audio drivers stand in for the display and the sound card.
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+    if (!SharedFonts(state)) return;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    vpbench::Samples first;
+    double rss = 0;
+    for (auto _ : state) {
+        engine::Engine eng{{.seed = 1}};
+        Table t = BuildTable(eng.world());
+        MidRound(t);
+        auto& src = t.root->AddComponent<engine::AudioSource>();
+        int frames = 0;
+        const auto t0 = vpbench::Clock::now();
+        desktop::RunWindow(eng, {}, [&](engine::Engine&) {
+            // perFrame runs before each frame: the second call follows the first frame.
+            if (++frames == 2) first.Add(vpbench::Micros(vpbench::Clock::now() - t0));
+            if (frames == 3) {
+                src.clip = {"bgMusic", 16};
+                src.loop = true;
+                src.Play();
+                for (const auto& name : desktop::SynthClipNames())
+                    src.PlayOneShot({name, 1}, 0);
+                WinPopup(t, "jackpot", "1,000,000");
+            }
+            return frames < 60;
+        });
+        rss = ResidentMb();
+    }
+    for (const char* v : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_RENDER_DRIVER",
+                          "SDL_FRAMEBUFFER_ACCELERATION"})
+        unsetenv(v);
+    first.Report(state, "first_frame_");
+    state.counters["resident_mb"] = rss;
+}
+BENCHMARK(BM_WindowStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
