@@ -221,15 +221,37 @@ bool StartsWith(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
 
+// Paints a card a little inside its rectangle, over its soft shadow on the felt.
+template <class Paint>
+void WithShadow(Bitmap& b, Paint&& paint) {
+    const int m = std::max(2, static_cast<int>(std::lround(b.width * 0.022f)));
+    if (b.width <= 4 * m || b.height <= 4 * m) {
+        paint(b);
+        return;
+    }
+    Bitmap inner(b.width - 2 * m, b.height - 2 * m);
+    paint(inner);
+    // The blur pads the shadow by m on every side; it falls a little right and down.
+    const Bitmap shadow = BlurAlpha(inner, m);
+    const int at = m / 2;
+    DrawMask(b, shadow, at - m + m / 3, at - m + 3 * m / 4, Solid{Rgba{0, 0, 0, 0.55f}});
+    inner.Finish();
+    Draw(b, inner, at, at);
+}
+
 void Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
     const std::string_view n = name;
     if (StartsWith(n, "card_")) {
-        if (n.find("joker") != std::string_view::npos)
-            PaintJoker(b, f);
-        else
-            PaintCardFace(b, f, n);
+        WithShadow(b, [&](Bitmap& c) {
+            if (n.find("joker") != std::string_view::npos)
+                PaintJoker(c, f);
+            else
+                PaintCardFace(c, f, n);
+        });
     } else if (StartsWith(n, "back_")) {
-        PaintCardBack(b, f, SchemeFor(n));
+        WithShadow(b, [&](Bitmap& c) { PaintCardBack(c, f, SchemeFor(n)); });
+    } else if (n == "highlight" || StartsWith(n, "highlight_") || StartsWith(n, "glow")) {
+        PaintHighlight(b);
     } else if (StartsWith(n, "table_bg")) {
         PaintTable(b, SchemeFor(n));
     } else if (StartsWith(n, "top_bar")) {
@@ -313,13 +335,13 @@ const std::vector<PictureSpec>& PictureCatalogue() {
         static const char* suits[] = {"hearts", "diamonds", "clubs", "spades"};
         for (const char* s : suits)
             for (const char* r : ranks)
-                v.push_back({std::string("card_") + r + "_of_" + s, 190, 266});
-        v.push_back({"card_joker", 190, 266});
+                v.push_back({std::string("card_") + r + "_of_" + s, 190, 270});
+        v.push_back({"card_joker", 190, 270});
         static const char* variants[] = {"jacks_or_better", "deuces_wild", "ten_or_better",
                                          "joker_poker"};
         for (const char* k : variants) {
             const std::string s = k;
-            v.push_back({"back_" + s, 190, 266});
+            v.push_back({"back_" + s, 190, 270});
             v.push_back({"table_bg_" + s, 1080, 1920});
             v.push_back({"top_bar_" + s, 1080, 200});
             v.push_back({"bottom_bar_" + s, 1080, 260});
@@ -356,6 +378,7 @@ const std::vector<PictureSpec>& PictureCatalogue() {
         for (const char* s : {"suit_hearts", "suit_diamonds", "suit_clubs", "suit_spades"})
             v.push_back({s, 160, 160});
         v.push_back({"spark", 48, 48});
+        v.push_back({"highlight", 140, 140});
         v.push_back({"wheel", 900, 900});
         v.push_back({"wheel_pointer", 120, 160});
         v.push_back({"wheel_hub", 200, 200});
@@ -372,10 +395,10 @@ const std::vector<PictureSpec>& PictureCatalogue() {
 
 float NaturalAspect(const std::string& name) {
     const std::string_view n = name;
-    if (StartsWith(n, "card_") || StartsWith(n, "back_")) return 190.0f / 266.0f;
-    if (n == "coin" || n == "button_round" || n == "spark" || StartsWith(n, "icon_") ||
-        StartsWith(n, "suit_") || StartsWith(n, "slot_symbol") || n == "wheel" ||
-        n == "wheel_hub" || (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")))
+    if (StartsWith(n, "card_") || StartsWith(n, "back_")) return 190.0f / 270.0f;
+    if (n == "coin" || n == "button_round" || n == "spark" || n == "highlight" ||
+        StartsWith(n, "icon_") || StartsWith(n, "suit_") || StartsWith(n, "slot_symbol") ||
+        n == "wheel" || n == "wheel_hub" || (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")))
         return 1;
     if (StartsWith(n, "chest_") && !StartsWith(n, "chest_bar")) return 180.0f / 160.0f;
     return 0;

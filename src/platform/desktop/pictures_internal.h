@@ -106,6 +106,7 @@ void PaintToggle(Bitmap& b, Fonts& f, bool on);
 void PaintIcon(Bitmap& b, Fonts& f, std::string_view which);
 void PaintBanner(Bitmap& b, Fonts& f, std::string_view which);
 void PaintSpark(Bitmap& b);
+void PaintHighlight(Bitmap& b);
 void PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
 void PaintSlot(Bitmap& b, Fonts& f, std::string_view name);
 void PaintFallback(Bitmap& b, Fonts& f, std::string_view name);

@@ -344,6 +344,19 @@ void PaintSpark(Bitmap& b) {
     FillPolygon(b, Star(cx, cy, R, R * 0.12f, 4), Rgba{1, 1, 1, 0.9f});
 }
 
+void PaintHighlight(Bitmap& b) {
+    // A glowing gold ring, for what is chosen (the chip of the current bet).
+    const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+    const float cx = w / 2, cy = h / 2, R = std::min(w, h) / 2;
+    FillCircleWith(b, cx, cy, R,
+                   Radial{{cx, cy},
+                          R,
+                          {{0.6f, WithAlpha(kGold, 0)},
+                           {0.78f, WithAlpha(kGoldLight, 0.9f)},
+                           {1, WithAlpha(kGold, 0)}}});
+    StrokeCircle(b, cx, cy, R * 0.78f, std::max(1.5f, R * 0.05f), kGoldLight);
+}
+
 void PaintWheel(Bitmap& b, Fonts& f, std::string_view name) {
     const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
     const float cx = w / 2, cy = h / 2, R = std::min(w, h) / 2 - 1;

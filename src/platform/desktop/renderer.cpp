@@ -61,16 +61,16 @@ const Bitmap& Renderer::Picture(const std::string& name, int w, int h) {
     return it->second.bitmap;
 }
 
-const Bitmap& Renderer::TextBitmap(const std::string& text, int px, bool bold, int align, int boxW,
-                                   int boxH) {
+const Renderer::Entry& Renderer::TextBitmap(const std::string& text, int px, bool bold, int align,
+                                            int boxW, int boxH, bool shadow) {
     std::string key = text;
     key += '\x1f';
-    key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(align) + ":" +
-           std::to_string(boxW) + "x" + std::to_string(boxH);
+    key += std::to_string(px) + (bold ? "b" : "r") + (shadow ? "s" : "") + std::to_string(align) +
+           ":" + std::to_string(boxW) + "x" + std::to_string(boxH);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.used = frame_;
-        return it->second.bitmap;
+        return it->second;
     }
     const Face face = bold ? Face::SansBold : Face::Sans;
     const std::vector<std::string> paragraphs = SplitLines(text);
@@ -127,12 +127,25 @@ const Bitmap& Renderer::TextBitmap(const std::string& text, int px, bool bold, i
         if (align == 2) x = 1 + widest - line.width;
         paint::Draw(block, line, x, 1 + static_cast<int>(i) * skip);
     }
-    block.Finish();
     Entry e;
-    e.bitmap = std::move(block);
     e.used = frame_;
+    e.innerW = block.width;
+    e.innerH = block.height;
+    if (shadow) {
+        // A soft dark shadow a little below light letters, so they read on any felt.
+        const int r = std::max(1, size / 22), off = std::max(1, size / 18);
+        const Bitmap blur = paint::BlurAlpha(block, r);
+        Bitmap withShadow(blur.width + off, blur.height + off);
+        paint::DrawMask(withShadow, blur, off, off, paint::Solid{{0, 0, 0, 0.6f}});
+        block.Finish();
+        paint::Draw(withShadow, block, r, r);
+        e.insetX = e.insetY = r;
+        block = std::move(withShadow);
+    }
+    block.Finish();
+    e.bitmap = std::move(block);
     textBytes_ += e.bitmap.Bytes();
-    return texts_.emplace(std::move(key), std::move(e)).first->second.bitmap;
+    return texts_.emplace(std::move(key), std::move(e)).first->second;
 }
 
 void Renderer::Evict() {
@@ -229,17 +242,24 @@ void Renderer::DrawText(const engine::Element& e, const engine::Text& t,
                       : t.align == engine::Text::Align::Center ? 1
                                                                : 2;
     const int boxW = Px(e.size.x * scale_), boxH = Px(e.size.y * scale_);
-    const Bitmap& tex = TextBitmap(t.text, Px(t.fontSize * scale_), t.bold, align, boxW, boxH);
+    const engine::Color& c = t.color;
+    const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f && c.a > 0.5f;
+    const Entry& entry =
+        TextBitmap(t.text, Px(t.fontSize * scale_), t.bold, align, boxW, boxH, light);
+    const Bitmap& tex = entry.bitmap;
     if (tex.Empty()) return;
-    // The block in canvas units, placed in the element's rectangle per alignment, centred
-    // vertically.
-    const float bw = tex.width / scale_, bh = tex.height / scale_;
+    // The letters' block in canvas units, placed in the element's rectangle per alignment and
+    // centred vertically; a shadow hangs outside it.
+    const float iw = entry.innerW / scale_, ih = entry.innerH / scale_;
     float cx = 0;
-    if (align == 0) cx = -e.size.x / 2 + bw / 2;
-    if (align == 2) cx = e.size.x / 2 - bw / 2;
+    if (align == 0) cx = -e.size.x / 2 + iw / 2;
+    if (align == 2) cx = e.size.x / 2 - iw / 2;
+    const float left = cx - iw / 2 - entry.insetX / scale_;
+    const float top = ih / 2 + entry.insetY / scale_;
+    const float bw = tex.width / scale_, bh = tex.height / scale_;
     DrawCommand cmd;
     cmd.bitmap = &tex;
-    cmd.m = world.Then(RectFromTexels(tex.width, tex.height, cx, 0, bw, bh));
+    cmd.m = world.Then(RectFromTexels(tex.width, tex.height, left + bw / 2, top - bh / 2, bw, bh));
     SetTint(cmd, t.color.r * dim, t.color.g * dim, t.color.b * dim, t.color.a);
     commands_.push_back(cmd);
 }

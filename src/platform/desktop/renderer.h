@@ -48,12 +48,14 @@ class Renderer {
     struct Entry {
         Bitmap bitmap;
         std::uint64_t used = 0;
+        int insetX = 0, insetY = 0;  // text: where the letters' block starts in the bitmap
+        int innerW = 0, innerH = 0;  // text: the letters' block without its shadow
     };
     void Visit(const engine::Element& e, float dim);
     void DrawText(const engine::Element& e, const engine::Text& t, const PixelTransform& world,
                   float dim);
-    const Bitmap& TextBitmap(const std::string& text, int px, bool bold, int align, int boxW,
-                             int boxH);
+    const Entry& TextBitmap(const std::string& text, int px, bool bold, int align, int boxW,
+                            int boxH, bool shadow);
     void Evict();
 
     Fonts& fonts_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -66,10 +67,22 @@ TEST(Pictures, EveryCataloguePictureIsPaintedAndTheSheetIsWritten) {
     const int rows = static_cast<int>((list.size() + cols - 1) / cols);
     Bitmap sheet(cols * cell, rows * cell, PackArgb(255, 40, 40, 48));
     std::set<std::string> names;
+    for (const auto& spec : list)
+        EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
+    // Painted on several threads at once, as the fonts allow.
+    std::vector<Bitmap> painted(list.size());
+    std::vector<std::future<void>> jobs;
+    const size_t threads = 8;
+    for (size_t t = 0; t < threads; ++t)
+        jobs.push_back(std::async(std::launch::async, [&, t] {
+            for (size_t i = t; i < list.size(); i += threads)
+                painted[i] = PaintPicture(list[i].name, list[i].width, list[i].height, fonts);
+        }));
+    for (auto& j : jobs)
+        j.get();
     for (size_t i = 0; i < list.size(); ++i) {
         const PictureSpec& spec = list[i];
-        EXPECT_TRUE(names.insert(spec.name).second) << "listed twice: " << spec.name;
-        Bitmap b = PaintPicture(spec.name, spec.width, spec.height, fonts);
+        const Bitmap& b = painted[i];
         ASSERT_EQ(b.width, spec.width);
         ASSERT_EQ(b.height, spec.height);
         EXPECT_TRUE(b.Finished());
@@ -91,11 +104,11 @@ TEST(Pictures, CardFacesAreAllDifferentAndColouredBySuit) {
     std::vector<std::pair<std::string, Bitmap>> faces;
     for (const auto& spec : PictureCatalogue())
         if (spec.name.rfind("card_", 0) == 0)
-            faces.push_back({spec.name, PaintPicture(spec.name, 190, 266, fonts)});
+            faces.push_back({spec.name, PaintPicture(spec.name, 120, 170, fonts)});
     ASSERT_EQ(faces.size(), 53u);
     for (size_t i = 0; i < faces.size(); ++i)
         for (size_t j = i + 1; j < faces.size(); ++j)
-            EXPECT_GT(DifferentPixels(faces[i].second, faces[j].second), 300u)
+            EXPECT_GT(DifferentPixels(faces[i].second, faces[j].second), 120u)
                 << faces[i].first << " looks like " << faces[j].first;
     // Ink: pixels far from the white of the card, red or dark by suit.
     for (auto& [name, bmp] : faces) {

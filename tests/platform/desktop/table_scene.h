@@ -131,7 +131,7 @@ inline Table BuildTable(World& world, const std::string& variant = "jacks_or_bet
         chip.localPosition = {-220.0f + 110 * i, 0};
         Element& c = ButtonPic(chip, "Chip", "chip_" + std::to_string(i + 1), {0, 0}, {100, 100});
         Label(c, "Text", std::to_string(i + 1) + "K", {0, 0}, {70, 40}, 30);
-        Pic(chip, "Highlight", "spark", {0, 0}, {120, 120}).SetActive(i == 0);
+        Pic(chip, "Highlight", "highlight", {0, 0}, {124, 124}).SetActive(i == 0);
     }
     Element& bet = ButtonPic(bottom, "Bet", "button_blue", {-350, -70}, {240, 80});
     Label(bet, "Label", "BET", {0, 14}, {200, 30}, 24);
