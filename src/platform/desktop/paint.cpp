@@ -1,8 +1,29 @@
 #include "platform/desktop/paint.h"
 
+#include <future>
 #include <numbers>
+#include <thread>
 
 namespace desktop::paint {
+
+void ParallelRows(int height, long long pixels, const std::function<void(int, int)>& rows) {
+    // Big pictures (the felt, panels) are painted by several threads, a band of rows each.
+    constexpr long long kWorth = 200000;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int n = static_cast<int>(
+        std::clamp<long long>(std::min<long long>(pixels / kWorth, cores), 1, std::min(height, 8)));
+    if (n <= 1) {
+        rows(0, height);
+        return;
+    }
+    std::vector<std::future<void>> jobs;
+    for (int i = 1; i < n; ++i)
+        jobs.push_back(
+            std::async(std::launch::async, [&, i] { rows(height * i / n, height * (i + 1) / n); }));
+    rows(0, height / n);
+    for (auto& j : jobs)
+        j.get();
+}
 
 float Polygon(float px, float py, const std::vector<Vec>& v) {
     const size_t n = v.size();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -52,6 +53,9 @@ inline float Coverage(float d, float soft = 1) {
     return std::clamp(0.5f - d / soft, 0.0f, 1.0f);
 }
 
+// Calls rows(y0, y1) over [0, height), on several threads when the area is large.
+void ParallelRows(int height, long long pixels, const std::function<void(int, int)>& rows);
+
 // Fills shape sd(x, y) with colour col(x, y) inside the box [x0, x1) x [y0, y1).
 template <class Sd, class Col>
 void Fill(Bitmap& bmp, float x0, float y0, float x1, float y1, Sd&& sd, Col&& col, float soft = 1) {
@@ -59,16 +63,19 @@ void Fill(Bitmap& bmp, float x0, float y0, float x1, float y1, Sd&& sd, Col&& co
     const int iy0 = std::max(0, static_cast<int>(std::floor(y0 - soft)));
     const int ix1 = std::min(bmp.width, static_cast<int>(std::ceil(x1 + soft)));
     const int iy1 = std::min(bmp.height, static_cast<int>(std::ceil(y1 + soft)));
-    for (int y = iy0; y < iy1; ++y) {
-        std::uint32_t* row = bmp.Row(y);
-        const float py = y + 0.5f;
-        for (int x = ix0; x < ix1; ++x) {
-            const float px = x + 0.5f;
-            const float cov = Coverage(sd(px, py), soft);
-            if (cov <= 0) continue;
-            Plot(row[x], col(px, py), cov);
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    ParallelRows(iy1 - iy0, static_cast<long long>(ix1 - ix0) * (iy1 - iy0), [&](int r0, int r1) {
+        for (int y = iy0 + r0; y < iy0 + r1; ++y) {
+            std::uint32_t* row = bmp.Row(y);
+            const float py = y + 0.5f;
+            for (int x = ix0; x < ix1; ++x) {
+                const float px = x + 0.5f;
+                const float cov = Coverage(sd(px, py), soft);
+                if (cov <= 0) continue;
+                Plot(row[x], col(px, py), cov);
+            }
         }
-    }
+    });
 }
 
 // Signed distances.

@@ -19,17 +19,19 @@ void Bar(Bitmap& b, const Scheme& s, bool trimAtBottom) {
     const int w = b.width, h = b.height;
     const Rgba top = Shade(s.feltDark, 0.55f), bottom = Shade(s.feltDark, 1.05f);
     const float trim = std::max(3.0f, h * 0.035f);
-    for (int y = 0; y < h; ++y) {
-        const float t = (y + 0.5f) / h;
-        const float tt = trimAtBottom ? t : 1 - t;
-        Rgba c = Mix(top, bottom, tt);
-        if (tt < 0.45f) c = Shade(c, 1.0f + 0.12f * (1 - tt / 0.45f));
-        std::uint32_t* row = b.Row(y);
-        for (int x = 0; x < w; ++x) {
-            const float n = Noise(x, y, 7) * 0.018f;
-            row[x] = Opaque({c.r + n, c.g + n, c.b + n, 1});
+    ParallelRows(h, static_cast<long long>(w) * h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const float t = (y + 0.5f) / h;
+            const float tt = trimAtBottom ? t : 1 - t;
+            Rgba c = Mix(top, bottom, tt);
+            if (tt < 0.45f) c = Shade(c, 1.0f + 0.12f * (1 - tt / 0.45f));
+            std::uint32_t* row = b.Row(y);
+            for (int x = 0; x < w; ++x) {
+                const float n = Noise(x, y, 7) * 0.018f;
+                row[x] = Opaque({c.r + n, c.g + n, c.b + n, 1});
+            }
         }
-    }
+    });
     const float ty0 = trimAtBottom ? h - trim : 0, ty1 = trimAtBottom ? h : trim;
     const Linear gold = GoldRamp(ty0, ty1);
     Fill(
@@ -53,22 +55,38 @@ void PaintTable(Bitmap& b, const Scheme& s) {
     const float reach = std::hypot(w * 0.62f, h * 0.58f);
     const float sp = 96.0f * w / 1080.0f;
     const float k = 0.70710678f;
-    for (int y = 0; y < h; ++y) {
-        std::uint32_t* row = b.Row(y);
-        for (int x = 0; x < w; ++x) {
-            const float d = std::hypot(x - cx, (y - cy) * 0.8f) / reach;
-            Rgba c = Mix(s.feltLight, s.feltDark, std::clamp(d * d * 1.25f, 0.0f, 1.0f));
-            // A faint diamond weave in the felt and a fine grain.
-            const float t1 = (x + y) * k, t2 = (x - y) * k;
-            const float l1 = std::fabs(t1 - std::round(t1 / sp) * sp);
-            const float l2 = std::fabs(t2 - std::round(t2 / sp) * sp);
-            const float weave = std::clamp(1.5f - std::min(l1, l2), 0.0f, 1.0f) * 0.035f;
-            const float grain =
-                Noise(x, y, 3) * 0.022f + SmoothNoise(x / 6.0f, y / 6.0f, 5) * 0.012f;
-            const float g = weave + grain;
-            row[x] = Opaque({c.r + g, c.g + g, c.b + g, 1});
+    // Cloudy variation from a coarse grid of noise, smoothed between its points.
+    const int gw = w / 6 + 2, gh = h / 6 + 2;
+    std::vector<float> grid(static_cast<size_t>(gw) * gh);
+    for (int gy = 0; gy < gh; ++gy)
+        for (int gx = 0; gx < gw; ++gx)
+            grid[static_cast<size_t>(gy) * gw + gx] = Noise(gx, gy, 5);
+    ParallelRows(h, static_cast<long long>(w) * h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t* row = b.Row(y);
+            const float dy = (y - cy) * 0.8f;
+            const float fy = y / 6.0f;
+            const int gy = static_cast<int>(fy);
+            const float ty = fy - gy;
+            for (int x = 0; x < w; ++x) {
+                const float d = std::sqrt((x - cx) * (x - cx) + dy * dy) / reach;
+                const Rgba c = Mix(s.feltLight, s.feltDark, std::min(1.0f, d * d * 1.25f));
+                // A faint diamond weave in the felt and a fine grain.
+                const float t1 = (x + y) * k, t2 = (x - y) * k + 1e4f;
+                const float l1 = std::fabs(t1 - std::round(t1 / sp) * sp);
+                const float l2 = std::fabs(t2 - std::round(t2 / sp) * sp);
+                const float weave = std::clamp(1.5f - std::min(l1, l2), 0.0f, 1.0f) * 0.035f;
+                const float fx = x / 6.0f;
+                const int gx = static_cast<int>(fx);
+                const float tx = fx - gx;
+                const float* g0 = &grid[static_cast<size_t>(gy) * gw + gx];
+                const float cloud = (g0[0] + (g0[1] - g0[0]) * tx) * (1 - ty) +
+                                    (g0[gw] + (g0[gw + 1] - g0[gw]) * tx) * ty;
+                const float g = weave + Noise(x, y, 3) * 0.022f + cloud * 0.012f;
+                row[x] = Opaque({c.r + g, c.g + g, c.b + g, 1});
+            }
         }
-    }
+    });
 }
 
 void PaintTopBar(Bitmap& b, const Scheme& s) {

@@ -386,8 +386,17 @@ void PaintWheel(Bitmap& b, Fonts& f, std::string_view name) {
     for (int i = 0; i < n; ++i) {
         const float a0 = i * 2 * kPi / n - kPi / 2 - kPi / n, a1 = a0 + 2 * kPi / n;
         const Rgba c = seg[i % 6];
+        // The wedge's own box: the centre and points along its arc.
+        float x0 = cx, y0 = cy, x1 = cx, y1 = cy;
+        for (int k = 0; k <= 8; ++k) {
+            const float a = a0 + (a1 - a0) * k / 8;
+            x0 = std::min(x0, cx + std::cos(a) * inner);
+            x1 = std::max(x1, cx + std::cos(a) * inner);
+            y0 = std::min(y0, cy + std::sin(a) * inner);
+            y1 = std::max(y1, cy + std::sin(a) * inner);
+        }
         Fill(
-            b, cx - inner, cy - inner, cx + inner, cy + inner,
+            b, x0, y0, x1, y1,
             [&](float x, float y) {
                 const float ang = std::atan2(y - cy, x - cx);
                 const float mid = (a0 + a1) / 2;

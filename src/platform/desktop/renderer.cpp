@@ -1,6 +1,7 @@
 #include "platform/desktop/renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/desktop/paint.h"
@@ -45,6 +46,12 @@ std::vector<std::string> SplitLines(const std::string& s) {
 }  // namespace
 
 const Bitmap& Renderer::Picture(const std::string& name, int w, int h) {
+    const Bitmap& b = Request(name, w, h);
+    PaintPending();
+    return b;
+}
+
+const Bitmap& Renderer::Request(const std::string& name, int w, int h) {
     std::string key = name;
     key += '@';
     key += std::to_string(w);
@@ -52,13 +59,29 @@ const Bitmap& Renderer::Picture(const std::string& name, int w, int h) {
     key += std::to_string(h);
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
-        Entry e;
-        e.bitmap = name.empty() ? PaintPlainRect(w, h) : PaintPicture(name, w, h, fonts_);
-        pictureBytes_ += e.bitmap.Bytes();
-        it = pictures_.emplace(std::move(key), std::move(e)).first;
+        it = pictures_.emplace(std::move(key), Entry{}).first;
+        pending_.push_back({name, w, h, &it->second});
     }
     it->second.used = frame_;
     return it->second.bitmap;
+}
+
+void Renderer::PaintPending() {
+    if (pending_.empty()) return;
+    // Biggest first, shared out to the bands' threads one picture at a time.
+    std::sort(pending_.begin(), pending_.end(),
+              [](const Pending& a, const Pending& b) { return a.w * a.h > b.w * b.h; });
+    std::atomic<size_t> next{0};
+    bands_.Run(bands_.bands(), [&](int, int) {
+        for (size_t i; (i = next++) < pending_.size();) {
+            const Pending& p = pending_[i];
+            p.entry->bitmap =
+                p.name.empty() ? PaintPlainRect(p.w, p.h) : PaintPicture(p.name, p.w, p.h, fonts_);
+        }
+    });
+    for (const Pending& p : pending_)
+        pictureBytes_ += p.entry->bitmap.Bytes();
+    pending_.clear();
 }
 
 const Renderer::Entry& Renderer::TextBitmap(const std::string& text, int px, bool bold, int align,
@@ -179,6 +202,7 @@ void Renderer::Build(const engine::World& world, int frameWidth, int frameHeight
     canvas_ = {scale_, 0, 0, -scale_, frameWidth / 2.0f, frameHeight / 2.0f};
     for (auto& root : world.roots())
         Visit(*root, 1.0f);
+    PaintPending();
 }
 
 void Renderer::Visit(const engine::Element& e, float dim) {
@@ -202,10 +226,12 @@ void Renderer::Visit(const engine::Element& e, float dim) {
                         rh = rw / aspect;
                 }
             if (rw <= 0 || rh <= 0) continue;
-            const Bitmap& tex = Picture(pic.name, Px(rw * scale_), Px(rh * scale_));
+            // Painted after the walk: the size is what was asked for.
+            const int tw = Px(rw * scale_), th = Px(rh * scale_);
+            const Bitmap& tex = Request(pic.name, tw, th);
             DrawCommand cmd;
             cmd.bitmap = &tex;
-            cmd.m = world.Then(RectFromTexels(tex.width, tex.height, 0, 0, rw, rh));
+            cmd.m = world.Then(RectFromTexels(tw, th, 0, 0, rw, rh));
             cmd.fill = engine::Clamp01(img->fillAmount);
             const engine::Color& c = img->color;
             if (dim != 1 || c.r != 1 || c.g != 1 || c.b != 1 || c.a != 1)
@@ -217,14 +243,13 @@ void Renderer::Visit(const engine::Element& e, float dim) {
             if (fx->particles().empty()) continue;
             const std::string& name = fx->sprite.Valid() ? fx->sprite.name : "spark";
             const int side = Px(kParticleSize * scale_);
-            const Bitmap& tex = Picture(name, side, side);
+            const Bitmap& tex = Request(name, side, side);
             for (auto& p : fx->particles()) {
                 const float life = p.life > 0 ? engine::Clamp01(p.age / p.life) : 1;
                 const float s = kParticleSize * (1 - 0.4f * life);
                 DrawCommand cmd;
                 cmd.bitmap = &tex;
-                cmd.m = world.Then(
-                    RectFromTexels(tex.width, tex.height, p.position.x, p.position.y, s, s));
+                cmd.m = world.Then(RectFromTexels(side, side, p.position.x, p.position.y, s, s));
                 SetTint(cmd, fx->color.r * dim, fx->color.g * dim, fx->color.b * dim,
                         fx->color.a * (1 - life));
                 commands_.push_back(cmd);

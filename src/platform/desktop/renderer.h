@@ -51,6 +51,14 @@ class Renderer {
         int insetX = 0, insetY = 0;  // text: where the letters' block starts in the bitmap
         int innerW = 0, innerH = 0;  // text: the letters' block without its shadow
     };
+    struct Pending {
+        std::string name;
+        int w, h;
+        Entry* entry;
+    };
+    // A picture for this frame's list, painted (with the others missing) before compositing.
+    const Bitmap& Request(const std::string& name, int w, int h);
+    void PaintPending();
     void Visit(const engine::Element& e, float dim);
     void DrawText(const engine::Element& e, const engine::Text& t, const PixelTransform& world,
                   float dim);
@@ -64,6 +72,7 @@ class Renderer {
     PixelTransform canvas_;
     std::vector<DrawCommand> commands_;
     std::unordered_map<std::string, Entry> pictures_, texts_;
+    std::vector<Pending> pending_;
     size_t pictureBytes_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 0;
 };

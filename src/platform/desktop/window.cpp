@@ -42,6 +42,38 @@ class Hooks final : public engine::DeviceHooks {
     bool quit = false;
 };
 
+// Holds what the game plays before the mixer opens (it opens after the first frame is on
+// screen, so that a slow sound server does not keep the window blank), then hands it on.
+class QueuedOutput final : public engine::AudioOutput {
+  public:
+    void Play(const void* src, const engine::AudioClip& clip, float volume, bool loop) override {
+        calls_.push_back([=](engine::AudioOutput& o) { o.Play(src, clip, volume, loop); });
+    }
+    void PlayOneShot(const void* src, const engine::AudioClip& clip, float volume) override {
+        calls_.push_back([=](engine::AudioOutput& o) { o.PlayOneShot(src, clip, volume); });
+    }
+    void Stop(const void* src) override {
+        calls_.push_back([=](engine::AudioOutput& o) { o.Stop(src); });
+    }
+    void Pause(const void* src) override {
+        calls_.push_back([=](engine::AudioOutput& o) { o.Pause(src); });
+    }
+    void Resume(const void* src) override {
+        calls_.push_back([=](engine::AudioOutput& o) { o.Resume(src); });
+    }
+    void SetVolume(const void* src, float volume) override {
+        calls_.push_back([=](engine::AudioOutput& o) { o.SetVolume(src, volume); });
+    }
+    void HandTo(engine::AudioOutput& out) {
+        for (auto& call : calls_)
+            call(out);
+        calls_.clear();
+    }
+
+  private:
+    std::vector<std::function<void(engine::AudioOutput&)>> calls_;
+};
+
 // Where the canvas sits in the window: scaled to fit, centred, black bars around.
 struct Viewport {
     float x = 0, y = 0, scale = 1;
@@ -90,11 +122,11 @@ int Fail(const std::string& line) {
 
 bool DisplayAvailable(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("no display could be opened (") + SDL_GetError() + ")";
+        why = std::string("SDL: ") + SDL_GetError();
         return false;
     }
     const bool any = SDL_GetNumVideoDisplays() > 0;
-    if (!any) why = "no display could be opened (no screen attached)";
+    if (!any) why = "SDL: no screen attached";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return any;
 }
@@ -119,21 +151,17 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl.renderer)
         return Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
-    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, kCanvasWidth, kCanvasHeight);
-    if (!sdl.texture)
-        return Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
 
-    std::unique_ptr<MixerOutput> audio = MixerOutput::Open(why);
-    if (audio)
-        eng.SetAudioOutput(audio.get());
-    else
-        engine::LogLine("audio: " + why + "; the game plays without sound");
+    QueuedOutput queued;
+    std::unique_ptr<MixerOutput> audio;
+    bool audioTried = false;
+    eng.SetAudioOutput(&queued);
     Hooks hooks;
     eng.app().SetHooks(&hooks);
 
+    // The frame is drawn at the size the canvas takes in the window, so it is copied 1:1.
     Renderer renderer(*fonts);
-    Bitmap frame(kCanvasWidth, kCanvasHeight);
+    Bitmap frame;
     // Where each press began: the element pressed on release only if it is still the same.
     std::map<SDL_FingerID, engine::Ref<engine::Element>> downs;
     auto press = [&](SDL_FingerID id, float wx, float wy) {
@@ -206,23 +234,52 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
         eng.Step(dt);
         if (hooks.quit) break;
 
+        const Viewport v = Fit(sdl.renderer);
+        const int fw =
+            std::clamp(static_cast<int>(std::lround(kCanvasWidth * v.scale)), 90, 2 * kCanvasWidth);
+        const int fh = std::clamp(static_cast<int>(std::lround(kCanvasHeight * v.scale)), 160,
+                                  2 * kCanvasHeight);
+        if (frame.width != fw || frame.height != fh || !sdl.texture) {
+            if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+            sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, fw, fh);
+            if (!sdl.texture) {
+                eng.app().SetHooks(nullptr);
+                eng.SetAudioOutput(nullptr);
+                return Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
+            }
+            frame = Bitmap(fw, fh);
+        }
         renderer.Render(eng.world(), frame);
-        SDL_UpdateTexture(sdl.texture, nullptr, frame.px.data(), kCanvasWidth * 4);
+        SDL_UpdateTexture(sdl.texture, nullptr, frame.px.data(), fw * 4);
         SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
         SDL_RenderClear(sdl.renderer);
-        const Viewport v = Fit(sdl.renderer);
         float shake = 0;
         const double t = SDL_GetTicks64() / 1000.0 - hooks.shakeStart;
         if (hooks.shakeStart >= 0 && t < kShakeSeconds)
             shake =
                 static_cast<float>(std::sin(t * 70) * (1 - t / kShakeSeconds) * 14 * v.scale * 2);
-        const SDL_FRect dst{v.x + shake, v.y, kCanvasWidth * v.scale, kCanvasHeight * v.scale};
+        const SDL_FRect dst{std::round(v.x + shake), std::round(v.y), static_cast<float>(fw),
+                            static_cast<float>(fh)};
         SDL_RenderCopyF(sdl.renderer, sdl.texture, nullptr, &dst);
         SDL_RenderPresent(sdl.renderer);
 
-        // Without vsync, hold the frame rate at 60.
+        if (!audioTried) {
+            // The first frame is on screen: now the sound.
+            audioTried = true;
+            audio = MixerOutput::Open(why);
+            if (audio) {
+                eng.SetAudioOutput(audio.get());
+                queued.HandTo(*audio);
+            } else {
+                eng.SetAudioOutput(nullptr);
+                engine::LogLine("audio: " + why + "; the game plays without sound");
+            }
+        }
+
+        // Without vsync (the present came back at once), hold the frame rate near 60.
         const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < 1 / 60.0) SDL_Delay(static_cast<Uint32>((1 / 60.0 - spent) * 1000));
+        if (spent < 1 / 60.0 - 0.001) SDL_Delay(static_cast<Uint32>((1 / 60.0 - spent) * 1000));
     }
 
     eng.app().SetHooks(nullptr);

@@ -92,6 +92,16 @@ TEST_F(RendererTest, PositionScaleAndRotationComposeDownTheTree) {
     const Bitmap& g = Draw();
     EXPECT_TRUE(Near(At(g, 100, 150), {255, 0, 0}));
     EXPECT_TRUE(Near(At(g, 200, 50), {0, 0, 0}));
+    // A window's frame of half the canvas size shows the same, at half scale.
+    parent.localRotation = {};
+    std::string why;
+    desktop::Renderer small(*desktop::Fonts::Shared(why), 0);
+    Bitmap half(540, 960);
+    small.Render(eng.world(), half);
+    auto red = [&](int x, int y) { return ((half.Row(y)[x] >> 16) & 255) > 200; };
+    EXPECT_TRUE(red(270 + 100, 480 - 25));
+    EXPECT_TRUE(red(270 + 108, 480 - 25));
+    EXPECT_FALSE(red(270 + 75, 480 - 25));
     // Turning about y squashes x: at 60 degrees the box is half as wide.
     parent.localRotation = {0, 60, 0};
     const Bitmap& h = Draw();

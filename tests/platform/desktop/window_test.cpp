@@ -134,7 +134,7 @@ TEST_F(WindowTest, WithoutADisplayTheWindowSaysSo) {
     unsetenv("DISPLAY");
     std::string why;
     EXPECT_FALSE(desktop::DisplayAvailable(why));
-    EXPECT_NE(why.find("no display"), std::string::npos) << why;
+    EXPECT_NE(why.find("SDL: "), std::string::npos) << why;
     EXPECT_NE(desktop::RunWindow(eng, {}), 0);
     if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
