@@ -194,9 +194,10 @@ void PaintJoker(Bitmap& b, Fonts& f) {
     const char* letters[] = {"J", "O", "K", "E", "R"};
     const int px = std::max(6, static_cast<int>(h * 0.075f));
     for (int i = 0; i < 5; ++i) {
-        const float y = h * 0.07f + i * h * 0.068f;
+        // Read downwards in the top corner, and the same way up in the turned bottom one.
+        const float y = h * 0.085f + i * h * 0.066f;
         Index(b, f, letters[i], w * 0.1f, y, w * 0.14f, px, red, false);
-        Index(b, f, letters[4 - i], w * 0.9f, h - y, w * 0.14f, px, red, true);
+        Index(b, f, letters[i], w * 0.9f, h - y, w * 0.14f, px, red, true);
     }
     // A jester's star burst.
     const float cx = w / 2, cy = h * 0.46f;
