@@ -1,0 +1,509 @@
+#include "app/script_runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <ostream>
+
+#include "app/element_path.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+
+namespace app {
+
+namespace {
+
+// One command may not ask for more frames than this: a typo like "wait 1e9" would otherwise
+// hang the run. Long waits on the wall clock are what `clock +SECONDS` is for.
+constexpr long kMaxFrames = 1'000'000;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    if (ec != std::errc() || p != end) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
+
+std::string PrefText(const engine::SettingsStore::Value& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) {
+        char buf[64];
+        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, *f);
+        return ec == std::errc() ? std::string(buf, p) : "?";
+    }
+    return std::get<std::string>(v);
+}
+
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+}  // namespace
+
+// The words of one command line after the command's name.
+struct ScriptRunner::Args {
+    std::string_view rest;
+
+    // The next blank-separated word; nullopt at the end of the line.
+    std::optional<std::string_view> Word() {
+        rest = Trim(rest);
+        if (rest.empty()) return std::nullopt;
+        size_t n = 0;
+        while (n < rest.size() && !IsBlank(rest[n]))
+            ++n;
+        const std::string_view w = rest.substr(0, n);
+        rest.remove_prefix(n);
+        return w;
+    }
+    // The rest of the line without its outer blanks; inside double quotes it is taken as it
+    // stands, so "" is the empty text and "  " two blanks. nullopt when nothing is left.
+    std::optional<std::string> Text() {
+        const std::string_view t = Trim(rest);
+        rest = {};
+        if (t.empty()) return std::nullopt;
+        if (t.size() >= 2 && t.front() == '"' && t.back() == '"')
+            return std::string(t.substr(1, t.size() - 2));
+        return std::string(t);
+    }
+    bool AtEnd() const { return Trim(rest).empty(); }
+};
+
+struct ScriptRunner::Command {
+    std::string_view name;
+    std::string_view args;
+    std::string (ScriptRunner::*run)(Args&);
+};
+
+const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
+    static const std::vector<Command> table = {
+        {"scene", "NAME", &ScriptRunner::Scene},
+        {"wait", "SECONDS", &ScriptRunner::Wait},
+        {"frames", "N", &ScriptRunner::Frames},
+        {"step", "SECONDS", &ScriptRunner::StepCmd},
+        {"tap", "PATH", &ScriptRunner::Tap},
+        {"print", "PATH", &ScriptRunner::Print},
+        {"expect", "PATH TEXT", &ScriptRunner::Expect},
+        {"expect-active", "PATH true|false", &ScriptRunner::ExpectActive},
+        {"expect-absent", "PATH", &ScriptRunner::ExpectAbsent},
+        {"expect-scene", "NAME", &ScriptRunner::ExpectScene},
+        {"balance", "", &ScriptRunner::Balance},
+        {"expect-balance", "N", &ScriptRunner::ExpectBalance},
+        {"pref", "KEY", &ScriptRunner::Pref},
+        {"set-pref", "KEY int|float|text VALUE", &ScriptRunner::SetPref},
+        {"delete-pref", "KEY", &ScriptRunner::DeletePref},
+        {"expect-pref", "KEY VALUE", &ScriptRunner::ExpectPref},
+        {"clock", "YYYY-MM-DDTHH:MM:SS|+SECONDS|-SECONDS", &ScriptRunner::Clock},
+        {"expect-log", "TEXT", &ScriptRunner::ExpectLog},
+        {"expect-played", "CLIP", &ScriptRunner::ExpectPlayed},
+        {"expect-not-played", "CLIP", &ScriptRunner::ExpectNotPlayed},
+        {"expect-vibrations", "N", &ScriptRunner::ExpectVibrations},
+        {"expect-opened", "URL", &ScriptRunner::ExpectOpened},
+        {"restart", "", &ScriptRunner::Restart},
+    };
+    return table;
+}
+
+const std::string* ShownText(const engine::Element& element) {
+    if (auto* t = element.GetComponent<engine::Text>()) return &t->text;
+    for (const char* child : {"Text", "Amount"})
+        if (engine::Element* c = element.Find(child))
+            if (auto* t = c->GetComponent<engine::Text>()) return &t->text;
+    return nullptr;
+}
+
+ScriptRunner::ScriptRunner(ScriptHost& host, std::ostream& out, std::ostream& err)
+    : host_(host), out_(out), err_(err) {
+    const auto& log = host_.engine().log();
+    logCursor_ = log.endIndex();
+    playedCursor_ = host_.engine().recorder().played.size();
+    openedCursor_ = host_.engine().recorder().openedUrls.size();
+}
+
+void ScriptRunner::Load(std::string_view script) {
+    lines_.clear();
+    while (!script.empty()) {
+        const size_t nl = script.find('\n');
+        lines_.emplace_back(script.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        script.remove_prefix(nl + 1);
+    }
+    next_ = 0;
+    finished_ = failed_ = false;
+}
+
+bool ScriptRunner::Waiting() const {
+    return framesLeft_ > 0 || secondsLeft_ > 0;
+}
+
+float ScriptRunner::NextFrameStep() const {
+    if (framesLeft_ == 0 && secondsLeft_ > 0 && secondsLeft_ < step_)
+        return static_cast<float>(secondsLeft_);
+    return step_;
+}
+
+bool ScriptRunner::Poll() {
+    if (finished_) return false;
+    if (frameRequested_) {
+        frameRequested_ = false;
+        AfterFrame();
+        if (finished_) return false;
+    }
+    while (!Waiting()) {
+        if (next_ >= lines_.size()) {
+            finished_ = true;
+            return false;
+        }
+        RunLine(next_++);
+        if (finished_) return false;
+    }
+    frameRequested_ = true;
+    return true;
+}
+
+void ScriptRunner::AfterFrame() {
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        if (!awaitScene_.empty()) {
+            const std::string& active = host_.engine().world().activeSceneName();
+            if (active != awaitScene_) {
+                Fail(current_, "scene: " + Quote(awaitScene_) + " did not load (active scene " +
+                                   Quote(active) + ")");
+                return;
+            }
+            awaitScene_.clear();
+        }
+        return;
+    }
+    if (secondsLeft_ > 0) {
+        secondsLeft_ -= host_.engine().clock().unscaledDeltaTime();
+        // What is left under a thousandth of a frame is float noise, as in Engine::Run.
+        if (secondsLeft_ <= step_ * 1e-3) secondsLeft_ = 0;
+    }
+}
+
+int ScriptRunner::RunHeadless() {
+    while (Poll())
+        host_.engine().Step(NextFrameStep());
+    return exitCode();
+}
+
+void ScriptRunner::Abort(const std::string& why) {
+    if (finished_) return;
+    Fail(current_ ? current_ : next_, why);
+}
+
+void ScriptRunner::Fail(size_t line, const std::string& what) {
+    err_ << "line " << line << ": " << what << '\n';
+    failed_ = true;
+    finished_ = true;
+    framesLeft_ = 0;
+    secondsLeft_ = 0;
+}
+
+void ScriptRunner::RunLine(size_t index) {
+    const std::string_view line = Trim(lines_[index]);
+    if (line.empty() || line.front() == '#') return;
+    current_ = index + 1;
+    Args args{line};
+    const std::string_view name = *args.Word();
+    for (const Command& c : Commands()) {
+        if (c.name != name) continue;
+        const std::string failure = (this->*c.run)(args);
+        if (!failure.empty()) {
+            // A bad argument reads best with the command's form.
+            if (failure == "usage")
+                Fail(current_, std::string(name) + ": usage: " + std::string(c.name) +
+                                   (c.args.empty() ? "" : " ") + std::string(c.args));
+            else
+                Fail(current_, std::string(name) + ": " + failure);
+        }
+        return;
+    }
+    Fail(current_, "unknown command " + Quote(name));
+}
+
+// --- time ---
+
+std::string ScriptRunner::Scene(Args& a) {
+    const auto name = a.Word();
+    if (!name || !a.AtEnd()) return "usage";
+    auto& world = host_.engine().world();
+    if (!world.HasScene(std::string(*name))) return "no scene named " + Quote(*name);
+    // As the game does: the load happens at the end of the frame; one more frame runs the
+    // new scene's starts.
+    world.LoadScene(std::string(*name));
+    awaitScene_ = std::string(*name);
+    framesLeft_ = 2;
+    return {};
+}
+
+std::string ScriptRunner::Wait(Args& a) {
+    const auto w = a.Word();
+    double seconds = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, seconds) || seconds < 0) return "usage";
+    if (seconds / step_ > kMaxFrames)
+        return "waits longer than " + std::to_string(kMaxFrames) +
+               " frames; move the wall clock with 'clock +SECONDS'";
+    secondsLeft_ = seconds;
+    if (secondsLeft_ <= step_ * 1e-3) secondsLeft_ = 0;
+    return {};
+}
+
+std::string ScriptRunner::Frames(Args& a) {
+    const auto w = a.Word();
+    long n = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, n) || n < 0) return "usage";
+    if (n > kMaxFrames) return "at most " + std::to_string(kMaxFrames) + " frames";
+    framesLeft_ = n;
+    return {};
+}
+
+std::string ScriptRunner::StepCmd(Args& a) {
+    const auto w = a.Word();
+    float s = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, s) || s <= 0 || s > 10) return "usage";
+    step_ = s;
+    return {};
+}
+
+std::string ScriptRunner::Clock(Args& a) {
+    const auto w = a.Word();
+    if (!w || !a.AtEnd()) return "usage";
+    auto& clock = host_.engine().clock();
+    if (w->front() == '+' || w->front() == '-') {
+        double s = 0;
+        if (!ParseNumber(w->front() == '+' ? w->substr(1) : *w, s)) return "usage";
+        clock.MoveWallClock(s);
+        return {};
+    }
+    const auto t = engine::DateTime::ParseIso(*w);
+    if (!t) return "bad date-time " + Quote(*w) + " (YYYY-MM-DDTHH:MM:SS)";
+    clock.SetWallClock(*t);
+    return {};
+}
+
+// --- elements ---
+
+std::string ScriptRunner::Tap(Args& a) {
+    const auto path = a.Word();
+    if (!path || !a.AtEnd()) return "usage";
+    std::string why;
+    engine::Element* e = FindElement(host_.engine().world(), *path, why);
+    if (!e) return why;
+    if (!e->ActiveInHierarchy()) {
+        const engine::Element* hidden = e;
+        for (const engine::Element* p = e; p; p = p->parent())
+            if (!p->activeSelf()) hidden = p;
+        return hidden == e ? Quote(*path) + " is hidden"
+                           : Quote(*path) + " is hidden (" + Quote(hidden->Path()) + " is hidden)";
+    }
+    auto* button = e->GetComponent<engine::Button>();
+    if (!button) return Quote(*path) + " has no button";
+    if (!button->enabled() || !button->interactable) return Quote(*path) + " is not interactable";
+    button->Press();
+    return {};
+}
+
+std::string ScriptRunner::Print(Args& a) {
+    const auto path = a.Word();
+    if (!path || !a.AtEnd()) return "usage";
+    std::string why;
+    engine::Element* e = FindElement(host_.engine().world(), *path, why);
+    if (!e) return why;
+    const std::string* text = ShownText(*e);
+    if (!text) return Quote(*path) + " shows no text";
+    out_ << *path << ": " << *text << '\n';
+    return {};
+}
+
+std::string ScriptRunner::Expect(Args& a) {
+    const auto path = a.Word();
+    const auto want = a.Text();
+    if (!path || !want) return "usage";
+    std::string why;
+    engine::Element* e = FindElement(host_.engine().world(), *path, why);
+    if (!e) return why;
+    const std::string* text = ShownText(*e);
+    if (!text) return Quote(*path) + " shows no text";
+    if (*text != *want) return Quote(*path) + " shows " + Quote(*text) + ", not " + Quote(*want);
+    return {};
+}
+
+std::string ScriptRunner::ExpectActive(Args& a) {
+    const auto path = a.Word();
+    const auto flag = a.Word();
+    if (!path || !flag || !a.AtEnd() || (*flag != "true" && *flag != "false")) return "usage";
+    std::string why;
+    engine::Element* e = FindElement(host_.engine().world(), *path, why);
+    if (!e) return why;
+    const bool want = *flag == "true";
+    if (e->ActiveInHierarchy() != want) return Quote(*path) + (want ? " is hidden" : " is shown");
+    return {};
+}
+
+std::string ScriptRunner::ExpectAbsent(Args& a) {
+    const auto path = a.Word();
+    if (!path || !a.AtEnd()) return "usage";
+    std::string why;
+    if (FindElement(host_.engine().world(), *path, why)) return Quote(*path) + " exists";
+    return {};
+}
+
+std::string ScriptRunner::ExpectScene(Args& a) {
+    const auto name = a.Word();
+    if (!name || !a.AtEnd()) return "usage";
+    const std::string& active = host_.engine().world().activeSceneName();
+    if (active != *name) return "active scene is " + Quote(active) + ", not " + Quote(*name);
+    return {};
+}
+
+// --- player state ---
+
+std::string ScriptRunner::Balance(Args& a) {
+    if (!a.AtEnd()) return "usage";
+    return "not available yet";
+}
+
+std::string ScriptRunner::ExpectBalance(Args& a) {
+    const auto w = a.Word();
+    std::int64_t want = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
+    return "not available yet";
+}
+
+std::string ScriptRunner::Pref(Args& a) {
+    const auto key = a.Word();
+    if (!key || !a.AtEnd()) return "usage";
+    const auto v = host_.engine().settings().Get(std::string(*key));
+    out_ << *key << ": " << (v ? PrefText(*v) : "(absent)") << '\n';
+    return {};
+}
+
+std::string ScriptRunner::SetPref(Args& a) {
+    const auto key = a.Word();
+    const auto type = a.Word();
+    const auto value = a.Text();
+    if (!key || !type || !value) return "usage";
+    auto& prefs = host_.engine().settings();
+    const std::string k(*key);
+    if (*type == "int") {
+        std::int32_t v = 0;
+        if (!ParseNumber(*value, v)) return Quote(*value) + " is not a 32-bit integer";
+        prefs.SetInt(k, v);
+    } else if (*type == "float") {
+        float v = 0;
+        if (!ParseNumber(*value, v)) return Quote(*value) + " is not a number";
+        prefs.SetFloat(k, v);
+    } else if (*type == "text") {
+        prefs.SetString(k, *value);
+    } else {
+        return "usage";
+    }
+    prefs.Save();
+    return {};
+}
+
+std::string ScriptRunner::DeletePref(Args& a) {
+    const auto key = a.Word();
+    if (!key || !a.AtEnd()) return "usage";
+    auto& prefs = host_.engine().settings();
+    prefs.DeleteKey(std::string(*key));
+    prefs.Save();
+    return {};
+}
+
+std::string ScriptRunner::ExpectPref(Args& a) {
+    const auto key = a.Word();
+    const auto want = a.Text();
+    if (!key || !want) return "usage";
+    const auto v = host_.engine().settings().Get(std::string(*key));
+    const std::string have = v ? PrefText(*v) : "(absent)";
+    if (have != *want) return std::string(*key) + " is " + Quote(have) + ", not " + Quote(*want);
+    return {};
+}
+
+// --- what the device recorded ---
+
+std::string ScriptRunner::ExpectLog(Args& a) {
+    const auto want = a.Text();
+    if (!want) return "usage";
+    const auto& log = host_.engine().log();
+    for (size_t i = std::max(logCursor_, log.firstIndex()); i < log.endIndex(); ++i) {
+        if (log.At(i).find(*want) != std::string::npos) {
+            logCursor_ = i + 1;
+            return {};
+        }
+    }
+    return "no log line containing " + Quote(*want);
+}
+
+std::string ScriptRunner::ExpectPlayed(Args& a) {
+    const auto clip = a.Word();
+    if (!clip || !a.AtEnd()) return "usage";
+    const auto& played = host_.engine().recorder().played;
+    for (size_t i = playedCursor_; i < played.size(); ++i) {
+        if (played[i].clip == *clip) {
+            playedCursor_ = i + 1;
+            return {};
+        }
+    }
+    return Quote(*clip) + " was not played";
+}
+
+std::string ScriptRunner::ExpectNotPlayed(Args& a) {
+    const auto clip = a.Word();
+    if (!clip || !a.AtEnd()) return "usage";
+    const auto& played = host_.engine().recorder().played;
+    for (size_t i = playedCursor_; i < played.size(); ++i)
+        if (played[i].clip == *clip) return Quote(*clip) + " was played";
+    return {};
+}
+
+std::string ScriptRunner::ExpectVibrations(Args& a) {
+    const auto w = a.Word();
+    int want = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
+    const int have = host_.engine().recorder().vibrations;
+    if (have != want) return std::to_string(have) + " vibrations, not " + std::to_string(want);
+    return {};
+}
+
+std::string ScriptRunner::ExpectOpened(Args& a) {
+    const auto url = a.Text();
+    if (!url) return "usage";
+    const auto& urls = host_.engine().recorder().openedUrls;
+    for (size_t i = openedCursor_; i < urls.size(); ++i) {
+        if (urls[i] == *url) {
+            openedCursor_ = i + 1;
+            return {};
+        }
+    }
+    return Quote(*url) + " was not opened";
+}
+
+std::string ScriptRunner::Restart(Args& a) {
+    if (!a.AtEnd()) return "usage";
+    std::string why;
+    if (!host_.Restart(why)) return why;
+    // A new engine: its log and recordings start over.
+    logCursor_ = playedCursor_ = openedCursor_ = 0;
+    return {};
+}
+
+}  // namespace app
