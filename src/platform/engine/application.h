@@ -25,7 +25,7 @@ struct Recorder {
 
 // Where the desktop plugs in its real window, speaker and link opener.
 class DeviceHooks {
-public:
+  public:
     virtual ~DeviceHooks() = default;
     virtual void Vibrate() {}
     virtual void OpenUrl(const std::string&) {}
@@ -35,7 +35,7 @@ public:
 
 // Application calls of the device.
 class Application {
-public:
+  public:
     explicit Application(Recorder& rec) : rec_(rec) {}
     void OpenUrl(const std::string& url);
     void Quit();
@@ -43,7 +43,7 @@ public:
     void Vibrate();
     void SetHooks(DeviceHooks* hooks) { hooks_ = hooks; }
 
-private:
+  private:
     Recorder& rec_;
     DeviceHooks* hooks_ = nullptr;
 };

@@ -37,7 +37,8 @@ void AudioSource::PlayDelayed(float delay) {
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     if (!oneShot.Valid()) return;
     Record(oneShot, volume * volumeScale, true);
-    if (auto* out = Engine::Current().audioOutput()) out->PlayOneShot(this, oneShot, volume * volumeScale);
+    if (auto* out = Engine::Current().audioOutput())
+        out->PlayOneShot(this, oneShot, volume * volumeScale);
 }
 
 void AudioSource::Stop() {

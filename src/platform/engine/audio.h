@@ -17,7 +17,7 @@ struct AudioClip {
 
 // Where the desktop mixes what the sources play. Sources are identified by address.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     virtual void Play(const void* source, const AudioClip& clip, float volume, bool loop) = 0;
     virtual void PlayOneShot(const void* source, const AudioClip& clip, float volume) = 0;
@@ -28,7 +28,7 @@ public:
 };
 
 class AudioSource : public Component {
-public:
+  public:
     AudioClip clip;
     float volume = 1;
     bool loop = false;
@@ -49,7 +49,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void StartNow();
     bool playing_ = false;
     bool paused_ = false;

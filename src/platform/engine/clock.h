@@ -9,7 +9,7 @@ namespace engine {
 // Game time, frame time and the device wall clock. Only the engine advances it, so tests and
 // scripts control every clock the game reads.
 class Clock {
-public:
+  public:
     double time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -33,7 +33,7 @@ public:
         ++frameCount_;
     }
 
-private:
+  private:
     double time_ = 0;
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;

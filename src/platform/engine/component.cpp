@@ -31,9 +31,13 @@ RoutineId Component::StartRoutine(Routine routine) {
     return Engine::Current().scheduler().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Current().scheduler().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    Engine::Current().scheduler().Stop(id);
+}
 
-void Component::StopAllRoutines() { Engine::Current().scheduler().StopAll(this); }
+void Component::StopAllRoutines() {
+    Engine::Current().scheduler().StopAll(this);
+}
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
     if (destroyed_) return;
@@ -45,15 +49,16 @@ void Component::InvokeRepeating(const std::string& name, float delay, float rate
                                 std::function<void()> fn) {
     if (destroyed_) return;
     auto& e = Engine::Current();
-    e.timers().Add(this, name, e.clock().time() + delay, rate > 0 ? rate : 0.0001f,
-                   std::move(fn));
+    e.timers().Add(this, name, e.clock().time() + delay, rate > 0 ? rate : 0.0001f, std::move(fn));
 }
 
 void Component::CancelInvoke(const std::string& name) {
     Engine::Current().timers().Cancel(this, &name);
 }
 
-void Component::CancelInvoke() { Engine::Current().timers().Cancel(this, nullptr); }
+void Component::CancelInvoke() {
+    Engine::Current().timers().Cancel(this, nullptr);
+}
 
 bool Component::IsInvoking(const std::string& name) const {
     return Engine::Current().timers().Has(this, name);

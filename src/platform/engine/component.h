@@ -14,7 +14,7 @@ class Element;
 // is first active in a live tree), OnEnable, Start (before the first Update), Update each
 // frame while active and enabled, OnDisable, OnDestroy.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -44,7 +44,7 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
-private:
+  private:
     friend class Element;
     friend class World;
     Element* element_ = nullptr;

@@ -16,7 +16,9 @@ const std::array<Culture, 4>& Known() {
 }
 }  // namespace
 
-const Culture& Culture::EnUs() { return Known()[0]; }
+const Culture& Culture::EnUs() {
+    return Known()[0];
+}
 
 const Culture* Culture::Find(const std::string& name) {
     for (auto& c : Known())
@@ -27,8 +29,8 @@ const Culture* Culture::Find(const std::string& name) {
 std::string Culture::FormatN0(std::int64_t value) const {
     // Work in unsigned so the most negative value has a magnitude.
     const bool negative = value < 0;
-    std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(value)
-                                 : static_cast<std::uint64_t>(value);
+    std::uint64_t mag =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(mag);
     std::string out;
     const size_t n = digits.size();

@@ -7,7 +7,7 @@ namespace engine {
 
 // The device culture: number separators and the general date-time form.
 struct Culture {
-    std::string name;           // "en-US"
+    std::string name;            // "en-US"
     std::string groupSeparator;  // thousands
     std::string decimalSeparator;
     // Date order and clock: en-US is M/d/yyyy h:mm:ss tt; the others d.M.yyyy or d/M/yyyy

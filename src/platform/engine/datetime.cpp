@@ -102,7 +102,9 @@ double DateTime::SecondsSince(const DateTime& earlier) const {
     return static_cast<double>(ticks - earlier.ticks) / static_cast<double>(kTicksPerSecond);
 }
 
-DateTime DateTime::TruncatedToSecond() const { return {ticks - ticks % kTicksPerSecond}; }
+DateTime DateTime::TruncatedToSecond() const {
+    return {ticks - ticks % kTicksPerSecond};
+}
 
 DateTime::Civil DateTime::ToCivil() const {
     Civil c{};
@@ -118,8 +120,8 @@ DateTime::Civil DateTime::ToCivil() const {
 std::string DateTime::ToIso() const {
     const Civil c = ToCivil();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day,
-                  c.hour, c.minute, c.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour,
+                  c.minute, c.second);
     return buf;
 }
 
@@ -127,8 +129,7 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
     int y, mo, d, h, mi, s;
     char tail;
     const std::string str(text);
-    if (std::sscanf(str.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) !=
-        6)
+    if (std::sscanf(str.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
         return std::nullopt;
     if (!ValidCivil(y, mo, d, h, mi, s)) return std::nullopt;
     return FromCivil(y, mo, d, h, mi, s);

@@ -9,8 +9,8 @@
 namespace engine {
 
 Affine Affine::Then(const Affine& in) const {
-    return {a * in.a + b * in.c,        a * in.b + b * in.d,        c * in.a + d * in.c,
-            c * in.b + d * in.d,        a * in.tx + b * in.ty + tx, c * in.tx + d * in.ty + ty};
+    return {a * in.a + b * in.c, a * in.b + b * in.d,        c * in.a + d * in.c,
+            c * in.b + d * in.d, a * in.tx + b * in.ty + tx, c * in.tx + d * in.ty + ty};
 }
 
 Vector3 Affine::InverseApply(const Vector3& p) const {
@@ -58,7 +58,8 @@ void Element::EnableTree(bool parentActive) {
             c->OnEnable();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->EnableTree(ActiveInHierarchy());
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->EnableTree(ActiveInHierarchy());
 }
 
 void Element::DisableTree() {
@@ -73,12 +74,14 @@ void Element::DisableTree() {
 
 void Element::WakeTree() {
     live_ = true;
-    for (auto& ch : children_) ch->WakeTree();
+    for (auto& ch : children_)
+        ch->WakeTree();
 }
 
 void Element::SetWorldRecursive(World* w) {
     world_ = w;
-    for (auto& ch : children_) ch->SetWorldRecursive(w);
+    for (auto& ch : children_)
+        ch->SetWorldRecursive(w);
 }
 
 int Element::SiblingIndex() const {
@@ -184,7 +187,8 @@ Vector3 Element::WorldScale() const {
 
 bool Element::survives() const {
     const Element* e = this;
-    while (e->parent_) e = e->parent_;
+    while (e->parent_)
+        e = e->parent_;
     return e->survives_;
 }
 

@@ -27,14 +27,14 @@ struct Affine {
 
 // A node of the scene tree. Children keep creation order; components keep attach order.
 class Element : public Object {
-public:
+  public:
     explicit Element(std::string name) : name(std::move(name)) {}
     ~Element() override;
 
     std::string name;
     Vector3 localPosition;
     Vector3 localScale = Vector3::One();
-    Vector3 localRotation;  // degrees
+    Vector3 localRotation;   // degrees
     Vector2 size{100, 100};  // canvas units
 
     bool activeSelf() const { return active_; }
@@ -97,12 +97,13 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& ch : children_) ch->GetComponentsInChildren(out);
+        for (auto& ch : children_)
+            ch->GetComponentsInChildren(out);
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     void Attach(std::unique_ptr<Component> c);
     void WakeTree();  // makes this subtree live, running Awake/OnEnable where active

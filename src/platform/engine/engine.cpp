@@ -20,12 +20,14 @@ Engine::Engine(EngineOptions options)
         std::abort();
     }
     g_current = this;
-    for (auto& note : settings_->TakeNotes()) log_.Write(note);
+    for (auto& note : settings_->TakeNotes())
+        log_.Write(note);
 }
 
 void Engine::SetSettingsStore(std::unique_ptr<SettingsStore> store) {
     settings_ = std::move(store);
-    for (auto& note : settings_->TakeNotes()) log_.Write(note);
+    for (auto& note : settings_->TakeNotes())
+        log_.Write(note);
 }
 
 Engine::~Engine() {
@@ -41,7 +43,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::Shutdown() {
     world_.DestroyAllNow();
@@ -116,7 +120,8 @@ void MainThreadQueue::Drain() {
         std::lock_guard lock(mutex_);
         work.swap(queue_);
     }
-    for (auto& fn : work) fn();
+    for (auto& fn : work)
+        fn();
 }
 
 void Log::Write(std::string_view line) {
@@ -129,7 +134,9 @@ void Log::Write(std::string_view line) {
     if (echo_) echo_(lines_.back());
 }
 
-void LogLine(std::string_view line) { Engine::Current().log().Write(line); }
+void LogLine(std::string_view line) {
+    Engine::Current().log().Write(line);
+}
 
 int Recorder::CountPlayed(const std::string& clip, size_t from) const {
     int n = 0;

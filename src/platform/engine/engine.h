@@ -23,7 +23,7 @@ namespace engine {
 
 // Runs the routines of every component, one step per frame.
 class Scheduler {
-public:
+  public:
     ~Scheduler();
     RoutineId Start(Component* owner, Routine routine);
     void Stop(RoutineId id);
@@ -33,7 +33,7 @@ public:
     size_t running() const;
     void Clear();
 
-private:
+  private:
     std::vector<std::unique_ptr<RoutineState>> states_;
     std::uint64_t nextId_ = 1;
     int iterating_ = 0;
@@ -42,15 +42,14 @@ private:
 
 // Delayed and repeating calls by name.
 class Timers {
-public:
-    void Add(Component* owner, std::string name, double due, float rate,
-             std::function<void()> fn);
+  public:
+    void Add(Component* owner, std::string name, double due, float rate, std::function<void()> fn);
     void Cancel(const Component* owner, const std::string* name);
     bool Has(const Component* owner, const std::string& name) const;
     void Run(double now);
     void Clear() { timers_.clear(); }
 
-private:
+  private:
     struct Timer {
         Ref<Component> owner;
         const Component* ownerRaw;
@@ -65,11 +64,11 @@ private:
 
 // Completions of services posted from other threads; drained once per frame.
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> fn);
     void Drain();
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
 };
@@ -83,7 +82,7 @@ struct EngineOptions {
 // The running game: clocks, random, log, settings, device, world, routines and timers.
 // One engine is current at a time; game code reaches it through the functions below.
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -117,7 +116,7 @@ public:
     // Ends every element, routine and timer now (engine shutdown and tests).
     void Shutdown();
 
-private:
+  private:
     Clock clock_;
     Random random_;
     Log log_;
@@ -133,13 +132,27 @@ private:
 };
 
 // Shortcuts to the current engine.
-inline Engine& Current() { return Engine::Current(); }
-inline Clock& Time() { return Engine::Current().clock(); }
-inline Random& Rng() { return Engine::Current().random(); }
-inline SettingsStore& Prefs() { return Engine::Current().settings(); }
-inline Application& App() { return Engine::Current().app(); }
-inline World& Scenes() { return Engine::Current().world(); }
-inline const Culture& CurrentCulture() { return Engine::Current().culture(); }
+inline Engine& Current() {
+    return Engine::Current();
+}
+inline Clock& Time() {
+    return Engine::Current().clock();
+}
+inline Random& Rng() {
+    return Engine::Current().random();
+}
+inline SettingsStore& Prefs() {
+    return Engine::Current().settings();
+}
+inline Application& App() {
+    return Engine::Current().app();
+}
+inline World& Scenes() {
+    return Engine::Current().world();
+}
+inline const Culture& CurrentCulture() {
+    return Engine::Current().culture();
+}
 
 template <class T>
 T* FindObjectOfType() {
@@ -148,6 +161,8 @@ T* FindObjectOfType() {
 inline Element& Instantiate(const Template& t, Element* parent, bool keepWorld = false) {
     return Engine::Current().world().Instantiate(t, parent, keepWorld);
 }
-inline void Destroy(Element* e, float delay = 0) { Engine::Current().world().Destroy(e, delay); }
+inline void Destroy(Element* e, float delay = 0) {
+    Engine::Current().world().Destroy(e, delay);
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 // The engine log: diagnostics and service failures go here, never to the player.
 class Log {
-public:
+  public:
     void Write(std::string_view line);
     const std::vector<std::string>& lines() const { return lines_; }
     // Also echo every line (the desktop prints them; headless stays quiet by default).
@@ -21,7 +21,7 @@ public:
     size_t endIndex() const { return dropped_ + lines_.size(); }
     const std::string& At(size_t index) const { return lines_[index - dropped_]; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::function<void(const std::string&)> echo_;
     size_t capacity_ = 100000;

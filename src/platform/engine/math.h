@@ -30,7 +30,9 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
-inline float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+inline float Clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
 
 inline float Lerp(float a, float b, float t) {
     t = Clamp01(t);

@@ -7,7 +7,7 @@ namespace engine {
 // Base of everything a scene owns. A Ref to an object turns null once the object is gone,
 // so routines and delayed calls never touch a destroyed element.
 class Object {
-public:
+  public:
     Object() : token_(std::make_shared<Object*>(this)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -15,13 +15,13 @@ public:
 
     const std::shared_ptr<Object*>& Token() const { return token_; }
 
-private:
+  private:
     std::shared_ptr<Object*> token_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* p) : token_(p ? p->Token() : nullptr) {}  // NOLINT: implicit by design
 
@@ -31,7 +31,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
 
-private:
+  private:
     std::shared_ptr<Object*> token_;
 };
 

@@ -6,7 +6,7 @@ namespace engine {
 
 // The game's one uniform random generator (xoshiro256**), seedable for tests and scripts.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
     static std::uint64_t OsSeed();
@@ -17,7 +17,7 @@ public:
     // Uniform float in [min, max].
     float Range(float min, float max);
 
-private:
+  private:
     std::uint64_t s_[4] = {};
 };
 

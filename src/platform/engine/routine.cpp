@@ -6,11 +6,11 @@
 
 namespace engine {
 
-
-
 namespace {
 
-RoutineState* StateOf(Routine::Handle h) { return h.promise().state; }
+RoutineState* StateOf(Routine::Handle h) {
+    return h.promise().state;
+}
 
 void SetWait(Routine::Handle h, WaitKind kind, double wake, bool inEnd) {
     RoutineState* s = StateOf(h);
@@ -56,7 +56,9 @@ void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
     SetWait(h, WaitKind::EndOfFrame, 0, g_inEndPhase);
 }
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 void Scheduler::Clear() {
     // Destroying a frame may run destructors that touch the scheduler: move out first.
@@ -101,19 +103,18 @@ void Scheduler::StopAll(const Component* owner) {
 }
 
 size_t Scheduler::running() const {
-    return static_cast<size_t>(std::count_if(states_.begin(), states_.end(), [](auto& s) {
-        return !s->done && !s->stopped;
-    }));
+    return static_cast<size_t>(std::count_if(states_.begin(), states_.end(),
+                                             [](auto& s) { return !s->done && !s->stopped; }));
 }
 
 void Scheduler::Sweep() {
     if (iterating_ > 0) return;  // the loop in progress sweeps when it ends
     // A routine stopping itself while it runs is removed once it has suspended.
     std::vector<std::unique_ptr<RoutineState>> dead;
-    auto it = std::stable_partition(states_.begin(), states_.end(), [](auto& s) {
-        return s->running || !(s->done || s->stopped);
-    });
-    for (auto d = it; d != states_.end(); ++d) dead.push_back(std::move(*d));
+    auto it = std::stable_partition(states_.begin(), states_.end(),
+                                    [](auto& s) { return s->running || !(s->done || s->stopped); });
+    for (auto d = it; d != states_.end(); ++d)
+        dead.push_back(std::move(*d));
     states_.erase(it, states_.end());
     dead.clear();
 }

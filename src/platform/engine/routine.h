@@ -15,7 +15,7 @@ class Component;
 // Component::StartRoutine (it runs at once up to its first wait) or when another routine
 // co_awaits it (it then runs as a nested step of that routine).
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -62,7 +62,7 @@ public:
     };
     Awaiter operator co_await() && { return Awaiter{handle_}; }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -108,7 +108,7 @@ struct RoutineState {
     coro::coroutine_handle<> current;  // the innermost suspended routine
     WaitKind kind = WaitKind::None;
     double wakeTime = 0;
-    std::uint64_t frame = 0;     // frame of the wait
+    std::uint64_t frame = 0;   // frame of the wait
     bool waitedInEnd = false;  // the wait began in the end-of-frame phase
     bool done = false;
     bool stopped = false;

@@ -36,7 +36,9 @@ std::optional<SettingsStore::Value> SettingsStore::Get(const std::string& key) c
     return it->second;
 }
 
-std::vector<std::string> SettingsStore::TakeNotes() { return std::exchange(notes_, {}); }
+std::vector<std::string> SettingsStore::TakeNotes() {
+    return std::exchange(notes_, {});
+}
 
 std::string SettingsStore::Serialize(const Map& values) {
     nlohmann::json entries = nlohmann::json::object();

@@ -16,7 +16,7 @@ namespace engine {
 
 // Key-value settings with integer, float and text entries. Writes stay in memory until Save.
 class SettingsStore {
-public:
+  public:
     using Value = std::variant<std::int32_t, float, std::string>;
     using Map = std::map<std::string, Value, std::less<>>;
 
@@ -47,7 +47,7 @@ public:
     // nullopt on any damage: bad JSON, wrong shape, bad entry.
     static std::optional<Map> Deserialize(const std::string& text);
 
-protected:
+  protected:
     Map values_;
     int saves_ = 0;
     std::vector<std::string> notes_;
@@ -59,7 +59,7 @@ using MemorySettingsStore = SettingsStore;
 // them atomically (temporary file, flush, rename), newest copy first, keeping the previous
 // good file as a backup. A damaged file is set aside and the backup loaded instead.
 class FileSettingsStore : public SettingsStore {
-public:
+  public:
     explicit FileSettingsStore(std::filesystem::path file);
     ~FileSettingsStore() override;
 
@@ -70,7 +70,7 @@ public:
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;
 
-private:
+  private:
     void Load();
     void WriterLoop();
     bool WriteFile(const Map& snapshot);

@@ -10,7 +10,8 @@ namespace engine {
 void Button::Press() {
     // An action may relabel this button: run a copy.
     auto actions = actions_;
-    for (auto& a : actions) a();
+    for (auto& a : actions)
+        a();
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
@@ -65,7 +66,8 @@ void Animator::Update() {
     const float prev = time_;
     time_ += Time().deltaTime();
     float t = time_;
-    if (t >= clip.length) t = clip.loop && clip.length > 0 ? std::fmod(t, clip.length) : clip.length;
+    if (t >= clip.length)
+        t = clip.loop && clip.length > 0 ? std::fmod(t, clip.length) : clip.length;
     Apply(clip, clip.loop ? t : std::min(time_, clip.length));
     for (auto& ev : clip.events) {
         const bool passed = clip.loop && time_ >= clip.length

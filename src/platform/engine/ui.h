@@ -18,11 +18,11 @@ struct Picture {
 };
 
 class Image : public Component {
-public:
+  public:
     Picture sprite;
     Picture overrideSprite;
     Color color;
-    float fillAmount = 1;       // 0..1, filled from the left
+    float fillAmount = 1;        // 0..1, filled from the left
     bool raycastTarget = false;  // receives touches, blocking what lies below
     bool preserveAspect = false;
 
@@ -30,7 +30,7 @@ public:
 };
 
 class Text : public Component {
-public:
+  public:
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 40;
@@ -40,7 +40,7 @@ public:
 };
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
 
     // Replaces what a press does.
@@ -54,7 +54,7 @@ public:
     // Runs the actions, whatever the interactable flag: input checks it before pressing.
     void Press();
 
-private:
+  private:
     std::vector<std::function<void()>> actions_;
 };
 
@@ -78,7 +78,7 @@ struct AnimationClip {
 
 // Named triggers start clips. A trigger without a clip is remembered and does nothing else.
 class Animator : public Component {
-public:
+  public:
     std::map<std::string, AnimationClip> clips;
 
     void SetTrigger(const std::string& trigger);
@@ -88,7 +88,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void Apply(const AnimationClip& clip, float t);
     std::string current_;
     std::vector<std::string> fired_;
@@ -99,7 +99,7 @@ private:
 
 // Sparks: emits particles that move out and fade, drawn by the desktop.
 class ParticleEffect : public Component {
-public:
+  public:
     struct Particle {
         Vector3 position;
         Vector3 velocity;
@@ -120,7 +120,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     bool playing_ = false;
     float emitted_ = 0;
     float elapsed_ = 0;

@@ -12,7 +12,9 @@ std::unique_ptr<Element> Template::Build() const {
     return root;
 }
 
-World::~World() { DestroyAllNow(); }
+World::~World() {
+    DestroyAllNow();
+}
 
 Element& World::CreateRoot(std::string name) {
     auto e = std::make_unique<Element>(std::move(name));
@@ -59,7 +61,8 @@ void World::Destroy(Element* element, float delay) {
 
 void World::MarkSurvives(Element& element) {
     Element* e = &element;
-    while (e->parent_) e = e->parent_;
+    while (e->parent_)
+        e = e->parent_;
     e->survives_ = true;
 }
 
@@ -67,7 +70,9 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) {
     scenes_[name] = std::move(builder);
 }
 
-void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+void World::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 void World::LoadSceneNow(const std::string& requested) {
     const std::string name = requested;  // may refer to pendingScene_, cleared below
@@ -81,7 +86,8 @@ void World::LoadSceneNow(const std::string& requested) {
     std::vector<Element*> doomed;
     for (auto& r : roots_)
         if (!r->survives_) doomed.push_back(r.get());
-    for (Element* d : doomed) RunDestroyHooks(*d);
+    for (Element* d : doomed)
+        RunDestroyHooks(*d);
     std::erase_if(roots_, [](auto& r) { return !r->survives_; });
     active_ = name;
     const size_t before = roots_.size();
@@ -93,7 +99,8 @@ void World::LoadSceneNow(const std::string& requested) {
         Element* r = roots_[i].get();
         r->WakeTree();
     }
-    for (size_t i = before; i < roots_.size(); ++i) roots_[i]->EnableTree(true);
+    for (size_t i = before; i < roots_.size(); ++i)
+        roots_[i]->EnableTree(true);
 }
 
 Element* World::FindRoot(std::string_view name) const {
@@ -108,12 +115,14 @@ void World::CollectLive(Element& e, std::vector<Component*>& out, bool forStart)
         if (!c->enabled_ || c->destroyed_ || !c->awoken_) continue;
         if (forStart ? !c->started_ : c->started_) out.push_back(c.get());
     }
-    for (auto& ch : e.children_) CollectLive(*ch, out, forStart);
+    for (auto& ch : e.children_)
+        CollectLive(*ch, out, forStart);
 }
 
 void World::RunStarts() {
     scratch_.clear();
-    for (auto& r : roots_) CollectLive(*r, scratch_, true);
+    for (auto& r : roots_)
+        CollectLive(*r, scratch_, true);
     for (Component* c : scratch_) {
         if (c->started_ || c->destroyed_) continue;
         c->started_ = true;
@@ -123,14 +132,16 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
     scratch_.clear();
-    for (auto& r : roots_) CollectLive(*r, scratch_, false);
+    for (auto& r : roots_)
+        CollectLive(*r, scratch_, false);
     // Elements are only freed at the end of the frame, so these stay valid.
     for (Component* c : scratch_)
         if (!c->destroyed_ && c->enabled_ && c->element_->ActiveInHierarchy()) c->Update();
 }
 
 void World::RunDestroyHooks(Element& e) {
-    for (auto& ch : e.children_) RunDestroyHooks(*ch);
+    for (auto& ch : e.children_)
+        RunDestroyHooks(*ch);
     auto& eng = Engine::Current();
     for (auto& c : e.components_) {
         if (c->destroyed_) continue;
@@ -178,7 +189,8 @@ void World::DestroyAllNow() {
     }
     auto roots = std::move(roots_);
     roots_.clear();
-    for (auto& r : roots) RunDestroyHooks(*r);
+    for (auto& r : roots)
+        RunDestroyHooks(*r);
     roots.clear();
     pendingDestroy_.clear();
     delayed_.clear();
@@ -188,9 +200,11 @@ size_t World::ElementCount() const {
     size_t n = 0;
     auto count = [&](auto&& self, const Element& e) -> void {
         ++n;
-        for (auto& c : e.children()) self(self, *c);
+        for (auto& c : e.children())
+            self(self, *c);
     };
-    for (auto& r : roots_) count(count, *r);
+    for (auto& r : roots_)
+        count(count, *r);
     return n;
 }
 

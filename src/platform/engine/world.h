@@ -15,7 +15,7 @@ class World;
 
 // An element tree made on demand: each Instantiate builds a fresh deep copy.
 class Template {
-public:
+  public:
     using Builder = std::function<void(Element& root)>;
     Template() = default;
     Template(std::string name, Builder build)
@@ -26,14 +26,14 @@ public:
     // A dormant tree: no hook has run yet.
     std::unique_ptr<Element> Build() const;
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<Builder> build_;
 };
 
 // The loaded elements, the scene registry and the element life cycle.
 class World {
-public:
+  public:
     using SceneBuilder = std::function<void(World&)>;
 
     World() = default;
@@ -69,7 +69,8 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& r : roots_) CollectIn(*r, out);
+        for (auto& r : roots_)
+            CollectIn(*r, out);
         return out;
     }
     // An active root element by name.
@@ -82,7 +83,7 @@ public:
     void DestroyAllNow();
     size_t ElementCount() const;
 
-private:
+  private:
     friend class Element;
     template <class T>
     static T* FindIn(const Element& e) {
@@ -97,7 +98,8 @@ private:
         if (!e.ActiveInHierarchy() || e.IsDestroyed()) return;
         for (auto& c : e.components())
             if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& ch : e.children()) CollectIn(*ch, out);
+        for (auto& ch : e.children())
+            CollectIn(*ch, out);
     }
     void DestroyNow(Element* e);
     void RunDestroyHooks(Element& e);

@@ -9,10 +9,18 @@ std::shared_ptr<Auth> g_auth;
 std::shared_ptr<RealtimeDatabase> g_db;
 }  // namespace
 
-Auth* DefaultAuth() { return g_auth.get(); }
-RealtimeDatabase* DefaultDatabase() { return g_db.get(); }
-void InstallAuth(std::shared_ptr<Auth> auth) { g_auth = std::move(auth); }
-void InstallDatabase(std::shared_ptr<RealtimeDatabase> db) { g_db = std::move(db); }
+Auth* DefaultAuth() {
+    return g_auth.get();
+}
+RealtimeDatabase* DefaultDatabase() {
+    return g_db.get();
+}
+void InstallAuth(std::shared_ptr<Auth> auth) {
+    g_auth = std::move(auth);
+}
+void InstallDatabase(std::shared_ptr<RealtimeDatabase> db) {
+    g_db = std::move(db);
+}
 void UninstallAll() {
     g_auth.reset();
     g_db.reset();

@@ -17,7 +17,7 @@ using DbValue = std::variant<std::monostate, std::int64_t, double, bool, std::st
 // The hosted authentication service. Completions of SignInAnonymously run on the main thread;
 // the dependency check may complete on another thread.
 class Auth {
-public:
+  public:
     virtual ~Auth() = default;
     virtual void CheckDependencies(std::function<void(bool available)> done) = 0;
     virtual void FixDependencies(std::function<void()> done) = 0;
@@ -29,7 +29,7 @@ public:
 
 // The hosted realtime database: a value at a path, read once and written.
 class RealtimeDatabase {
-public:
+  public:
     virtual ~RealtimeDatabase() = default;
     // done runs on the main thread; a path without a value completes with std::monostate.
     virtual void Read(const std::string& path,

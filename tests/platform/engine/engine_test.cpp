@@ -49,16 +49,17 @@ struct Runner : Component {
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     Engine eng{{.seed = 1}};
 };
 
 TEST_F(EngineTest, RoutinesWaitFramesSecondsAndEndOfFrame) {
     auto& r = eng.world().CreateRoot("r").AddComponent<Runner>();
     r.StartRoutine(r.Waits());
-    for (int i = 0; i < 30; ++i) eng.Step(0.1f);
+    for (int i = 0; i < 30; ++i)
+        eng.Step(0.1f);
     // Started at frame 0; 0.25 s at 0.1 s per frame is reached on the third frame after.
-    const std::vector<std::string> want = {"begin@0", "next@1",  "secs@4",         "eof@4",
+    const std::vector<std::string> want = {"begin@0", "next@1",       "secs@4",       "eof@4",
                                            "child@4", "child-next@5", "after-child@5"};
     EXPECT_EQ(r.trace, want);
     EXPECT_EQ(eng.scheduler().running(), 0u);
@@ -97,8 +98,8 @@ TEST_F(EngineTest, HooksRunInOrderAndInactiveElementsWaitForActivation) {
     trace.clear();
     eng.world().FindRoot("A")->Find("B")->SetActive(true);
     eng.Step(0.1f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"b:awake", "b:enable", "b:start", "a:update",
-                                               "b:update"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"b:awake", "b:enable", "b:start", "a:update", "b:update"}));
     trace.clear();
     eng.world().Destroy(eng.world().FindRoot("A"));
     eng.Step(0.1f);

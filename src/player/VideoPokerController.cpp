@@ -1,0 +1,245 @@
+#include "player/VideoPokerController.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+#include "platform/engine/engine.h"
+#include "player/CurrencyConvertion.h"
+
+namespace quorl::VideoPoker {
+
+VideoPokerController* VideoPokerController::Instance = nullptr;
+
+namespace {
+
+constexpr const char* kTotalGames = "totalGamesPlayed";
+constexpr const char* kChestCount = "ChestCount";
+constexpr const char* kChestCollect = "ChestCollectCount";
+constexpr const char* kRewardCollectTime = "RewardCollectTime";
+constexpr const char* kIsNewUser = "IsNewUser";
+constexpr const char* kDoubleNothing = "DoubleNothingWinCount";
+constexpr const char* kStoreAdViewCount = "StoreAdViewCount";
+constexpr const char* kStoreAdTimer = "StoreAdTimer";
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n\v\f");
+    return s.substr(first, last - first + 1);
+}
+
+std::optional<std::int64_t> ParseInt64(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    std::int64_t v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty()) return std::nullopt;
+    return v;
+}
+
+std::string NowPlusText(double seconds) {
+    return engine::Time().Now().AddSeconds(seconds).ToString(engine::CurrentCulture());
+}
+
+}  // namespace
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    return r;
+}
+
+std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
+    std::int64_t r;
+    if (__builtin_mul_overflow(a, b, &r))
+        return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min()
+                                  : std::numeric_limits<std::int64_t>::max();
+    return r;
+}
+
+void VideoPokerController::Awake() {
+    if (Instance && Instance != this) {
+        engine::Destroy(&element());
+        return;
+    }
+    auth = services::DefaultAuth();
+    Instance = this;
+    LoadBalance();
+    engine::Scenes().MarkSurvives(element());
+}
+
+void VideoPokerController::Start() {
+    if (Instance == this) engine::App().SetKeepScreenOn(true);
+}
+
+void VideoPokerController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void VideoPokerController::LoadBalance() {
+    auto& prefs = engine::Prefs();
+    const std::int64_t seed = std::llabs(static_cast<long long>(prefs.GetInt(COIN, 500000)));
+    const std::string text = prefs.GetString(COINS_STRING, "");
+    engine::LogLine("Coins : " + text);
+    const std::string_view trimmed = Trim(text);
+    coins = seed;
+    if (trimmed.empty()) {
+        prefs.SetString(COINS_STRING, std::to_string(seed));
+    } else if (auto v = ParseInt64(trimmed)) {
+        coins = *v;
+    } else {
+        // Not a whole number: the legacy balance is the best copy left.
+        engine::LogLine("Stored balance \"" + text + "\" is not a whole number; using the " +
+                        "legacy balance " + std::to_string(seed));
+        prefs.SetString(COINS_STRING, std::to_string(seed));
+    }
+    prefs.Save();
+}
+
+void VideoPokerController::UpdateCoin(std::int64_t amount) {
+    coins = SaturatingAdd(coins, amount);
+    auto& prefs = engine::Prefs();
+    prefs.SetString(COINS_STRING, std::to_string(coins));
+    prefs.Save();
+    if (!auth) return;
+    const auto uid = auth->CurrentUserId();
+    if (!uid) return;
+    if (auto* db = services::DefaultDatabase()) db->Write("users/" + *uid + "/credits", coins);
+}
+
+std::string VideoPokerController::CurrencyConvertion(double amount) const {
+    return FormatShortAmount(amount, engine::CurrentCulture());
+}
+
+void VideoPokerController::IncrementKey(const char* key) {
+    auto& prefs = engine::Prefs();
+    const std::int32_t v = prefs.GetInt(key, 0);
+    prefs.SetInt(key, v < INT32_MAX ? v + 1 : v);
+    prefs.Save();
+}
+
+void VideoPokerController::IncrementTotalGamePlayed() {
+    if (totalGamesPlayed < INT32_MAX) ++totalGamesPlayed;
+    engine::Prefs().SetInt(kTotalGames, totalGamesPlayed);
+    engine::Prefs().Save();
+}
+
+std::int32_t VideoPokerController::GetTotalGamesPlayed() {
+    totalGamesPlayed = engine::Prefs().GetInt(kTotalGames, 0);
+    return totalGamesPlayed;
+}
+
+void VideoPokerController::UpdateChest(std::int32_t chest) {
+    auto& prefs = engine::Prefs();
+    const std::int64_t sum = static_cast<std::int64_t>(prefs.GetInt(kChestCount, 0)) + chest;
+    prefs.SetInt(kChestCount,
+                 static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
+    prefs.Save();
+}
+
+void VideoPokerController::ResetChest() {
+    engine::Prefs().SetInt(kChestCount, 0);
+    engine::Prefs().Save();
+}
+
+std::int32_t VideoPokerController::GetChestCount() const {
+    return engine::Prefs().GetInt(kChestCount, 0);
+}
+
+void VideoPokerController::SetTimeOfLastReward() {
+    engine::Prefs().SetString(kRewardCollectTime, NowPlusText(30 * 60));
+    engine::Prefs().Save();
+}
+
+std::string VideoPokerController::GetTimeOfLastReward() const {
+    return engine::Prefs().GetString(kRewardCollectTime, "");
+}
+
+std::int32_t VideoPokerController::GetChestRecievedCount() {
+    const std::int32_t n = engine::Prefs().GetInt(kChestCollect, 0);
+    // Compared unsigned: a negative count takes the last tier.
+    switch (static_cast<std::uint32_t>(n)) {
+        case 0:
+            maxChestAmount = 800;
+            rewardThroughChest = 50000;
+            break;
+        case 1:
+            maxChestAmount = 1200;
+            rewardThroughChest = 500000;
+            break;
+        case 2:
+            maxChestAmount = 2000;
+            rewardThroughChest = 750000;
+            break;
+        default:
+            maxChestAmount = 2800;
+            rewardThroughChest = 1000000;
+            break;
+    }
+    return n;
+}
+
+void VideoPokerController::IncrementChestRecievedCount() {
+    const std::int32_t n = GetChestRecievedCount();
+    engine::Prefs().SetInt(kChestCollect, n < 3 ? n + 1 : n);
+    engine::Prefs().Save();
+}
+
+std::int32_t VideoPokerController::IsNewUser() const {
+    return engine::Prefs().GetInt(kIsNewUser, 0);
+}
+
+void VideoPokerController::SetNotNewUser() {
+    engine::Prefs().SetInt(kIsNewUser, 1);
+    engine::Prefs().Save();
+}
+
+std::int32_t VideoPokerController::GetDoubleNothingGameWinCount() const {
+    return engine::Prefs().GetInt(kDoubleNothing, 0);
+}
+
+void VideoPokerController::IncrementDoubleNothingWinCount() {
+    IncrementKey(kDoubleNothing);
+}
+
+std::int32_t VideoPokerController::GetSoterAdViewdCount() const {
+    return engine::Prefs().GetInt(kStoreAdViewCount, 0);
+}
+
+void VideoPokerController::IncrementStoreAdViewCount() {
+    IncrementKey(kStoreAdViewCount);
+}
+
+void VideoPokerController::ResetAdViewCount() {
+    engine::Prefs().SetInt(kStoreAdViewCount, 0);
+    engine::Prefs().Save();
+}
+
+std::string VideoPokerController::GetTimeForStoreAdReadyToShow() const {
+    return engine::Prefs().GetString(kStoreAdTimer, NowPlusText(0));
+}
+
+void VideoPokerController::SetTimeForStoreAdReadyToShow() {
+    engine::Prefs().SetString(kStoreAdTimer, NowPlusText(2 * 60 * 60));
+    engine::Prefs().Save();
+}
+
+const std::vector<std::int32_t>& VideoPokerController::BetAmountsFor(GameMode m) const {
+    switch (m) {
+        case GameMode::DEUCES_WILD:
+            return betAmtForDucesWild;
+        case GameMode::TEN_OR_BETTER:
+            return betAmtForTenOrBetter;
+        case GameMode::JOKER_POKER:
+            return betAmtForJackorPoker;
+        case GameMode::JACKS_OR_BETTER:
+        default:
+            return betAmtForJackorBetter;
+    }
+}
+
+}  // namespace quorl::VideoPoker

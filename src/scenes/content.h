@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace scenes {
+
+// Tunable values the scenes hand to the game's components.
+struct Content {
+    std::vector<std::int32_t> betAmtForJackorBetter{1000,  2000,   5000,   10000,  25000,
+                                                    50000, 100000, 500000, 1000000};
+    std::vector<std::int32_t> betAmtForDucesWild{1000,  2000,   5000,   10000,  25000,
+                                                 50000, 100000, 500000, 1000000};
+    std::vector<std::int32_t> betAmtForTenOrBetter{1000,  2000,   5000,   10000,  25000,
+                                                   50000, 100000, 500000, 1000000};
+    std::vector<std::int32_t> betAmtForJackorPoker{1000,  2000,   5000,   10000,  25000,
+                                                   50000, 100000, 500000, 1000000};
+    std::vector<std::int32_t> payOutMultiplier{1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
+    std::vector<std::int32_t> storeAdRewardAmt{25000, 50000, 100000};
+    std::int32_t rewardThroughFreeAds = 50000;
+    std::int32_t newPlayerGift = 1000000;
+    std::string contactUsURL = "mailto:support@quorl.example";
+    std::string rateUsURL = "https://play.google.com/store/apps/details?id=com.quorl.videopoker";
+    std::string moreAppsURL = "https://play.google.com/store/apps/developer?id=Quorl";
+    std::string siblingAppLinkItune1, siblingAppLinkAndroid1;
+    std::string siblingAppLinkItune2, siblingAppLinkAndroid2;
+    std::string siblingAppLinkItune3, siblingAppLinkAndroid3;
+};
+
+// The content the scenes use; defaults until replaced at start-up.
+const Content& CurrentContent();
+void SetContent(Content content);
+
+}  // namespace scenes

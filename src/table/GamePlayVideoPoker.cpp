@@ -1,0 +1,9 @@
+#include "table/GamePlayVideoPoker.h"
+
+namespace quorl::VideoPoker {
+
+engine::Routine GamePlayVideoPoker::ShowingDealAgain() {
+    co_return;
+}
+
+}  // namespace quorl::VideoPoker
