@@ -2,22 +2,10 @@
 
 #include <charconv>
 
+#include "cards/GameMode.h"
 #include "platform/engine/culture.h"
 
 namespace app {
-
-const std::vector<std::string>& GameModeNames() {
-    static const std::vector<std::string> names = {"JACKS_OR_BETTER", "DEUCES_WILD",
-                                                   "TEN_OR_BETTER", "JOKER_POKER"};
-    return names;
-}
-
-std::optional<int> GameModeIndex(const std::string& name) {
-    const auto& names = GameModeNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i);
-    return std::nullopt;
-}
 
 std::string Usage() {
     return "usage: videopoker [--data-dir DIR] [--seed N] [--mode NAME] [--culture NAME] "
@@ -89,13 +77,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.seed = seed;
         }
         if (name == "--mode") {
-            if (!GameModeIndex(*value)) {
+            using namespace quorl::VideoPoker;
+            const auto mode = ParseGameMode(*value);
+            if (!mode) {
                 std::string known;
-                for (const auto& m : GameModeNames())
-                    known += (known.empty() ? "" : ", ") + m;
+                for (int m = 0; m < kGameModeCount; ++m)
+                    known += (m ? ", " : "") + std::string(GameModeName(static_cast<GameMode>(m)));
                 return fail("unknown --mode '" + *value + "' (one of " + known + ")");
             }
-            o.mode = *value;
+            o.mode = *mode;
         }
     }
     if (o.help) return r;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cards/GameMode.h"
+
 namespace app {
 
 // What the command line asked for.
@@ -14,7 +16,7 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
-    std::optional<std::string> mode;  // a GameMode name
+    std::optional<quorl::VideoPoker::GameMode> mode;
     std::optional<std::string> screenshot;
     bool window = false;
     bool fresh = false;
@@ -30,9 +32,5 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 std::string Usage();
-
-// The four variant names in GameMode order; nullopt when the name is not one of them.
-std::optional<int> GameModeIndex(const std::string& name);
-const std::vector<std::string>& GameModeNames();
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/element_path.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
+#include "player/VideoPokerController.h"
 
 namespace app {
 
@@ -377,14 +378,21 @@ std::string ScriptRunner::ExpectScene(Args& a) {
 
 std::string ScriptRunner::Balance(Args& a) {
     if (!a.AtEnd()) return "usage";
-    return "not available yet";
+    auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+    if (!vpc) return "no player state (VideoPokerController) in this run";
+    out_ << "balance: " << vpc->GetCoins() << '\n';
+    return {};
 }
 
 std::string ScriptRunner::ExpectBalance(Args& a) {
     const auto w = a.Word();
     std::int64_t want = 0;
     if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
-    return "not available yet";
+    auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+    if (!vpc) return "no player state (VideoPokerController) in this run";
+    if (vpc->GetCoins() != want)
+        return "balance is " + std::to_string(vpc->GetCoins()) + ", not " + std::to_string(want);
+    return {};
 }
 
 std::string ScriptRunner::Pref(Args& a) {
