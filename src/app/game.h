@@ -14,11 +14,11 @@
 namespace app {
 
 struct GameOptions {
-    std::filesystem::path dataDir;
-    std::optional<std::uint64_t> seed;  // default: from the OS
+    std::filesystem::path dataDir{};
+    std::optional<std::uint64_t> seed{};  // default: from the OS
     const engine::Culture* culture = nullptr;
     // Open the table in this variant instead of the start-up flow.
-    std::optional<quorl::VideoPoker::GameMode> mode;
+    std::optional<quorl::VideoPoker::GameMode> mode{};
 };
 
 // The files the game itself writes in its data directory.

@@ -128,13 +128,9 @@ const std::string* ShownText(const engine::Element& element) {
     return nullptr;
 }
 
+// The first checks look from the start of the run, so a script can check what start-up did.
 ScriptRunner::ScriptRunner(ScriptHost& host, std::ostream& out, std::ostream& err)
-    : host_(host), out_(out), err_(err) {
-    const auto& log = host_.engine().log();
-    logCursor_ = log.endIndex();
-    playedCursor_ = host_.engine().recorder().played.size();
-    openedCursor_ = host_.engine().recorder().openedUrls.size();
-}
+    : host_(host), out_(out), err_(err) {}
 
 void ScriptRunner::Load(std::string_view script) {
     lines_.clear();

@@ -297,15 +297,19 @@ TEST_F(ScriptRunnerTest, ExpectLogMatchesLinesInOrderSinceThePreviousMatch) {
             engine::LogLine("Sign-in done");
         }
     };
-    engine::LogLine("before the script");
+    engine::LogLine("start-up");
     world().CreateRoot("L").AddComponent<Logger>();
-    EXPECT_EQ(Run("frames 1\nexpect-log Coins\nexpect-log Sign-in\n"), 0) << err.str();
-    // Lines already matched, and lines from before the runner started, count no more.
-    EXPECT_EQ(Run("frames 1\nexpect-log Sign-in\n"), 1);
-    EXPECT_EQ(Run("expect-log before the script\n"), 1);
-    EXPECT_EQ(err.str(),
-              "line 2: expect-log: no log line containing 'Sign-in'\n"
-              "line 1: expect-log: no log line containing 'before the script'\n");
+    // The first check sees the whole run, start-up included.
+    EXPECT_EQ(Run("expect-log start-up\n"
+                  "frames 1\n"
+                  "expect-log Coins\n"
+                  "expect-log Sign-in\n"
+                  "expect-log Sign-in\n"),
+              1);
+    EXPECT_EQ(err.str(), "line 5: expect-log: no log line containing 'Sign-in'\n");
+    err.str("");
+    EXPECT_EQ(Run("expect-log Coins\nexpect-log start-up\n"), 1);  // in order only
+    EXPECT_EQ(err.str(), "line 2: expect-log: no log line containing 'start-up'\n");
 }
 
 TEST_F(ScriptRunnerTest, ChecksWhatTheDeviceRecorded) {
@@ -332,19 +336,21 @@ TEST_F(ScriptRunnerTest, ChecksWhatTheDeviceRecorded) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"expect-played cardFlipSound", "line 1: expect-played: 'cardFlipSound' was not played"},
+        {"expect-played coinSound\nexpect-played coinSound",
+         "line 2: expect-played: 'coinSound' was not played"},
+        {"expect-played coinSound\nexpect-not-played coinSound\nexpect-played noWinSound",
+         "line 3: expect-played: 'noWinSound' was not played"},
+        {"expect-played cardFlipSound\nexpect-not-played coinSound",
+         "line 2: expect-not-played: 'coinSound' was played"},
         {"expect-vibrations 2", "line 1: expect-vibrations: 1 vibrations, not 2"},
-        {"expect-opened https://example.com/store",
-         "line 1: expect-opened: 'https://example.com/store' was not opened"},
+        {"expect-opened https://example.com/store\nexpect-opened https://example.com/store",
+         "line 2: expect-opened: 'https://example.com/store' was not opened"},
     };
     for (const auto& c : cases) {
         err.str("");
         EXPECT_EQ(Run(c.script), 1) << c.script;
         EXPECT_EQ(err.str(), std::string(c.error) + "\n") << c.script;
     }
-    // What was played before a runner started is not its business.
-    host.eng.recorder().played.push_back({"noWinSound"});
-    EXPECT_EQ(Run("expect-not-played noWinSound"), 0);
 }
 
 TEST_F(ScriptRunnerTest, BalanceReadsThePlayerState) {
