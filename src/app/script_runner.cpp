@@ -55,10 +55,8 @@ std::string Quote(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
-}  // namespace
-
 // The words of one command line after the command's name.
-struct ScriptRunner::Args {
+struct Args {
     std::string_view rest;
 
     // The next blank-separated word; nullopt at the end of the line.
@@ -85,40 +83,299 @@ struct ScriptRunner::Args {
     bool AtEnd() const { return Trim(rest).empty(); }
 };
 
-struct ScriptRunner::Command {
+using State = ScriptRunner::State;
+
+struct Command {
     std::string_view name;
     std::string_view args;
-    std::string (ScriptRunner::*run)(Args&);
+    std::string (*run)(State&, Args&);
 };
 
-const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
+// Every command, in the order of the README. A command returns what failed ("usage" for a bad
+// argument) or nothing; adding one is adding a row here.
+const std::vector<Command>& Commands() {
     static const std::vector<Command> table = {
-        {"scene", "NAME", &ScriptRunner::Scene},
-        {"wait", "SECONDS", &ScriptRunner::Wait},
-        {"frames", "N", &ScriptRunner::Frames},
-        {"step", "SECONDS", &ScriptRunner::StepCmd},
-        {"tap", "PATH", &ScriptRunner::Tap},
-        {"print", "PATH", &ScriptRunner::Print},
-        {"expect", "PATH TEXT", &ScriptRunner::Expect},
-        {"expect-active", "PATH true|false", &ScriptRunner::ExpectActive},
-        {"expect-absent", "PATH", &ScriptRunner::ExpectAbsent},
-        {"expect-scene", "NAME", &ScriptRunner::ExpectScene},
-        {"balance", "", &ScriptRunner::Balance},
-        {"expect-balance", "N", &ScriptRunner::ExpectBalance},
-        {"pref", "KEY", &ScriptRunner::Pref},
-        {"set-pref", "KEY int|float|text VALUE", &ScriptRunner::SetPref},
-        {"delete-pref", "KEY", &ScriptRunner::DeletePref},
-        {"expect-pref", "KEY VALUE", &ScriptRunner::ExpectPref},
-        {"clock", "YYYY-MM-DDTHH:MM:SS|+SECONDS|-SECONDS", &ScriptRunner::Clock},
-        {"expect-log", "TEXT", &ScriptRunner::ExpectLog},
-        {"expect-played", "CLIP", &ScriptRunner::ExpectPlayed},
-        {"expect-not-played", "CLIP", &ScriptRunner::ExpectNotPlayed},
-        {"expect-vibrations", "N", &ScriptRunner::ExpectVibrations},
-        {"expect-opened", "URL", &ScriptRunner::ExpectOpened},
-        {"restart", "", &ScriptRunner::Restart},
+        {"scene", "NAME",
+         [](State& s, Args& a) -> std::string {
+             const auto name = a.Word();
+             if (!name || !a.AtEnd()) return "usage";
+             auto& world = s.host.engine().world();
+             if (!world.HasScene(std::string(*name))) return "no scene named " + Quote(*name);
+             // As the game does: the load happens at the end of the frame; one more frame runs the
+             // new scene's starts.
+             world.LoadScene(std::string(*name));
+             s.awaitScene = std::string(*name);
+             s.framesLeft = 2;
+             return {};
+         }},
+        {"wait", "SECONDS",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             double seconds = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, seconds) || seconds < 0) return "usage";
+             if (seconds / s.step > kMaxFrames)
+                 return "waits longer than " + std::to_string(kMaxFrames) +
+                        " frames; move the wall clock with 'clock +SECONDS'";
+             s.secondsLeft = seconds;
+             if (s.secondsLeft <= s.step * 1e-3) s.secondsLeft = 0;
+             return {};
+         }},
+        {"frames", "N",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             long n = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, n) || n < 0) return "usage";
+             if (n > kMaxFrames) return "at most " + std::to_string(kMaxFrames) + " frames";
+             s.framesLeft = n;
+             return {};
+         }},
+        {"step", "SECONDS",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             float len = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, len) || len <= 0 || len > 10) return "usage";
+             s.step = len;
+             return {};
+         }},
+        {"tap", "PATH",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             if (!path || !a.AtEnd()) return "usage";
+             std::string why;
+             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
+             if (!e) return why;
+             if (!e->ActiveInHierarchy()) {
+                 const engine::Element* hidden = e;
+                 for (const engine::Element* p = e; p; p = p->parent())
+                     if (!p->activeSelf()) hidden = p;
+                 return hidden == e
+                            ? Quote(*path) + " is hidden"
+                            : Quote(*path) + " is hidden (" + Quote(hidden->Path()) + " is hidden)";
+             }
+             auto* button = e->GetComponent<engine::Button>();
+             if (!button) return Quote(*path) + " has no button";
+             if (!button->enabled() || !button->interactable)
+                 return Quote(*path) + " is not interactable";
+             button->Press();
+             return {};
+         }},
+        {"print", "PATH",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             if (!path || !a.AtEnd()) return "usage";
+             std::string why;
+             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
+             if (!e) return why;
+             const std::string* text = ShownText(*e);
+             if (!text) return Quote(*path) + " shows no text";
+             s.out << *path << ": " << *text << '\n';
+             return {};
+         }},
+        {"expect", "PATH TEXT",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             const auto want = a.Text();
+             if (!path || !want) return "usage";
+             std::string why;
+             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
+             if (!e) return why;
+             const std::string* text = ShownText(*e);
+             if (!text) return Quote(*path) + " shows no text";
+             if (*text != *want)
+                 return Quote(*path) + " shows " + Quote(*text) + ", not " + Quote(*want);
+             return {};
+         }},
+        {"expect-active", "PATH true|false",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             const auto flag = a.Word();
+             if (!path || !flag || !a.AtEnd() || (*flag != "true" && *flag != "false"))
+                 return "usage";
+             std::string why;
+             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
+             if (!e) return why;
+             const bool want = *flag == "true";
+             if (e->ActiveInHierarchy() != want)
+                 return Quote(*path) + (want ? " is hidden" : " is shown");
+             return {};
+         }},
+        {"expect-absent", "PATH",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             if (!path || !a.AtEnd()) return "usage";
+             std::string why;
+             if (FindElement(s.host.engine().world(), *path, why)) return Quote(*path) + " exists";
+             return {};
+         }},
+        {"expect-scene", "NAME",
+         [](State& s, Args& a) -> std::string {
+             const auto name = a.Word();
+             if (!name || !a.AtEnd()) return "usage";
+             const std::string& active = s.host.engine().world().activeSceneName();
+             if (active != *name)
+                 return "active scene is " + Quote(active) + ", not " + Quote(*name);
+             return {};
+         }},
+        {"balance", "",
+         [](State& s, Args& a) -> std::string {
+             if (!a.AtEnd()) return "usage";
+             auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+             if (!vpc) return "no player state (VideoPokerController) in this run";
+             s.out << "balance: " << vpc->GetCoins() << '\n';
+             return {};
+         }},
+        {"expect-balance", "N",
+         [](State&, Args& a) -> std::string {
+             const auto w = a.Word();
+             std::int64_t want = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
+             auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+             if (!vpc) return "no player state (VideoPokerController) in this run";
+             if (vpc->GetCoins() != want)
+                 return "balance is " + std::to_string(vpc->GetCoins()) + ", not " +
+                        std::to_string(want);
+             return {};
+         }},
+        {"pref", "KEY",
+         [](State& s, Args& a) -> std::string {
+             const auto key = a.Word();
+             if (!key || !a.AtEnd()) return "usage";
+             const auto v = s.host.engine().settings().Get(std::string(*key));
+             s.out << *key << ": " << (v ? PrefText(*v) : "(absent)") << '\n';
+             return {};
+         }},
+        {"set-pref", "KEY int|float|text VALUE",
+         [](State& s, Args& a) -> std::string {
+             const auto key = a.Word();
+             const auto type = a.Word();
+             const auto value = a.Text();
+             if (!key || !type || !value) return "usage";
+             auto& prefs = s.host.engine().settings();
+             const std::string k(*key);
+             if (*type == "int") {
+                 std::int32_t v = 0;
+                 if (!ParseNumber(*value, v)) return Quote(*value) + " is not a 32-bit integer";
+                 prefs.SetInt(k, v);
+             } else if (*type == "float") {
+                 float v = 0;
+                 if (!ParseNumber(*value, v)) return Quote(*value) + " is not a number";
+                 prefs.SetFloat(k, v);
+             } else if (*type == "text") {
+                 prefs.SetString(k, *value);
+             } else {
+                 return "usage";
+             }
+             prefs.Save();
+             return {};
+         }},
+        {"delete-pref", "KEY",
+         [](State& s, Args& a) -> std::string {
+             const auto key = a.Word();
+             if (!key || !a.AtEnd()) return "usage";
+             auto& prefs = s.host.engine().settings();
+             prefs.DeleteKey(std::string(*key));
+             prefs.Save();
+             return {};
+         }},
+        {"expect-pref", "KEY VALUE",
+         [](State& s, Args& a) -> std::string {
+             const auto key = a.Word();
+             const auto want = a.Text();
+             if (!key || !want) return "usage";
+             const auto v = s.host.engine().settings().Get(std::string(*key));
+             const std::string have = v ? PrefText(*v) : "(absent)";
+             if (have != *want)
+                 return std::string(*key) + " is " + Quote(have) + ", not " + Quote(*want);
+             return {};
+         }},
+        {"clock", "YYYY-MM-DDTHH:MM:SS|+SECONDS|-SECONDS",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             if (!w || !a.AtEnd()) return "usage";
+             auto& clock = s.host.engine().clock();
+             if (w->front() == '+' || w->front() == '-') {
+                 double secs = 0;
+                 if (!ParseNumber(w->front() == '+' ? w->substr(1) : *w, secs)) return "usage";
+                 clock.MoveWallClock(secs);
+                 return {};
+             }
+             const auto t = engine::DateTime::ParseIso(*w);
+             if (!t) return "bad date-time " + Quote(*w) + " (YYYY-MM-DDTHH:MM:SS)";
+             clock.SetWallClock(*t);
+             return {};
+         }},
+        {"expect-log", "TEXT",
+         [](State& s, Args& a) -> std::string {
+             const auto want = a.Text();
+             if (!want) return "usage";
+             const auto& log = s.host.engine().log();
+             for (size_t i = std::max(s.logCursor, log.firstIndex()); i < log.endIndex(); ++i) {
+                 if (log.At(i).find(*want) != std::string::npos) {
+                     s.logCursor = i + 1;
+                     return {};
+                 }
+             }
+             return "no log line containing " + Quote(*want);
+         }},
+        {"expect-played", "CLIP",
+         [](State& s, Args& a) -> std::string {
+             const auto clip = a.Word();
+             if (!clip || !a.AtEnd()) return "usage";
+             const auto& played = s.host.engine().recorder().played;
+             for (size_t i = s.playedCursor; i < played.size(); ++i) {
+                 if (played[i].clip == *clip) {
+                     s.playedCursor = i + 1;
+                     return {};
+                 }
+             }
+             return Quote(*clip) + " was not played";
+         }},
+        {"expect-not-played", "CLIP",
+         [](State& s, Args& a) -> std::string {
+             const auto clip = a.Word();
+             if (!clip || !a.AtEnd()) return "usage";
+             const auto& played = s.host.engine().recorder().played;
+             for (size_t i = s.playedCursor; i < played.size(); ++i)
+                 if (played[i].clip == *clip) return Quote(*clip) + " was played";
+             return {};
+         }},
+        {"expect-vibrations", "N",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             int want = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
+             const int have = s.host.engine().recorder().vibrations;
+             if (have != want)
+                 return std::to_string(have) + " vibrations, not " + std::to_string(want);
+             return {};
+         }},
+        {"expect-opened", "URL",
+         [](State& s, Args& a) -> std::string {
+             const auto url = a.Text();
+             if (!url) return "usage";
+             const auto& urls = s.host.engine().recorder().openedUrls;
+             for (size_t i = s.openedCursor; i < urls.size(); ++i) {
+                 if (urls[i] == *url) {
+                     s.openedCursor = i + 1;
+                     return {};
+                 }
+             }
+             return Quote(*url) + " was not opened";
+         }},
+        {"restart", "",
+         [](State& s, Args& a) -> std::string {
+             if (!a.AtEnd()) return "usage";
+             std::string why;
+             if (!s.host.Restart(why)) return why;
+             // A new engine: its log and recordings start over.
+             s.logCursor = s.playedCursor = s.openedCursor = 0;
+             return {};
+         }},
     };
     return table;
 }
+
+}  // namespace
 
 const std::string* ShownText(const engine::Element& element) {
     if (auto* t = element.GetComponent<engine::Text>()) return &t->text;
@@ -130,7 +387,7 @@ const std::string* ShownText(const engine::Element& element) {
 
 // The first checks look from the start of the run, so a script can check what start-up did.
 ScriptRunner::ScriptRunner(ScriptHost& host, std::ostream& out, std::ostream& err)
-    : host_(host), out_(out), err_(err) {}
+    : s_{host, out}, err_(err) {}
 
 void ScriptRunner::Load(std::string_view script) {
     lines_.clear();
@@ -145,13 +402,13 @@ void ScriptRunner::Load(std::string_view script) {
 }
 
 bool ScriptRunner::Waiting() const {
-    return framesLeft_ > 0 || secondsLeft_ > 0;
+    return s_.framesLeft > 0 || s_.secondsLeft > 0;
 }
 
 float ScriptRunner::NextFrameStep() const {
-    if (framesLeft_ == 0 && secondsLeft_ > 0 && secondsLeft_ < step_)
-        return static_cast<float>(secondsLeft_);
-    return step_;
+    if (s_.framesLeft == 0 && s_.secondsLeft > 0 && s_.secondsLeft < s_.step)
+        return static_cast<float>(s_.secondsLeft);
+    return s_.step;
 }
 
 bool ScriptRunner::Poll() {
@@ -174,29 +431,29 @@ bool ScriptRunner::Poll() {
 }
 
 void ScriptRunner::AfterFrame() {
-    if (framesLeft_ > 0) {
-        --framesLeft_;
-        if (!awaitScene_.empty()) {
-            const std::string& active = host_.engine().world().activeSceneName();
-            if (active != awaitScene_) {
-                Fail(current_, "scene: " + Quote(awaitScene_) + " did not load (active scene " +
+    if (s_.framesLeft > 0) {
+        --s_.framesLeft;
+        if (!s_.awaitScene.empty()) {
+            const std::string& active = s_.host.engine().world().activeSceneName();
+            if (active != s_.awaitScene) {
+                Fail(current_, "scene: " + Quote(s_.awaitScene) + " did not load (active scene " +
                                    Quote(active) + ")");
                 return;
             }
-            awaitScene_.clear();
+            s_.awaitScene.clear();
         }
         return;
     }
-    if (secondsLeft_ > 0) {
-        secondsLeft_ -= host_.engine().clock().unscaledDeltaTime();
+    if (s_.secondsLeft > 0) {
+        s_.secondsLeft -= s_.host.engine().clock().unscaledDeltaTime();
         // What is left under a thousandth of a frame is float noise, as in Engine::Run.
-        if (secondsLeft_ <= step_ * 1e-3) secondsLeft_ = 0;
+        if (s_.secondsLeft <= s_.step * 1e-3) s_.secondsLeft = 0;
     }
 }
 
 int ScriptRunner::RunHeadless() {
     while (Poll())
-        host_.engine().Step(NextFrameStep());
+        s_.host.engine().Step(NextFrameStep());
     return exitCode();
 }
 
@@ -209,8 +466,8 @@ void ScriptRunner::Fail(size_t line, const std::string& what) {
     err_ << "line " << line << ": " << what << '\n';
     failed_ = true;
     finished_ = true;
-    framesLeft_ = 0;
-    secondsLeft_ = 0;
+    s_.framesLeft = 0;
+    s_.secondsLeft = 0;
 }
 
 void ScriptRunner::RunLine(size_t index) {
@@ -221,7 +478,7 @@ void ScriptRunner::RunLine(size_t index) {
     const std::string_view name = *args.Word();
     for (const Command& c : Commands()) {
         if (c.name != name) continue;
-        const std::string failure = (this->*c.run)(args);
+        const std::string failure = c.run(s_, args);
         if (!failure.empty()) {
             // A bad argument reads best with the command's form.
             if (failure == "usage")
@@ -233,281 +490,6 @@ void ScriptRunner::RunLine(size_t index) {
         return;
     }
     Fail(current_, "unknown command " + Quote(name));
-}
-
-// --- time ---
-
-std::string ScriptRunner::Scene(Args& a) {
-    const auto name = a.Word();
-    if (!name || !a.AtEnd()) return "usage";
-    auto& world = host_.engine().world();
-    if (!world.HasScene(std::string(*name))) return "no scene named " + Quote(*name);
-    // As the game does: the load happens at the end of the frame; one more frame runs the
-    // new scene's starts.
-    world.LoadScene(std::string(*name));
-    awaitScene_ = std::string(*name);
-    framesLeft_ = 2;
-    return {};
-}
-
-std::string ScriptRunner::Wait(Args& a) {
-    const auto w = a.Word();
-    double seconds = 0;
-    if (!w || !a.AtEnd() || !ParseNumber(*w, seconds) || seconds < 0) return "usage";
-    if (seconds / step_ > kMaxFrames)
-        return "waits longer than " + std::to_string(kMaxFrames) +
-               " frames; move the wall clock with 'clock +SECONDS'";
-    secondsLeft_ = seconds;
-    if (secondsLeft_ <= step_ * 1e-3) secondsLeft_ = 0;
-    return {};
-}
-
-std::string ScriptRunner::Frames(Args& a) {
-    const auto w = a.Word();
-    long n = 0;
-    if (!w || !a.AtEnd() || !ParseNumber(*w, n) || n < 0) return "usage";
-    if (n > kMaxFrames) return "at most " + std::to_string(kMaxFrames) + " frames";
-    framesLeft_ = n;
-    return {};
-}
-
-std::string ScriptRunner::StepCmd(Args& a) {
-    const auto w = a.Word();
-    float s = 0;
-    if (!w || !a.AtEnd() || !ParseNumber(*w, s) || s <= 0 || s > 10) return "usage";
-    step_ = s;
-    return {};
-}
-
-std::string ScriptRunner::Clock(Args& a) {
-    const auto w = a.Word();
-    if (!w || !a.AtEnd()) return "usage";
-    auto& clock = host_.engine().clock();
-    if (w->front() == '+' || w->front() == '-') {
-        double s = 0;
-        if (!ParseNumber(w->front() == '+' ? w->substr(1) : *w, s)) return "usage";
-        clock.MoveWallClock(s);
-        return {};
-    }
-    const auto t = engine::DateTime::ParseIso(*w);
-    if (!t) return "bad date-time " + Quote(*w) + " (YYYY-MM-DDTHH:MM:SS)";
-    clock.SetWallClock(*t);
-    return {};
-}
-
-// --- elements ---
-
-std::string ScriptRunner::Tap(Args& a) {
-    const auto path = a.Word();
-    if (!path || !a.AtEnd()) return "usage";
-    std::string why;
-    engine::Element* e = FindElement(host_.engine().world(), *path, why);
-    if (!e) return why;
-    if (!e->ActiveInHierarchy()) {
-        const engine::Element* hidden = e;
-        for (const engine::Element* p = e; p; p = p->parent())
-            if (!p->activeSelf()) hidden = p;
-        return hidden == e ? Quote(*path) + " is hidden"
-                           : Quote(*path) + " is hidden (" + Quote(hidden->Path()) + " is hidden)";
-    }
-    auto* button = e->GetComponent<engine::Button>();
-    if (!button) return Quote(*path) + " has no button";
-    if (!button->enabled() || !button->interactable) return Quote(*path) + " is not interactable";
-    button->Press();
-    return {};
-}
-
-std::string ScriptRunner::Print(Args& a) {
-    const auto path = a.Word();
-    if (!path || !a.AtEnd()) return "usage";
-    std::string why;
-    engine::Element* e = FindElement(host_.engine().world(), *path, why);
-    if (!e) return why;
-    const std::string* text = ShownText(*e);
-    if (!text) return Quote(*path) + " shows no text";
-    out_ << *path << ": " << *text << '\n';
-    return {};
-}
-
-std::string ScriptRunner::Expect(Args& a) {
-    const auto path = a.Word();
-    const auto want = a.Text();
-    if (!path || !want) return "usage";
-    std::string why;
-    engine::Element* e = FindElement(host_.engine().world(), *path, why);
-    if (!e) return why;
-    const std::string* text = ShownText(*e);
-    if (!text) return Quote(*path) + " shows no text";
-    if (*text != *want) return Quote(*path) + " shows " + Quote(*text) + ", not " + Quote(*want);
-    return {};
-}
-
-std::string ScriptRunner::ExpectActive(Args& a) {
-    const auto path = a.Word();
-    const auto flag = a.Word();
-    if (!path || !flag || !a.AtEnd() || (*flag != "true" && *flag != "false")) return "usage";
-    std::string why;
-    engine::Element* e = FindElement(host_.engine().world(), *path, why);
-    if (!e) return why;
-    const bool want = *flag == "true";
-    if (e->ActiveInHierarchy() != want) return Quote(*path) + (want ? " is hidden" : " is shown");
-    return {};
-}
-
-std::string ScriptRunner::ExpectAbsent(Args& a) {
-    const auto path = a.Word();
-    if (!path || !a.AtEnd()) return "usage";
-    std::string why;
-    if (FindElement(host_.engine().world(), *path, why)) return Quote(*path) + " exists";
-    return {};
-}
-
-std::string ScriptRunner::ExpectScene(Args& a) {
-    const auto name = a.Word();
-    if (!name || !a.AtEnd()) return "usage";
-    const std::string& active = host_.engine().world().activeSceneName();
-    if (active != *name) return "active scene is " + Quote(active) + ", not " + Quote(*name);
-    return {};
-}
-
-// --- player state ---
-
-std::string ScriptRunner::Balance(Args& a) {
-    if (!a.AtEnd()) return "usage";
-    auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
-    if (!vpc) return "no player state (VideoPokerController) in this run";
-    out_ << "balance: " << vpc->GetCoins() << '\n';
-    return {};
-}
-
-std::string ScriptRunner::ExpectBalance(Args& a) {
-    const auto w = a.Word();
-    std::int64_t want = 0;
-    if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
-    auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
-    if (!vpc) return "no player state (VideoPokerController) in this run";
-    if (vpc->GetCoins() != want)
-        return "balance is " + std::to_string(vpc->GetCoins()) + ", not " + std::to_string(want);
-    return {};
-}
-
-std::string ScriptRunner::Pref(Args& a) {
-    const auto key = a.Word();
-    if (!key || !a.AtEnd()) return "usage";
-    const auto v = host_.engine().settings().Get(std::string(*key));
-    out_ << *key << ": " << (v ? PrefText(*v) : "(absent)") << '\n';
-    return {};
-}
-
-std::string ScriptRunner::SetPref(Args& a) {
-    const auto key = a.Word();
-    const auto type = a.Word();
-    const auto value = a.Text();
-    if (!key || !type || !value) return "usage";
-    auto& prefs = host_.engine().settings();
-    const std::string k(*key);
-    if (*type == "int") {
-        std::int32_t v = 0;
-        if (!ParseNumber(*value, v)) return Quote(*value) + " is not a 32-bit integer";
-        prefs.SetInt(k, v);
-    } else if (*type == "float") {
-        float v = 0;
-        if (!ParseNumber(*value, v)) return Quote(*value) + " is not a number";
-        prefs.SetFloat(k, v);
-    } else if (*type == "text") {
-        prefs.SetString(k, *value);
-    } else {
-        return "usage";
-    }
-    prefs.Save();
-    return {};
-}
-
-std::string ScriptRunner::DeletePref(Args& a) {
-    const auto key = a.Word();
-    if (!key || !a.AtEnd()) return "usage";
-    auto& prefs = host_.engine().settings();
-    prefs.DeleteKey(std::string(*key));
-    prefs.Save();
-    return {};
-}
-
-std::string ScriptRunner::ExpectPref(Args& a) {
-    const auto key = a.Word();
-    const auto want = a.Text();
-    if (!key || !want) return "usage";
-    const auto v = host_.engine().settings().Get(std::string(*key));
-    const std::string have = v ? PrefText(*v) : "(absent)";
-    if (have != *want) return std::string(*key) + " is " + Quote(have) + ", not " + Quote(*want);
-    return {};
-}
-
-// --- what the device recorded ---
-
-std::string ScriptRunner::ExpectLog(Args& a) {
-    const auto want = a.Text();
-    if (!want) return "usage";
-    const auto& log = host_.engine().log();
-    for (size_t i = std::max(logCursor_, log.firstIndex()); i < log.endIndex(); ++i) {
-        if (log.At(i).find(*want) != std::string::npos) {
-            logCursor_ = i + 1;
-            return {};
-        }
-    }
-    return "no log line containing " + Quote(*want);
-}
-
-std::string ScriptRunner::ExpectPlayed(Args& a) {
-    const auto clip = a.Word();
-    if (!clip || !a.AtEnd()) return "usage";
-    const auto& played = host_.engine().recorder().played;
-    for (size_t i = playedCursor_; i < played.size(); ++i) {
-        if (played[i].clip == *clip) {
-            playedCursor_ = i + 1;
-            return {};
-        }
-    }
-    return Quote(*clip) + " was not played";
-}
-
-std::string ScriptRunner::ExpectNotPlayed(Args& a) {
-    const auto clip = a.Word();
-    if (!clip || !a.AtEnd()) return "usage";
-    const auto& played = host_.engine().recorder().played;
-    for (size_t i = playedCursor_; i < played.size(); ++i)
-        if (played[i].clip == *clip) return Quote(*clip) + " was played";
-    return {};
-}
-
-std::string ScriptRunner::ExpectVibrations(Args& a) {
-    const auto w = a.Word();
-    int want = 0;
-    if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
-    const int have = host_.engine().recorder().vibrations;
-    if (have != want) return std::to_string(have) + " vibrations, not " + std::to_string(want);
-    return {};
-}
-
-std::string ScriptRunner::ExpectOpened(Args& a) {
-    const auto url = a.Text();
-    if (!url) return "usage";
-    const auto& urls = host_.engine().recorder().openedUrls;
-    for (size_t i = openedCursor_; i < urls.size(); ++i) {
-        if (urls[i] == *url) {
-            openedCursor_ = i + 1;
-            return {};
-        }
-    }
-    return Quote(*url) + " was not opened";
-}
-
-std::string ScriptRunner::Restart(Args& a) {
-    if (!a.AtEnd()) return "usage";
-    std::string why;
-    if (!host_.Restart(why)) return why;
-    // A new engine: its log and recordings start over.
-    logCursor_ = playedCursor_ = openedCursor_ = 0;
-    return {};
 }
 
 }  // namespace app

@@ -50,10 +50,19 @@ class ScriptRunner {
     // Fails the script from outside, e.g. when the window closes before the script ends.
     void Abort(const std::string& why);
 
-    struct Args;
-    struct Command;
-    // Every command the runner knows, in the order of the README.
-    static const std::vector<Command>& Commands();
+    // What the commands work on.
+    struct State {
+        ScriptHost& host;
+        std::ostream& out;
+        float step = 1.0f / 60;
+        long framesLeft = 0;
+        double secondsLeft = 0;
+        std::string awaitScene{};  // `scene` checks the load after its first frame
+        // Where the next expect-log / expect-played / expect-opened starts looking.
+        size_t logCursor = 0;
+        size_t playedCursor = 0;
+        size_t openedCursor = 0;
+    };
 
   private:
     void RunLine(size_t index);
@@ -61,50 +70,14 @@ class ScriptRunner {
     void Fail(size_t line, const std::string& what);
     bool Waiting() const;
 
-    // Commands: each returns an empty text on success, else what failed.
-    std::string Scene(Args& a);
-    std::string Wait(Args& a);
-    std::string Frames(Args& a);
-    std::string StepCmd(Args& a);
-    std::string Tap(Args& a);
-    std::string Print(Args& a);
-    std::string Expect(Args& a);
-    std::string ExpectActive(Args& a);
-    std::string ExpectAbsent(Args& a);
-    std::string ExpectScene(Args& a);
-    std::string Balance(Args& a);
-    std::string ExpectBalance(Args& a);
-    std::string Pref(Args& a);
-    std::string SetPref(Args& a);
-    std::string DeletePref(Args& a);
-    std::string ExpectPref(Args& a);
-    std::string Clock(Args& a);
-    std::string ExpectLog(Args& a);
-    std::string ExpectPlayed(Args& a);
-    std::string ExpectNotPlayed(Args& a);
-    std::string ExpectVibrations(Args& a);
-    std::string ExpectOpened(Args& a);
-    std::string Restart(Args& a);
-
-    ScriptHost& host_;
-    std::ostream& out_;
+    State s_;
     std::ostream& err_;
     std::vector<std::string> lines_;
     size_t next_ = 0;     // index of the next line to run
     size_t current_ = 0;  // line of the command being run or waited on (1-based)
     bool finished_ = false;
     bool failed_ = false;
-
-    float step_ = 1.0f / 60;
     bool frameRequested_ = false;
-    long framesLeft_ = 0;
-    double secondsLeft_ = 0;
-    std::string awaitScene_;  // `scene` checks the load after its first frame
-
-    // Where the next expect-log / expect-played / expect-opened starts looking.
-    size_t logCursor_ = 0;
-    size_t playedCursor_ = 0;
-    size_t openedCursor_ = 0;
 };
 
 // The text an element shows: its own Text, else that of its child "Text", else of its child
