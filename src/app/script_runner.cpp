@@ -391,6 +391,8 @@ ScriptRunner::ScriptRunner(ScriptHost& host, std::ostream& out, std::ostream& er
 
 void ScriptRunner::Load(std::string_view script) {
     lines_.clear();
+    // Some editors start a UTF-8 file with a byte-order mark.
+    if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);
     while (!script.empty()) {
         const size_t nl = script.find('\n');
         lines_.emplace_back(script.substr(0, nl));

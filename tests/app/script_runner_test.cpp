@@ -58,6 +58,7 @@ TEST_F(ScriptRunnerTest, StopsAtTheFirstFailingLineAndNamesIt) {
 TEST_F(ScriptRunnerTest, ACompleteScriptExitsZero) {
     EXPECT_EQ(Run("# nothing but comments\n\n   \n\t# indented\r\n"), 0);
     EXPECT_EQ(Run(""), 0);
+    EXPECT_EQ(Run("\xEF\xBB\xBF# saved with a byte-order mark\nframes 1\n"), 0);
     EXPECT_EQ(err.str(), "");
 }
 
