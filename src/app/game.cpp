@@ -78,9 +78,10 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
 Game::~Game() {
     if (!engine_) return;
     engine_->Shutdown();
+    // The services post to the engine's main-thread queue: they go before the engine.
+    services::UninstallAll();
     Flush();
     engine_.reset();
-    services::UninstallAll();
 }
 
 void Game::Start() {
