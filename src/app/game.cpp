@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include "platform/engine/data_dir.h"
+#include "platform/engine/file_io.h"
+#include "platform/services/local_services.h"
 #include "player/VideoPokerController.h"
 #include "scenes/scenes.h"
 
@@ -9,19 +12,20 @@ namespace app {
 
 namespace {
 
-constexpr const char* kSettingsFile = "settings.json";
 constexpr const char* kTableScene = "GamePlayVideoPoker";
 constexpr const char* kMenuScene = "VideoPokerMainMenu";
-
-// Stand-in until the embedded local services land: with no services installed the game runs
-// signed out, so balance changes stay on the device.
-void InstallLocalServices(const std::filesystem::path&) {}
 
 }  // namespace
 
 std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDir) {
-    const std::string settings = (dataDir / kSettingsFile).string();
-    return {settings, settings + ".bak", settings + ".tmp", settings + ".damaged"};
+    std::vector<std::filesystem::path> files;
+    // Each store writes through a ".tmp" beside its file and sets a damaged one aside; the
+    // settings also keep a ".bak".
+    for (const auto& f : {engine::SettingsFile(dataDir), services::LocalUserFile(dataDir),
+                          services::LocalDatabaseFile(dataDir)})
+        for (const char* suffix : {"", ".bak", ".tmp", ".damaged"})
+            files.push_back(engine::WithSuffix(f, suffix));
+    return files;
 }
 
 bool RemoveGameFiles(const std::filesystem::path& dataDir, std::string& error) {
@@ -68,10 +72,10 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
     const auto& where = game->options_.dataDir;
     engine::EngineOptions eo;
     eo.seed = game->options_.seed;
-    eo.settings = std::make_unique<engine::FileSettingsStore>(where / kSettingsFile);
+    eo.settings = std::make_unique<engine::FileSettingsStore>(engine::SettingsFile(where));
     eo.culture = game->options_.culture;
     game->engine_ = std::make_unique<engine::Engine>(std::move(eo));
-    InstallLocalServices(where);
+    services::InstallLocalServices(where);
     return game;
 }
 

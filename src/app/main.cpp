@@ -1,13 +1,15 @@
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/data_dir.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "platform/engine/data_dir.h"
 
 #if VP_HAVE_DESKTOP
 #include "platform/desktop/desktop.h"
@@ -31,11 +33,12 @@ std::string WindowUnavailable() {
 }
 
 std::unique_ptr<app::Game> StartGame(const app::Options& o, int& rc) {
-    const std::string dir = app::ResolveDataDir(o.dataDir);
-    if (dir.empty()) {
-        std::cerr << "videopoker: no data directory: set HOME or XDG_DATA_HOME, or give "
-                     "--data-dir DIR\n";
-        rc = kBadUsage;
+    std::filesystem::path dir;
+    try {
+        dir = engine::ResolveDataDir(o.dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << "videopoker: " << e.what() << '\n';
+        rc = 1;
         return nullptr;
     }
     std::string error;
