@@ -39,11 +39,13 @@ class VideopokerCliTest : public ::testing::Test {
         std::ofstream(dir / name) << text;
         return dir / name;
     }
-    // Runs the binary without a display; args are passed through the shell as given.
+    // Runs the binary without a display; args are passed through the shell as given. A run
+    // that does not end is stopped (exit 124) rather than hanging the suite.
     Result Run(const std::string& args) {
-        const std::string cmd =
-            "env -u DISPLAY -u WAYLAND_DISPLAY '" VP_BINARY_DIR "/src/app/videopoker' " + args +
-            " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+        const std::string cmd = "timeout -k 5 60 env -u DISPLAY -u WAYLAND_DISPLAY '" VP_BINARY_DIR
+                                "/src/app/videopoker' " +
+                                args + " >'" + (dir / "out").string() + "' 2>'" +
+                                (dir / "err").string() + "'";
         const int status = std::system(cmd.c_str());
         Result r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
