@@ -114,7 +114,8 @@ engine::Element* FindElement(const engine::World& world, std::string_view path,
                                    : "'" + walked + "' has no child '" + std::string(s.name) + "'";
             return nullptr;
         }
-        walked += (walked.empty() ? "" : "/") + std::string(s.name);
+        if (!walked.empty()) walked += '/';
+        walked += s.name;
         cur = next;
     }
     return cur;

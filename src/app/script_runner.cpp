@@ -52,7 +52,13 @@ std::string PrefText(const engine::SettingsStore::Value& v) {
 }
 
 std::string Quote(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    // Appended piece by piece: GCC 12 warns falsely about "'" + std::string(s).
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '\'';
+    q += s;
+    q += '\'';
+    return q;
 }
 
 // The words of one command line after the command's name.

@@ -43,7 +43,10 @@ class ElementPathTest : public ::testing::Test {
                     if (roots[r].get() == e) return static_cast<int>(r);
                 return -1;
             }();
-            out = "#" + std::to_string(i) + (out.empty() ? "" : "/") + out;
+            std::string step = std::to_string(i);
+            step.insert(step.begin(), '#');
+            if (!out.empty()) step += '/';
+            out.insert(0, step);
         }
         return out;
     }
