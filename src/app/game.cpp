@@ -32,11 +32,11 @@ bool RemoveGameFiles(const std::filesystem::path& dataDir, std::string& error) {
     for (const auto& f : GameFiles(dataDir)) {
         std::error_code ec;
         const auto st = std::filesystem::symlink_status(f, ec);
-        if (ec) {
+        if (ec && ec != std::errc::no_such_file_or_directory) {
             error = "cannot look at " + f.string() + ": " + ec.message();
             return false;
         }
-        if (!std::filesystem::exists(st)) continue;
+        if (ec || !std::filesystem::exists(st)) continue;
         // Only files (or links, which go without what they point to): a directory of the
         // same name is somebody else's.
         if (!std::filesystem::is_regular_file(st) && !std::filesystem::is_symlink(st)) {
