@@ -3,42 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/desktop/quiet_stderr.h"
 #include "platform/desktop/synth.h"
 
 namespace desktop {
-
-namespace {
-// The sound libraries print their own complaints when there is no device; the game says it
-// once in its log instead.
-class QuietStderr {
-  public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-  private:
-    int saved_ = -1;
-};
-}  // namespace
 
 std::unique_ptr<MixerOutput> MixerOutput::Open(std::string& why) {
     QuietStderr quiet;

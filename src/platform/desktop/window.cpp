@@ -13,6 +13,7 @@
 #include "platform/desktop/fonts.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/links.h"
+#include "platform/desktop/quiet_stderr.h"
 #include "platform/desktop/renderer.h"
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
@@ -120,9 +121,23 @@ int Fail(const std::string& line) {
 
 }  // namespace
 
+namespace {
+// Only drivers that show a window count as a display: SDL would otherwise fall back to its
+// offscreen driver and "open" a window nobody sees. Asking for a driver by name (tests ask
+// for the offscreen one) still gets it.
+void ChooseVideoDrivers() {
+    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+}
+}  // namespace
+
 bool DisplayAvailable(std::string& why) {
+    ChooseVideoDrivers();
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("SDL: ") + SDL_GetError();
+        const std::string error = SDL_GetError();
+        why = error.find("not available") != std::string::npos
+                  ? "SDL found no X11, Wayland or KMS screen"
+                  : "SDL: " + error;
         return false;
     }
     const bool any = SDL_GetNumVideoDisplays() > 0;
@@ -140,8 +155,13 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
     Sdl sdl;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return Fail(std::string("no display could be opened (") + SDL_GetError() + ")");
+    ChooseVideoDrivers();
+    bool videoUp = false;
+    {
+        QuietStderr quiet;
+        videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!videoUp) return Fail(std::string("no display could be opened (") + SDL_GetError() + ")");
     sdl.window = SDL_CreateWindow("Video Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(90, options.width), std::max(160, options.height),
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

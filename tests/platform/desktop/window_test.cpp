@@ -128,13 +128,15 @@ TEST_F(WindowTest, QuittingFromTheGameEndsTheLoop) {
 }
 
 TEST_F(WindowTest, WithoutADisplayTheWindowSaysSo) {
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Left to choose, SDL must not settle for a window nobody sees.
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
     unsetenv("DISPLAY");
     std::string why;
     EXPECT_FALSE(desktop::DisplayAvailable(why));
-    EXPECT_NE(why.find("SDL: "), std::string::npos) << why;
+    EXPECT_NE(why.find("SDL"), std::string::npos) << why;
     EXPECT_NE(desktop::RunWindow(eng, {}), 0);
     if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
