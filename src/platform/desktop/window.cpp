@@ -13,6 +13,7 @@
 #include "platform/desktop/fonts.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/links.h"
+#include "platform/desktop/pictures.h"
 #include "platform/desktop/quiet_stderr.h"
 #include "platform/desktop/renderer.h"
 #include "platform/engine/element.h"
@@ -166,6 +167,16 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
                                   std::max(90, options.width), std::max(160, options.height),
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl.window) return Fail(std::string("cannot open the window (") + SDL_GetError() + ")");
+    {
+        // The game's own chip as the window's icon.
+        Bitmap icon = PaintPicture("chip_1", 64, 64, *fonts);
+        if (SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormatFrom(icon.px.data(), icon.width, icon.height, 32,
+                                                   icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetWindowIcon(sdl.window, s);
+            SDL_FreeSurface(s);
+        }
+    }
     sdl.renderer =
         SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
