@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "cards/GameMode.h"
@@ -15,5 +17,15 @@ engine::Template CardTemplate();
 std::vector<engine::Picture> CardFaces();
 // The card back of a variant.
 engine::Picture CardBack(quorl::VideoPoker::GameMode mode);
+
+// QA notation of a face: rank 2..10, J, Q, K, A followed by a suit h, d, c, s, or JK for the
+// joker ("10h" is card_10_of_hearts). Nothing for anything else.
+std::optional<engine::Picture> FaceForToken(std::string_view token);
+
+// A bare card table for QA: the process-wide objects, a CoroutineUtility, the table
+// component, the dealer with its evaluator, five places and an "overlay" child, and a
+// "DealButton" that deals and draws as the table's Deal/Draw button does.
+inline constexpr const char* kCardsTestScene = "CardsTest";
+void BuildCardsTestScene(engine::World& world);
 
 }  // namespace scenes
