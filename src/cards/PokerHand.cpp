@@ -248,8 +248,8 @@ void PokerHand::CheckWithWildCards(std::vector<Card*>& cards, Value wildRank,
                                    const WildTexts& texts) {
     highCard.clear();
     if (!IsFiveCards(cards)) return;
-    std::vector<Card*> naturals;
-    naturals.reserve(5);
+    std::vector<Card*>& naturals = naturals_;
+    naturals.clear();
     for (Card* c : cards) {
         if (c->cardNumber == wildRank)
             highCard.push_back(c);

@@ -52,6 +52,8 @@ class PokerHand : public engine::Component {
     void CheckWithWildCards(std::vector<Card*>& cards, Value wildRank, const WildTexts& texts);
     bool IsFiveCards(const std::vector<Card*>& cards);
     void Diag(std::string_view line) const;
+
+    std::vector<Card*> naturals_;  // scratch of the wild-card evaluation, kept to save allocations
 };
 
 }  // namespace quorl::VideoPoker
