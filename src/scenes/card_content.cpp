@@ -95,7 +95,7 @@ std::optional<engine::Picture> FaceForToken(std::string_view token) {
         default:
             return std::nullopt;
     }
-    std::string word;
+    const char* word = nullptr;
     if (rank == "J")
         word = "jack";
     else if (rank == "Q")
@@ -104,11 +104,14 @@ std::optional<engine::Picture> FaceForToken(std::string_view token) {
         word = "king";
     else if (rank == "A")
         word = "ace";
-    else if (rank == "10" || (rank.size() == 1 && rank[0] >= '2' && rank[0] <= '9'))
-        word = rank;
-    else
+    else if (rank != "10" && (rank.size() != 1 || rank[0] < '2' || rank[0] > '9'))
         return std::nullopt;
-    return engine::Picture{"card_" + word + "_of_" + suit};
+    std::string name = "card_";
+    if (word)
+        name += word;
+    else
+        name.append(rank.data(), rank.size());
+    return engine::Picture{name + "_of_" + suit};
 }
 
 engine::Picture CardBack(quorl::VideoPoker::GameMode mode) {
