@@ -1,0 +1,209 @@
+#include "player/VideoPokerController.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+
+#include "platform/engine/engine.h"
+#include "scenes/scenes.h"
+
+using quorl::VideoPoker::VideoPokerController;
+
+namespace {
+
+struct RecordingAuth : services::Auth {
+    std::optional<std::string> uid;
+    void CheckDependencies(std::function<void(bool)> done) override { done(true); }
+    void FixDependencies(std::function<void()> done) override { done(); }
+    void SignInAnonymously(
+        std::function<void(services::TaskStatus, const std::string&)> done) override {
+        done(services::TaskStatus::Completed, "");
+    }
+    std::optional<std::string> CurrentUserId() const override { return uid; }
+};
+
+struct RecordingDb : services::RealtimeDatabase {
+    std::vector<std::pair<std::string, services::DbValue>> writes;
+    void Read(const std::string&,
+              std::function<void(services::TaskStatus, const services::DbValue&)> done) override {
+        done(services::TaskStatus::Completed, {});
+    }
+    void Write(const std::string& path, services::DbValue v,
+               std::function<void(services::TaskStatus)>) override {
+        writes.emplace_back(path, std::move(v));
+    }
+};
+
+class PlayerStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        services::InstallAuth(auth);
+        services::InstallDatabase(db);
+    }
+    void TearDown() override { services::UninstallAll(); }
+
+    // Builds the process-wide objects the way every scene does, with the store preset.
+    VideoPokerController& Create(
+        const std::map<std::string, engine::SettingsStore::Value>& pre = {}) {
+        for (auto& [k, v] : pre) {
+            if (auto* i = std::get_if<std::int32_t>(&v)) eng.settings().SetInt(k, *i);
+            if (auto* s = std::get_if<std::string>(&v)) eng.settings().SetString(k, *s);
+        }
+        scenes::RegisterScenes(eng.world());
+        eng.world().LoadSceneNow(scenes::kStartScene);
+        eng.Step(1.0f / 60);
+        return *VideoPokerController::Instance;
+    }
+
+    std::shared_ptr<RecordingAuth> auth = std::make_shared<RecordingAuth>();
+    std::shared_ptr<RecordingDb> db = std::make_shared<RecordingDb>();
+    engine::Engine eng{{.seed = 1}};
+};
+
+TEST_F(PlayerStateTest, BalanceLoadCases) {
+    struct Case {
+        const char* name;
+        std::map<std::string, engine::SettingsStore::Value> stored;
+        std::int64_t balance;
+        std::string coinsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"fresh install", {}, 500000, "500000"},
+        {"legacy negative seed", {{"coin", std::int32_t{-300}}}, 300, "300"},
+        {"blank text counts as absent",
+         {{"coins", std::string("  ")}, {"coin", std::int32_t{42}}},
+         42,
+         "42"},
+        {"text wins over legacy",
+         {{"coins", std::string("123456789012")}, {"coin", std::int32_t{5}}},
+         123456789012,
+         "123456789012"},
+        {"padded text", {{"coins", std::string(" 77 ")}}, 77, " 77 "},
+        {"garbage falls back to the seed", {{"coins", std::string("12abc")}}, 500000, "500000"},
+        {"out of range falls back",
+         {{"coins", std::string("99999999999999999999")}},
+         500000,
+         "500000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng.Shutdown();
+        eng.settings().DeleteAll();
+        auto& vpc = Create(c.stored);
+        EXPECT_EQ(vpc.GetCoins(), c.balance);
+        EXPECT_EQ(eng.settings().GetString("coins"), c.coinsAfter);
+    }
+}
+
+TEST_F(PlayerStateTest, GarbageBalanceIsLogged) {
+    Create({{"coins", std::string("lots")}});
+    bool found = false;
+    for (auto& l : eng.log().lines())
+        found |= l.find("not a whole number") != std::string::npos;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(eng.log().lines().front(), "Coins : lots");
+}
+
+TEST_F(PlayerStateTest, UpdateCoinSavesAndWritesTheCloudRecord) {
+    auth->uid = "u1";
+    auto& vpc = Create();
+    const int saves = eng.settings().saveCount();
+    vpc.UpdateCoin(0);
+    EXPECT_EQ(eng.settings().saveCount(), saves + 1);
+    ASSERT_EQ(db->writes.size(), 1u);
+    EXPECT_EQ(db->writes[0].first, "users/u1/credits");
+    EXPECT_EQ(std::get<std::int64_t>(db->writes[0].second), 500000);
+    vpc.UpdateCoin(-1000);
+    EXPECT_EQ(eng.settings().GetString("coins"), "499000");
+    EXPECT_EQ(std::get<std::int64_t>(db->writes.back().second), 499000);
+}
+
+TEST_F(PlayerStateTest, UpdateCoinWithoutUserSkipsTheCloud) {
+    auto& vpc = Create();
+    vpc.UpdateCoin(5);
+    EXPECT_EQ(vpc.GetCoins(), 500005);
+    EXPECT_EQ(eng.settings().GetString("coins"), "500005");
+    EXPECT_TRUE(db->writes.empty());
+}
+
+TEST_F(PlayerStateTest, ChipArithmeticSaturates) {
+    auto& vpc = Create({{"coins", std::to_string(std::numeric_limits<std::int64_t>::max() - 1)}});
+    vpc.UpdateCoin(10);
+    EXPECT_EQ(vpc.GetCoins(), std::numeric_limits<std::int64_t>::max());
+    vpc.UpdateCoin(std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(vpc.GetCoins(), -1);
+    vpc.UpdateCoin(std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(vpc.GetCoins(), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST_F(PlayerStateTest, ChestTiers) {
+    struct Case {
+        std::int32_t stored;
+        std::int32_t maxChest, reward, afterIncrement;
+    };
+    const Case cases[] = {
+        {0, 800, 50000, 1},    {1, 1200, 500000, 2},  {2, 2000, 750000, 3},
+        {3, 2800, 1000000, 3}, {7, 2800, 1000000, 7}, {-1, 2800, 1000000, 0},
+    };
+    auto& vpc = Create();
+    EXPECT_EQ(vpc.maxChestAmount, 500);  // until the first lookup
+    EXPECT_EQ(vpc.rewardThroughChest, 5000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        eng.settings().SetInt("ChestCollectCount", c.stored);
+        EXPECT_EQ(vpc.GetChestRecievedCount(), c.stored);
+        EXPECT_EQ(vpc.maxChestAmount, c.maxChest);
+        EXPECT_EQ(vpc.rewardThroughChest, c.reward);
+        vpc.IncrementChestRecievedCount();
+        EXPECT_EQ(eng.settings().GetInt("ChestCollectCount"), c.afterIncrement);
+    }
+}
+
+TEST_F(PlayerStateTest, CountersPersistAndEveryWriteSaves) {
+    auto& vpc = Create();
+    const int saves = eng.settings().saveCount();
+    vpc.UpdateChest(30);
+    vpc.UpdateChest(10);
+    EXPECT_EQ(vpc.GetChestCount(), 40);
+    vpc.ResetChest();
+    EXPECT_EQ(vpc.GetChestCount(), 0);
+    vpc.IncrementTotalGamePlayed();
+    vpc.IncrementTotalGamePlayed();
+    EXPECT_EQ(vpc.GetTotalGamesPlayed(), 2);
+    EXPECT_EQ(vpc.IsNewUser(), 0);
+    vpc.SetNotNewUser();
+    EXPECT_EQ(vpc.IsNewUser(), 1);
+    vpc.IncrementDoubleNothingWinCount();
+    EXPECT_EQ(vpc.GetDoubleNothingGameWinCount(), 1);
+    vpc.IncrementStoreAdViewCount();
+    vpc.IncrementStoreAdViewCount();
+    EXPECT_EQ(vpc.GetSoterAdViewdCount(), 2);
+    vpc.ResetAdViewCount();
+    EXPECT_EQ(vpc.GetSoterAdViewdCount(), 0);
+    EXPECT_EQ(eng.settings().saveCount(), saves + 10);
+}
+
+TEST_F(PlayerStateTest, TimesAreStoredAsCultureText) {
+    auto& vpc = Create();
+    eng.clock().SetWallClock(engine::DateTime::FromCivil(2026, 12, 23, 23, 45, 10));
+    EXPECT_EQ(vpc.GetTimeOfLastReward(), "");
+    vpc.SetTimeOfLastReward();
+    EXPECT_EQ(vpc.GetTimeOfLastReward(), "12/24/2026 12:15:10 AM");
+    EXPECT_EQ(vpc.GetTimeForStoreAdReadyToShow(), "12/23/2026 11:45:10 PM");
+    vpc.SetTimeForStoreAdReadyToShow();
+    EXPECT_EQ(vpc.GetTimeForStoreAdReadyToShow(), "12/24/2026 1:45:10 AM");
+}
+
+TEST_F(PlayerStateTest, ASecondCopyDestroysItselfAndKeepsTheBalance) {
+    auto& vpc = Create();
+    vpc.UpdateCoin(1);
+    eng.world().LoadSceneNow(scenes::kStartScene);  // the scene brings its own copies
+    eng.Step(1.0f / 60);
+    EXPECT_EQ(VideoPokerController::Instance, &vpc);
+    EXPECT_EQ(eng.world().FindObjectsOfType<VideoPokerController>().size(), 1u);
+    EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 500001);
+    EXPECT_TRUE(eng.recorder().keepScreenOn);
+}
+
+}  // namespace
