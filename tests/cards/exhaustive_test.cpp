@@ -61,7 +61,7 @@ struct Oracle {
     // flush needs every wild card in the naturals' one suit, so the wild cards take that
     // suit: the hand is a flush exactly when the naturals are suited.
     int Judge(const std::array<std::pair<int, int>, 5>& hand) {
-        std::array<int, 5> r{};
+        std::array<int, 5> r{99, 99, 99, 99, 99};  // unused places sort last
         size_t naturals = 0;
         bool suited = true;
         int suit = -1;
@@ -73,7 +73,7 @@ struct Oracle {
         }
         const size_t wilds = 5 - naturals;
         if (wilds == 0) return BestOfFive(r, suited, minPair);
-        std::sort(r.begin(), r.begin() + static_cast<long>(naturals));
+        std::sort(r.begin(), r.end());
         std::uint32_t key = static_cast<std::uint32_t>(wilds) << 1 | suited;
         for (size_t i = 0; i < naturals; ++i)
             key = key << 4 | static_cast<std::uint32_t>(r[i] - 2);

@@ -55,8 +55,10 @@ class Judging : public ::testing::Test {
     }
     static std::string Tokens(const std::vector<Card*>& cards) {
         std::string out;
-        for (const Card* c : cards)
-            out += (out.empty() ? "" : " ") + Token(c);
+        for (const Card* c : cards) {
+            if (!out.empty()) out += ' ';
+            out += Token(c);
+        }
         return out;
     }
     std::vector<std::string> LogSince(size_t from) {
