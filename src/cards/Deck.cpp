@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "cards/CurrentMode.h"
 #include "cards/IListExtensions.h"
@@ -19,6 +20,12 @@ namespace {
 
 constexpr const char* kOverlay = "overlay";
 constexpr size_t kPlainDeck = 52;
+
+// QA cards stacked before any dealer was there to take them.
+std::vector<engine::Picture>& PendingStack() {
+    static std::vector<engine::Picture> pending;
+    return pending;
+}
 
 GamePlayVideoPoker* Table() {
     return engine::FindObjectOfType<GamePlayVideoPoker>();
@@ -38,6 +45,7 @@ void PlayCardMoveSound() {
 }  // namespace
 
 void Deck::Awake() {
+    StackNextCards(std::exchange(PendingStack(), {}));
     tempCards.clear();
     dropCardPositions.clear();
     finalCards.clear();
@@ -58,6 +66,11 @@ void Deck::FillDeck() {
 
 void Deck::StackNextCards(std::vector<engine::Picture> faces) {
     stacked_.insert(stacked_.end(), faces.begin(), faces.end());
+}
+
+void Deck::StackForNextDeck(std::vector<engine::Picture> faces) {
+    auto& pending = PendingStack();
+    pending.insert(pending.end(), faces.begin(), faces.end());
 }
 
 Card* Deck::DealCard(engine::Vector3 start, const engine::Picture& back) {

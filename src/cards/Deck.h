@@ -57,6 +57,8 @@ class Deck : public engine::Component {
     // instead of a random one; a card no longer there is logged and a random one dealt.
     void StackNextCards(std::vector<engine::Picture> faces);
     size_t stackedCount() const { return stacked_.size(); }
+    // QA only: the same for the next dealer created, when the table is not loaded yet.
+    static void StackForNextDeck(std::vector<engine::Picture> faces);
 
   private:
     void FillDeck();

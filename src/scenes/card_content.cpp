@@ -1,9 +1,12 @@
 #include "scenes/card_content.h"
 
 #include <string>
+#include <utility>
 
 #include "cards/Card.h"
+#include "cards/Deck.h"
 #include "platform/engine/element.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/object.h"
 
 namespace scenes {
@@ -112,6 +115,20 @@ std::optional<engine::Picture> FaceForToken(std::string_view token) {
     else
         name.append(rank.data(), rank.size());
     return engine::Picture{name + "_of_" + suit};
+}
+
+std::string StackNextCards(const std::vector<std::string>& tokens) {
+    std::vector<engine::Picture> faces;
+    for (const auto& token : tokens) {
+        auto face = FaceForToken(token);
+        if (!face) return "bad card \"" + token + "\"";
+        faces.push_back(*face);
+    }
+    if (auto* deck = engine::FindObjectOfType<quorl::VideoPoker::Deck>())
+        deck->StackNextCards(std::move(faces));
+    else
+        quorl::VideoPoker::Deck::StackForNextDeck(std::move(faces));
+    return "";
 }
 
 engine::Picture CardBack(quorl::VideoPoker::GameMode mode) {

@@ -261,6 +261,22 @@ TEST_F(Dealer, AStackedCardNoLongerInTheDeckIsLoggedAndDealtAtRandom) {
     EXPECT_EQ(std::set<std::string>(faces.begin(), faces.end()).size(), 5u);
 }
 
+TEST_F(Dealer, QaCardsFromTokensReachTheDealerNowOrOnceTheTableLoads) {
+    // Nothing stacked when one token is bad.
+    EXPECT_EQ(scenes::StackNextCards({"Kh", "1x"}), "bad card \"1x\"");
+    // No dealer yet: the next one takes them.
+    EXPECT_EQ(scenes::StackNextCards({"9c", "9d", "3s", "5h", "Kd"}), "");
+    Open(GameMode::JACKS_OR_BETTER);
+    EXPECT_EQ(FaceNames()[0], "card_9_of_clubs");
+    EXPECT_EQ(FaceNames()[1], "card_9_of_diamonds");
+    Press();
+    Hold({0, 1, 2, 3});
+    EXPECT_EQ(scenes::StackNextCards({"9h"}), "");
+    Press();
+    EXPECT_EQ(FaceNames().back(), "card_9_of_hearts");
+    EXPECT_EQ(deck->stackedCount(), 0u);
+}
+
 // A scene set up with too few faces, or a template without a card, is logged, not a crash.
 TEST(DealerContent, MissingFacesAndABrokenTemplateAreLogged) {
     engine::Engine eng{{.seed = 1}};
