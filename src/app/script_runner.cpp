@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
+#include "scenes/card_content.h"
 
 namespace app {
 
@@ -367,6 +368,14 @@ const std::vector<Command>& Commands() {
                  }
              }
              return Quote(*url) + " was not opened";
+         }},
+        {"next-cards", "C1 C2 ...",
+         [](State&, Args& a) -> std::string {
+             std::vector<std::string> tokens;
+             while (const auto w = a.Word())
+                 tokens.emplace_back(*w);
+             if (tokens.empty()) return "usage";
+             return scenes::StackNextCards(tokens);
          }},
         {"restart", "",
          [](State& s, Args& a) -> std::string {

@@ -2,6 +2,7 @@
 #include "platform/engine/engine.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
+#include "scenes/card_content.h"
 #include "scenes/content.h"
 #include "scenes/scenes.h"
 
@@ -69,6 +70,7 @@ void AddProcessWideObjects(engine::World& world) {
 
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(kStartScene, [](engine::World& w) { AddProcessWideObjects(w); });
+    world.RegisterScene(kCardsTestScene, BuildCardsTestScene);
 }
 
 }  // namespace scenes
