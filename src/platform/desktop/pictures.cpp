@@ -280,8 +280,9 @@ void Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
         PaintButton(b, ButtonColour(n), n == "button_deal" || n == "button_gold");
     } else if (StartsWith(n, "panel")) {
         PaintPanel(b, n);
-    } else if (StartsWith(n, "overlay")) {
-        PaintOverlay(b);
+    } else if (n.find("overlay") != std::string_view::npos) {
+        // The dim behind pop-ups; other overlays only shade what they cover.
+        PaintOverlay(b, n == "overlay_dim" ? 158 : 96);
     } else if (n == "hold_marker") {
         PaintMarker(b, f, "HELD", false);
     } else if (n == "wild_marker") {

@@ -100,7 +100,7 @@ void PaintButton(Bitmap& b, Rgba colour, bool goldRim);
 void PaintRoundButton(Bitmap& b);
 Rgba ButtonColour(std::string_view name);
 void PaintPanel(Bitmap& b, std::string_view name);
-void PaintOverlay(Bitmap& b);
+void PaintOverlay(Bitmap& b, int alpha);
 void PaintMarker(Bitmap& b, Fonts& f, std::string_view word, bool wild);
 void PaintToggle(Bitmap& b, Fonts& f, bool on);
 void PaintIcon(Bitmap& b, Fonts& f, std::string_view which);

@@ -117,8 +117,8 @@ void PaintPanel(Bitmap& b, std::string_view name) {
                     WithAlpha(kGoldLight, 0.45f));
 }
 
-void PaintOverlay(Bitmap& b) {
-    std::fill(b.px.begin(), b.px.end(), PackArgb(158, 0, 0, 0));
+void PaintOverlay(Bitmap& b, int alpha) {
+    std::fill(b.px.begin(), b.px.end(), PackArgb(alpha, 0, 0, 0));
 }
 
 void PaintMarker(Bitmap& b, Fonts& f, std::string_view word, bool wild) {
