@@ -334,14 +334,18 @@ void PaintBanner(Bitmap& b, Fonts& f, std::string_view which) {
 }
 
 void PaintSpark(Bitmap& b) {
+    // A warm white glow with a four-point glint: tinted by particles, a halo behind a chip.
     const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
     const float cx = w / 2, cy = h / 2, R = std::min(w, h) / 2;
-    FillCircleWith(
-        b, cx, cy, R,
-        Radial{{cx, cy},
-               R,
-               {{0, Rgba{1, 1, 1, 1}}, {0.25f, Rgba{1, 1, 1, 0.8f}}, {1, Rgba{1, 1, 1, 0}}}});
-    FillPolygon(b, Star(cx, cy, R, R * 0.12f, 4), Rgba{1, 1, 1, 0.9f});
+    const Rgba core = Hex(0xFFF8E0);
+    FillCircleWith(b, cx, cy, R,
+                   Radial{{cx, cy},
+                          R,
+                          {{0, core},
+                           {0.25f, WithAlpha(core, 0.85f)},
+                           {0.75f, WithAlpha(core, 0.45f)},
+                           {1, WithAlpha(core, 0)}}});
+    FillPolygon(b, Star(cx, cy, R, R * 0.12f, 4), WithAlpha(core, 0.9f));
 }
 
 void PaintHighlight(Bitmap& b) {
