@@ -274,7 +274,10 @@ bool CoversOpaquely(const DrawCommand& cmd, int w, int h) {
 }
 
 void Composite(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
-    if (!cmd.bitmap || cmd.bitmap->Empty() || cmd.fill <= 0 || cmd.tint[3] == 0) return;
+    if (!cmd.bitmap || cmd.bitmap->Empty() || !(cmd.fill > 0) || cmd.tint[3] == 0) return;
+    // An element sent to infinity (or NaN) by a bad value draws nothing.
+    for (float v : {cmd.m.a, cmd.m.b, cmd.m.c, cmd.m.d, cmd.m.tx, cmd.m.ty})
+        if (!std::isfinite(v) || std::fabs(v) > 1e7f) return;
     y0 = std::max(0, y0);
     y1 = std::min(dst.height, y1);
     if (y0 >= y1) return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -206,6 +207,26 @@ TEST_F(RendererTest, ParticlesAreDrawnWhileTheyLiveAndFade) {
     EXPECT_GT(early, 20);
     eng.Run(2.0);
     EXPECT_EQ(lit(), 0);
+}
+
+TEST_F(RendererTest, BadValuesDrawNothingRatherThanFail) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    Box(*root, "nan", {nan, 0}, {100, 100}, kRed);
+    Box(*root, "far", {1e20f, -1e20f}, {100, 100}, kRed);
+    Box(*root, "huge", {0, 0}, {inf, 1e9f}, kRed).localScale = {1e30f, 1e30f, 1};
+    Box(*root, "flat", {0, 0}, {0, -5}, kRed);
+    Element& t = Box(*root, "text", {0, 0}, {nan, 10}, {1, 1, 1, 0});
+    auto& text = t.AddComponent<Text>();
+    text.text = "\xff\xfe not UTF-8";
+    text.fontSize = 1e9f;
+    Element& sparks = Box(*root, "sparks", {0, 0}, {10, 10}, {1, 1, 1, 0});
+    auto& fx = sparks.AddComponent<ParticleEffect>();
+    fx.rate = 2000;
+    fx.Play();
+    eng.Run(0.2);
+    sparks.localScale = {nan, nan, 1};
+    const Bitmap& f = Draw();
+    EXPECT_TRUE(Near(At(f, 300, 700), {0, 0, 0}));
 }
 
 TEST_F(RendererTest, ScreenshotsAreWrittenAsFullSizePngs) {
