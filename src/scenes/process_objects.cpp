@@ -69,6 +69,7 @@ void AddProcessWideObjects(engine::World& world) {
 
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(kStartScene, [](engine::World& w) { AddProcessWideObjects(w); });
+    RegisterTableScene(world);
 }
 
 }  // namespace scenes
