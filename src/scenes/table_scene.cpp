@@ -111,8 +111,9 @@ engine::Template WinPopUpTemplate(int tier) {
         dim.raycastTarget = true;
         auto* self = &pop;
 
-        Element& bg = Picture(root, "Bg", kBanners[static_cast<size_t>(tier)], {0, 120}, {940, 640})
-                          .element();
+        Element& bg =
+            Picture(root, "Image", kBanners[static_cast<size_t>(tier)], {0, 120}, {940, 640})
+                .element();
         bg.localScale = Vector3::Uniform(0);
         pop.winTypeBg = &bg;
         if (tier >= 2) {

@@ -61,7 +61,7 @@ TEST_F(LeavingTest, WhatIsInFlightIsSettledOnce) {
          [](LeavingTest& t) {
              t.DealDrawAndWin(6, 5);
              t.Run(1.6);
-             t.TapOrFail("WinPopUp1/Bg/Collect");
+             t.TapOrFail("WinPopUp1/Image/Collect");
              t.Run(0.3);
          },
          -1000 + 6000},

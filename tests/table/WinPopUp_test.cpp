@@ -24,7 +24,7 @@ class WinPopUpTest : public TableTest {
 
 TEST_F(WinPopUpTest, GrowsInThenShowsTheAmountAndPulsesDoubleUp) {
     engine::Element& pop = FlushAnnounced();
-    engine::Element& bg = *pop.Find("Bg");
+    engine::Element& bg = *pop.Find("Image");
     EXPECT_LT(bg.localScale.x, 0.1f);
     Run(0.35);
     EXPECT_FLOAT_EQ(bg.localScale.x, 1.2f);
@@ -45,7 +45,7 @@ TEST_F(WinPopUpTest, CollectCountsTheWinInOnceAndClosesAtOnce) {
     FlushAnnounced();
     const std::int64_t before = Coins();
     // Two presses reaching the button in one frame, before the pop-up is gone.
-    auto* collect = Must("WinPopUp1/Bg/Collect").GetComponent<engine::Button>();
+    auto* collect = Must("WinPopUp1/Image/Collect").GetComponent<engine::Button>();
     collect->Press();
     collect->Press();
     eng.Step(kFrame);
@@ -63,7 +63,7 @@ TEST_F(WinPopUpTest, DoubleUpStakesTheWinWithoutTouchingTheBalance) {
     FlushAnnounced();
     Run(0.6);
     const std::int64_t before = Coins();
-    auto* collect = Must("WinPopUp1/Bg/Collect").GetComponent<engine::Button>();
+    auto* collect = Must("WinPopUp1/Image/Collect").GetComponent<engine::Button>();
     TapOrFail("WinPopUp1/Doubleup");
     collect->Press();  // too late: the win is staked
     EXPECT_EQ(table->runningCounts(), 0u);
