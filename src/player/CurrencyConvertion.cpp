@@ -37,7 +37,10 @@ std::string RoundDecimal(double v, int decimals) {
             ++digits[static_cast<size_t>(i)];
     }
     std::string out = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
-    if (decimals > 0) out += "." + digits.substr(digits.size() - static_cast<size_t>(decimals));
+    if (decimals > 0) {
+        out += '.';
+        out.append(digits, digits.size() - static_cast<size_t>(decimals));
+    }
     return (negative && out.find_first_not_of("0.") != std::string::npos ? "-" : "") + out;
 }
 

@@ -5,6 +5,11 @@
 namespace engine {
 
 namespace {
+// Sound plays on real time: a slowed or stopped game does not hold the speaker.
+double AudioNow() {
+    return Engine::Current().clock().unscaledTime();
+}
+
 void Record(const AudioClip& clip, float volume, bool oneShot) {
     auto& e = Engine::Current();
     e.recorder().played.push_back({clip.name, volume, oneShot, e.clock().time()});
@@ -22,16 +27,16 @@ void AudioSource::Play() {
 
 void AudioSource::StartNow() {
     auto& e = Engine::Current();
-    playing_ = true;
     paused_ = false;
-    startedAt_ = e.clock().time();
-    if (!clip.Valid()) return;
+    playing_ = clip.Valid();  // nothing to play: nothing is playing
+    startedAt_ = AudioNow();
+    if (!playing_) return;
     Record(clip, volume, false);
     if (auto* out = e.audioOutput()) out->Play(this, clip, volume, loop);
 }
 
 void AudioSource::PlayDelayed(float delay) {
-    startAfter_ = Engine::Current().clock().time() + delay;
+    startAfter_ = AudioNow() + delay;
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
@@ -53,14 +58,14 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    pausedAt_ = Engine::Current().clock().time();
+    pausedAt_ = AudioNow();
     if (auto* out = Engine::Current().audioOutput()) out->Pause(this);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    startedAt_ += Engine::Current().clock().time() - pausedAt_;
+    startedAt_ += AudioNow() - pausedAt_;
     if (auto* out = Engine::Current().audioOutput()) out->Resume(this);
 }
 
@@ -71,7 +76,7 @@ void AudioSource::SetVolume(float v) {
 }
 
 void AudioSource::Update() {
-    const double now = Engine::Current().clock().time();
+    const double now = AudioNow();
     if (startAfter_ >= 0 && now >= startAfter_) {
         startAfter_ = -1;
         StartNow();

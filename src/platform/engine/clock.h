@@ -11,6 +11,8 @@ namespace engine {
 class Clock {
   public:
     double time() const { return time_; }
+    // Seconds of frames since the start, whatever the time scale (sound runs on it).
+    double unscaledTime() const { return unscaledTime_; }
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     std::uint64_t frameCount() const { return frameCount_; }
@@ -29,12 +31,14 @@ class Clock {
         unscaledDeltaTime_ = dt;
         deltaTime_ = dt * timeScale_;
         time_ += deltaTime_;
+        unscaledTime_ += dt;
         wallOffset_ += dt;
         ++frameCount_;
     }
 
   private:
     double time_ = 0;
+    double unscaledTime_ = 0;
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;

@@ -194,6 +194,14 @@ bool Element::survives() const {
 
 void Element::SetParent(Element* newParent, bool keepWorldPosition) {
     if (newParent == parent_ || newParent == this) return;
+    for (const Element* e = newParent; e; e = e->parent_)
+        if (e == this) {
+            // Under its own descendant the subtree would own itself and leave the world.
+            LogLine("SetParent: " + Path() + " cannot go under its own descendant " +
+                    newParent->Path());
+            return;
+        }
+    const bool wasActive = ActiveInHierarchy();
     const Vector3 worldPos = WorldPosition();
     const Vector3 worldScale = WorldScale();
     World* w = world_;
@@ -222,6 +230,18 @@ void Element::SetParent(Element* newParent, bool keepWorldPosition) {
         newParent->children_.push_back(std::move(self));
     } else if (w) {
         w->roots_.push_back(std::move(self));
+    }
+    // Under a parent of another activity the components are enabled or disabled as for
+    // SetActive.
+    if (!live_ && newParent && newParent->live_) {
+        WakeTree();  // joins a running tree: its hooks start now
+        if (ActiveInHierarchy()) EnableTree(true);
+    } else if (live_) {
+        const bool nowActive = ActiveInHierarchy();
+        if (wasActive && !nowActive)
+            DisableTree();
+        else if (!wasActive && nowActive)
+            EnableTree(true);
     }
     if (keepWorldPosition) {
         if (newParent) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace engine {
 
@@ -62,6 +63,8 @@ void Engine::Step(float dt) {
     scheduler_.ResumeMain();
     scheduler_.ResumeEndOfFrame();
     world_.EndFrame(clock_.time());
+    for (auto& note : settings_->TakeNotes())
+        log_.Write(note);
 }
 
 void Engine::Run(double seconds, float step) {
@@ -135,7 +138,13 @@ void Log::Write(std::string_view line) {
 }
 
 void LogLine(std::string_view line) {
-    Engine::Current().log().Write(line);
+    auto& e = Engine::Current();
+    // A service's completion on its own thread may log: the line waits for the main thread.
+    if (std::this_thread::get_id() != e.mainThreadId()) {
+        e.mainThread().Post([text = std::string(line)] { LogLine(text); });
+        return;
+    }
+    e.log().Write(line);
 }
 
 int Recorder::CountPlayed(const std::string& clip, size_t from) const {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/application.h"
@@ -103,6 +104,8 @@ class Engine {
     Scheduler& scheduler() { return scheduler_; }
     Timers& timers() { return timers_; }
     MainThreadQueue& mainThread() { return mainThread_; }
+    // The thread that created the engine and runs its frames.
+    std::thread::id mainThreadId() const { return mainThreadId_; }
     const Culture& culture() const { return *culture_; }
     void SetCulture(const Culture& c) { culture_ = &c; }
     AudioOutput* audioOutput() const { return audio_; }
@@ -126,6 +129,7 @@ class Engine {
     Scheduler scheduler_;
     Timers timers_;
     MainThreadQueue mainThread_;
+    std::thread::id mainThreadId_ = std::this_thread::get_id();
     World world_;
     const Culture* culture_;
     AudioOutput* audio_ = nullptr;

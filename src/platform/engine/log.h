@@ -28,7 +28,7 @@ class Log {
     size_t dropped_ = 0;
 };
 
-// Writes one line to the current engine's log.
+// Writes one line to the current engine's log; from another thread, at the next frame.
 void LogLine(std::string_view line);
 
 }  // namespace engine

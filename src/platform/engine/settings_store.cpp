@@ -1,11 +1,10 @@
 #include "platform/engine/settings_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <fstream>
+#include <cfloat>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/engine/file_io.h"
 
 namespace engine {
 
@@ -40,37 +39,78 @@ std::vector<std::string> SettingsStore::TakeNotes() {
     return std::exchange(notes_, {});
 }
 
+namespace {
+// JSON numbers have no form for these; they are kept as their names.
+constexpr const char* kNaN = "NaN";
+constexpr const char* kInf = "Infinity";
+constexpr const char* kNegInf = "-Infinity";
+
+nlohmann::json FloatToJson(float f) {
+    if (std::isnan(f)) return kNaN;
+    if (std::isinf(f)) return f > 0 ? kInf : kNegInf;
+    return f;
+}
+
+std::optional<float> FloatFromJson(const nlohmann::json& j) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == kNaN) return NAN;
+        if (s == kInf) return INFINITY;
+        if (s == kNegInf) return -INFINITY;
+        return std::nullopt;
+    }
+    if (!j.is_number()) return std::nullopt;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) return std::nullopt;  // out of range: not one we wrote
+    return static_cast<float>(d);
+}
+
+std::optional<std::int32_t> IntFromJson(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+        return static_cast<std::int32_t>(u);
+    }
+    if (!j.is_number_integer()) return std::nullopt;
+    const auto n = j.get<std::int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
+}  // namespace
+
 std::string SettingsStore::Serialize(const Map& values) {
     nlohmann::json entries = nlohmann::json::object();
     for (auto& [k, v] : values) {
         if (auto* i = std::get_if<std::int32_t>(&v))
             entries[k] = {{"int", *i}};
         else if (auto* f = std::get_if<float>(&v))
-            entries[k] = {{"float", *f}};
+            entries[k] = {{"float", FloatToJson(*f)}};
         else
             entries[k] = {{"text", std::get<std::string>(v)}};
     }
     nlohmann::json doc = {{"format", "videopoker-settings"}, {"version", 1}, {"entries", entries}};
-    return doc.dump(1);
+    // Text that is not UTF-8 is stored with replacement characters rather than lost.
+    return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<SettingsStore::Map> SettingsStore::Deserialize(const std::string& text) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-    if (doc.value("format", "") != "videopoker-settings") return std::nullopt;
+    auto format = doc.find("format");
+    if (format == doc.end() || *format != "videopoker-settings") return std::nullopt;
     auto it = doc.find("entries");
     if (it == doc.end() || !it->is_object()) return std::nullopt;
     Map out;
     for (auto& [k, v] : it->items()) {
         if (!v.is_object() || v.size() != 1) return std::nullopt;
         if (auto i = v.find("int"); i != v.end()) {
-            if (!i->is_number_integer()) return std::nullopt;
-            const auto n = i->get<std::int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-            out[k] = static_cast<std::int32_t>(n);
+            auto n = IntFromJson(*i);
+            if (!n) return std::nullopt;
+            out[k] = *n;
         } else if (auto f = v.find("float"); f != v.end()) {
-            if (!f->is_number()) return std::nullopt;
-            out[k] = f->get<float>();
+            auto x = FloatFromJson(*f);
+            if (!x) return std::nullopt;
+            out[k] = *x;
         } else if (auto t = v.find("text"); t != v.end()) {
             if (!t->is_string()) return std::nullopt;
             out[k] = t->get<std::string>();
@@ -80,42 +120,6 @@ std::optional<SettingsStore::Map> SettingsStore::Deserialize(const std::string& 
     }
     return out;
 }
-
-namespace {
-
-std::optional<std::string> ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool WriteDurably(const std::filesystem::path& p, const std::string& data) {
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-void SyncDir(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-}  // namespace
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
@@ -135,37 +139,59 @@ FileSettingsStore::~FileSettingsStore() {
 }
 
 std::filesystem::path FileSettingsStore::backupFile() const {
-    return std::filesystem::path(file_.string() + ".bak");
+    return WithSuffix(file_, ".bak");
+}
+
+std::filesystem::path FileSettingsStore::tempFile() const {
+    return WithSuffix(file_, ".tmp");
+}
+
+std::vector<std::string> FileSettingsStore::TakeNotes() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(notes_, {});
 }
 
 void FileSettingsStore::Load() {
-    std::error_code ec;
-    const auto main = ReadAll(file_);
-    if (main) {
-        if (auto m = Deserialize(*main)) {
-            values_ = std::move(*m);
-            return;
-        }
-        const std::filesystem::path aside(file_.string() + ".damaged");
+    // A save writes the temporary file in full, turns the main file into the backup and
+    // renames the temporary file over it. So a temporary file that reads back is the newest
+    // save (cut short before its renames), then comes the main file, then the backup.
+    const auto mainText = ReadWholeFile(file_);
+    auto main = mainText ? Deserialize(*mainText) : std::nullopt;
+    mainGood_ = main.has_value();
+    std::optional<Map> tmp;
+    if (const auto t = ReadWholeFile(tempFile())) tmp = Deserialize(*t);
+
+    std::string problem;
+    if (mainText && !main) {
+        const auto aside = WithSuffix(file_, ".damaged");
+        std::error_code ec;
         std::filesystem::rename(file_, aside, ec);
-        const auto bak = ReadAll(backupFile());
-        auto m = bak ? Deserialize(*bak) : std::nullopt;
-        notes_.push_back("Settings file " + file_.string() + " is damaged; set aside as " +
-                         aside.string() +
-                         (m ? "; loaded the last good copy" : "; no good copy, starting empty"));
-        if (m) values_ = std::move(*m);
+        problem = "Settings file " + file_.string() + " is damaged; " +
+                  (ec ? "it could not be set aside (" + ec.message() + ")"
+                      : "set aside as " + aside.string());
+    } else if (!mainText && (tmp || std::filesystem::exists(backupFile()))) {
+        problem = "Settings file " + file_.string() + " is missing";
+    }
+
+    if (tmp) {
+        values_ = std::move(*tmp);
+        notes_.push_back(
+            (problem.empty() ? "Settings file " + file_.string() + ": " : problem + "; ") +
+            "loaded the save that was cut short, " + tempFile().string());
         return;
     }
-    // No main file: a save was cut between its two renames, or this is a fresh install.
-    if (const auto bak = ReadAll(backupFile())) {
-        if (auto m = Deserialize(*bak)) {
-            values_ = std::move(*m);
-            notes_.push_back("Settings file " + file_.string() +
-                             " is missing; loaded the last good copy");
-        } else {
-            notes_.push_back("Settings backup " + backupFile().string() +
-                             " is damaged; starting empty");
-        }
+    if (main) {
+        values_ = std::move(*main);
+        return;
+    }
+    if (problem.empty()) return;  // a fresh install
+    const auto bakText = ReadWholeFile(backupFile());
+    auto bak = bakText ? Deserialize(*bakText) : std::nullopt;
+    if (bak) {
+        values_ = std::move(*bak);
+        notes_.push_back(problem + "; loaded the last good copy, " + backupFile().string());
+    } else {
+        notes_.push_back(problem + "; no good copy, starting empty");
     }
 }
 
@@ -195,23 +221,34 @@ void FileSettingsStore::WriterLoop() {
         auto snapshot = std::move(pending_);
         writing_ = true;
         lock.unlock();
-        WriteFile(*snapshot);
+        std::string error;
+        const bool ok = WriteFile(*snapshot, &error);
         lock.lock();
+        // One line when saving starts to fail and one when it works again, not one per save.
+        if (!ok && !failing_) notes_.push_back("Settings could not be saved: " + error);
+        if (ok && failing_) notes_.push_back("Settings are saved again to " + file_.string());
+        failing_ = !ok;
         writing_ = false;
         idle_.notify_all();
     }
 }
 
-bool FileSettingsStore::WriteFile(const Map& snapshot) {
-    const std::filesystem::path tmp(file_.string() + ".tmp");
-    if (!WriteDurably(tmp, Serialize(snapshot))) return false;
+bool FileSettingsStore::WriteFile(const Map& snapshot, std::string* error) {
+    if (!WriteDurably(tempFile(), Serialize(snapshot), error)) return false;
     std::error_code ec;
     // The current file becomes the backup, then the new one takes its place: at every moment
-    // one of the two holds a complete store.
-    if (std::filesystem::exists(file_, ec)) std::filesystem::rename(file_, backupFile(), ec);
-    std::filesystem::rename(tmp, file_, ec);
-    SyncDir(file_.parent_path());
-    return !ec;
+    // the temporary file, the main file or the backup holds a complete store. A main file
+    // that did not load is no backup: it is replaced, and the backup kept.
+    if (mainGood_ && std::filesystem::exists(file_, ec))
+        std::filesystem::rename(file_, backupFile(), ec);
+    std::filesystem::rename(tempFile(), file_, ec);
+    if (ec) {
+        *error = "cannot rename " + tempFile().string() + ": " + ec.message();
+        return false;
+    }
+    mainGood_ = true;
+    SyncDirectory(file_.parent_path());
+    return true;
 }
 
 }  // namespace engine

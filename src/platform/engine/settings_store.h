@@ -40,8 +40,9 @@ class SettingsStore {
     int saveCount() const { return saves_; }
     const Map& values() const { return values_; }
 
-    // Lines about loading (a damaged file set aside, say) for the engine's log.
-    std::vector<std::string> TakeNotes();
+    // Lines for the engine's log (a damaged file set aside, a failed save). The engine takes
+    // them every frame.
+    virtual std::vector<std::string> TakeNotes();
 
     static std::string Serialize(const Map& values);
     // nullopt on any damage: bad JSON, wrong shape, bad entry.
@@ -56,8 +57,10 @@ class SettingsStore {
 using MemorySettingsStore = SettingsStore;
 
 // A settings store in a file. Save hands a copy of the entries to a writer thread that writes
-// them atomically (temporary file, flush, rename), newest copy first, keeping the previous
-// good file as a backup. A damaged file is set aside and the backup loaded instead.
+// them atomically (temporary file, flush, rename); a newer save replaces one not yet written,
+// so the newest wins. The previous good file is kept as a backup. A damaged file is set aside
+// and the newest complete copy loaded instead: an unfinished save's temporary file, or the
+// backup.
 class FileSettingsStore : public SettingsStore {
   public:
     explicit FileSettingsStore(std::filesystem::path file);
@@ -67,13 +70,16 @@ class FileSettingsStore : public SettingsStore {
     // Blocks until every save handed over so far is on disk.
     void Flush();
 
+    std::vector<std::string> TakeNotes() override;
+
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;
+    std::filesystem::path tempFile() const;
 
   private:
     void Load();
     void WriterLoop();
-    bool WriteFile(const Map& snapshot);
+    bool WriteFile(const Map& snapshot, std::string* error);
 
     std::filesystem::path file_;
     std::mutex mutex_;
@@ -82,6 +88,8 @@ class FileSettingsStore : public SettingsStore {
     std::unique_ptr<Map> pending_;
     bool writing_ = false;
     bool stop_ = false;
+    bool failing_ = false;
+    bool mainGood_ = false;  // the main file holds a complete store (writer thread after Load)
     std::thread writer_;
 };
 

@@ -69,14 +69,21 @@ void Animator::Update() {
     if (t >= clip.length)
         t = clip.loop && clip.length > 0 ? std::fmod(t, clip.length) : clip.length;
     Apply(clip, clip.loop ? t : std::min(time_, clip.length));
-    for (auto& ev : clip.events) {
-        const bool passed = clip.loop && time_ >= clip.length
-                                ? (ev.time > prev || ev.time <= t)
-                                : (ev.time > prev && ev.time <= time_);
-        if (passed && ev.action && ev.time > 0) {
-            ev.action();
-            if (current_ != name || !playing_) return;
-        }
+    // Fires the events that pass; false once one of them replaced or stopped the clip.
+    auto fire = [&](auto passes) {
+        for (auto& ev : clip.events)
+            if (ev.action && passes(ev.time)) {
+                ev.action();
+                if (current_ != name || !playing_) return false;
+            }
+        return true;
+    };
+    if (clip.loop && clip.length > 0 && time_ >= clip.length) {
+        // The end of this cycle, then the start of the next: events at 0 fire again.
+        if (!fire([&](float at) { return at > prev && at <= clip.length; })) return;
+        if (!fire([&](float at) { return at <= t; })) return;
+    } else if (!fire([&](float at) { return at > prev && at <= time_; })) {
+        return;
     }
     if (time_ >= clip.length) {
         if (clip.loop && clip.length > 0)

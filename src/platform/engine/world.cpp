@@ -88,7 +88,11 @@ void World::LoadSceneNow(const std::string& requested) {
         if (!r->survives_) doomed.push_back(r.get());
     for (Element* d : doomed)
         RunDestroyHooks(*d);
-    std::erase_if(roots_, [](auto& r) { return !r->survives_; });
+    // A load from inside a frame phase (an Update, say) would otherwise free components that
+    // the phase is about to visit: the old roots are freed when the frame ends.
+    for (auto& r : roots_)
+        if (!r->survives_) graveyard_.push_back(std::move(r));
+    std::erase_if(roots_, [](auto& r) { return !r; });
     active_ = name;
     const size_t before = roots_.size();
     building_ = true;
@@ -180,6 +184,7 @@ void World::EndFrame(double now) {
             if (Element* e = r.get()) DestroyNow(e);
     }
     if (!pendingScene_.empty()) LoadSceneNow(std::string(pendingScene_));
+    graveyard_.clear();
 }
 
 void World::DestroyAllNow() {
@@ -198,6 +203,7 @@ void World::DestroyAllNow() {
     roots.clear();
     pendingDestroy_.clear();
     delayed_.clear();
+    graveyard_.clear();
 }
 
 size_t World::ElementCount() const {

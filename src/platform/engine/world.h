@@ -117,6 +117,7 @@ class World {
     };
     std::vector<Delayed> delayed_;
     std::vector<Component*> scratch_;
+    std::vector<std::unique_ptr<Element>> graveyard_;  // unloaded roots, freed at frame end
 };
 
 }  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Whole-file reads and crash-safe writes for the stores that keep data on disk.
+
+// The file's bytes, nullopt when it cannot be opened.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// Writes data to file (created or truncated) and syncs it to the disk. On failure returns false
+// and, when error is given, says why.
+bool WriteDurably(const std::filesystem::path& file, std::string_view data,
+                  std::string* error = nullptr);
+
+// Makes renames inside dir durable.
+void SyncDirectory(const std::filesystem::path& dir);
+
+// Replaces file with data so that a crash at any moment leaves either the old or the new
+// content: a durable temporary file beside it (file + ".tmp"), then a rename over it.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data,
+                         std::string* error = nullptr);
+
+// file + suffix, e.g. "settings.json" + ".bak".
+inline std::filesystem::path WithSuffix(const std::filesystem::path& file,
+                                        std::string_view suffix) {
+    return std::filesystem::path(file.string() + std::string(suffix));
+}
+
+}  // namespace engine

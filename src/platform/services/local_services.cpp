@@ -1,0 +1,348 @@
+#include "platform/services/local_services.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/file_io.h"
+#include "platform/engine/random.h"
+
+namespace services {
+
+namespace {
+
+bool IdChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
+// A text for a log line that shows control characters and quotes as escapes.
+std::string Quoted(std::string_view s) {
+    return nlohmann::json(std::string(s))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void PostLog(engine::MainThreadQueue& q, std::string line) {
+    q.Post([line = std::move(line)] { engine::LogLine(line); });
+}
+
+// Sets a damaged file aside so that it can be looked at, and says where it went.
+std::string SetAside(const std::filesystem::path& file) {
+    const auto aside = engine::WithSuffix(file, ".damaged");
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return "it could not be set aside (" + ec.message() + ")";
+    return "set aside as " + aside.string();
+}
+
+}  // namespace
+
+// ---- LocalAuth ----
+
+LocalAuth::LocalAuth(std::filesystem::path userFile, engine::MainThreadQueue& mainThread,
+                     std::optional<std::uint64_t> seed)
+    : userFile_(std::move(userFile)),
+      mainThread_(mainThread),
+      seed_(seed ? *seed : engine::Random::OsSeed()) {
+    if (auto text = engine::ReadWholeFile(userFile_)) {
+        std::string uid = *text;
+        while (!uid.empty() && (uid.back() == '\n' || uid.back() == '\r'))
+            uid.pop_back();
+        if (ValidUserId(uid)) {
+            uid_ = std::move(uid);
+        } else {
+            // The id names the player's cloud record: a damaged one must not be used.
+            Log("LocalAuth: user id file " + userFile_.string() + " is damaged; " +
+                SetAside(userFile_) + "; the next sign-in makes a new user");
+        }
+    }
+    worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+LocalAuth::~LocalAuth() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+bool LocalAuth::ValidUserId(std::string_view uid) {
+    if (uid.empty() || uid.size() > 128) return false;
+    for (char c : uid)
+        if (!IdChar(c)) return false;
+    return true;
+}
+
+void LocalAuth::Log(std::string line) {
+    PostLog(mainThread_, std::move(line));
+}
+
+void LocalAuth::Enqueue(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void LocalAuth::WorkerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;  // stopping, and everything handed over has run
+        auto job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        job();
+        lock.lock();
+        busy_ = false;
+        idle_.notify_all();
+    }
+}
+
+void LocalAuth::Wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+void LocalAuth::CheckDependencies(std::function<void(bool available)> done) {
+    Enqueue([done = std::move(done)] {
+        if (done) done(true);
+    });
+}
+
+void LocalAuth::FixDependencies(std::function<void()> done) {
+    Enqueue([done = std::move(done)] {
+        if (done) done();
+    });
+}
+
+void LocalAuth::SignInAnonymously(
+    std::function<void(TaskStatus status, const std::string& error)> done) {
+    Enqueue([this, done = std::move(done)] {
+        TaskStatus status = TaskStatus::Completed;
+        std::string error;
+        // Only this thread sets the id, so reading it unlocked here is safe.
+        if (!uid_) {
+            static constexpr char kAlphabet[] =
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+            engine::Random rng(seed_);
+            std::string uid;
+            for (int i = 0; i < 28; ++i)
+                uid += kAlphabet[rng.Range(0, 62)];
+            // Kept before it is handed out: a user whose id is lost loses the cloud record.
+            if (engine::WriteFileAtomically(userFile_, uid + "\n", &error)) {
+                std::lock_guard lock(mutex_);
+                uid_ = std::move(uid);
+            } else {
+                status = TaskStatus::Faulted;
+                error = "could not keep the new user id: " + error;
+            }
+        }
+        if (done) mainThread_.Post([done, status, error] { done(status, error); });
+    });
+}
+
+std::optional<std::string> LocalAuth::CurrentUserId() const {
+    std::lock_guard lock(mutex_);
+    return uid_;
+}
+
+// ---- LocalDatabase ----
+
+namespace {
+
+constexpr const char* kDbFormat = "videopoker-database";
+
+nlohmann::json ToJson(const DbValue& v) {
+    struct V {
+        nlohmann::json operator()(std::monostate) const { return nullptr; }
+        nlohmann::json operator()(std::int64_t x) const { return x; }
+        nlohmann::json operator()(double x) const { return x; }
+        nlohmann::json operator()(bool x) const { return x; }
+        nlohmann::json operator()(const std::string& x) const { return x; }
+    };
+    return std::visit(V{}, v);
+}
+
+std::optional<DbValue> FromJson(const nlohmann::json& j) {
+    if (j.is_boolean()) return DbValue(j.get<bool>());
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+        return DbValue(static_cast<std::int64_t>(u));
+    }
+    if (j.is_number_integer()) return DbValue(j.get<std::int64_t>());
+    if (j.is_number_float()) return DbValue(j.get<double>());
+    if (j.is_string()) return DbValue(j.get<std::string>());
+    return std::nullopt;
+}
+
+}  // namespace
+
+LocalDatabase::LocalDatabase(std::filesystem::path file, engine::MainThreadQueue& mainThread)
+    : file_(std::move(file)), mainThread_(mainThread) {
+    Load();
+    writer_ = std::thread([this] { WriterLoop(); });
+}
+
+LocalDatabase::~LocalDatabase() {
+    Flush();
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    writer_.join();
+}
+
+bool LocalDatabase::ValidPath(std::string_view path) {
+    if (path.empty()) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        const std::string_view seg = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (seg.empty() || seg == "." || seg == "..") return false;
+        for (char c : seg)
+            if (!IdChar(c)) return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+void LocalDatabase::Log(std::string line) {
+    PostLog(mainThread_, std::move(line));
+}
+
+void LocalDatabase::Load() {
+    const auto text = engine::ReadWholeFile(file_);
+    if (!text) return;  // nothing stored yet
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    bool ok = doc.is_object() && doc.contains("format") && doc["format"] == kDbFormat;
+    Map loaded;
+    if (ok) {
+        auto it = doc.find("values");
+        ok = it != doc.end() && it->is_object();
+        if (ok)
+            for (auto& [path, v] : it->items()) {
+                auto value = FromJson(v);
+                if (!value || !ValidPath(path)) {
+                    ok = false;
+                    break;
+                }
+                loaded.emplace(path, std::move(*value));
+            }
+    }
+    if (!ok) {
+        Log("LocalDatabase: file " + file_.string() + " is damaged; " + SetAside(file_) +
+            "; starting empty");
+        return;
+    }
+    values_ = std::move(loaded);
+}
+
+void LocalDatabase::Read(const std::string& path,
+                         std::function<void(TaskStatus status, const DbValue& value)> done) {
+    TaskStatus status = TaskStatus::Completed;
+    DbValue value;
+    if (!ValidPath(path)) {
+        engine::LogLine("LocalDatabase: rejected the read of path " + Quoted(path));
+        status = TaskStatus::Faulted;
+    } else {
+        std::lock_guard lock(mutex_);
+        if (auto it = values_.find(path); it != values_.end()) value = it->second;
+    }
+    if (done)
+        mainThread_.Post(
+            [done = std::move(done), status, value = std::move(value)] { done(status, value); });
+}
+
+void LocalDatabase::Write(const std::string& path, DbValue value,
+                          std::function<void(TaskStatus status)> done) {
+    const char* bad = nullptr;
+    if (!ValidPath(path))
+        bad = "path";
+    else if (auto* d = std::get_if<double>(&value); d && !std::isfinite(*d))
+        bad = "non-finite value at path";  // JSON has no form for it
+    if (bad) {
+        engine::LogLine(std::string("LocalDatabase: rejected the write of ") + bad + " " +
+                        Quoted(path));
+        if (done) mainThread_.Post([done = std::move(done)] { done(TaskStatus::Faulted); });
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (std::holds_alternative<std::monostate>(value)) {
+            if (auto it = values_.find(path); it != values_.end()) values_.erase(it);
+        } else if (auto it = values_.find(path); it != values_.end()) {
+            it->second = std::move(value);
+        } else {
+            values_.emplace(path, std::move(value));
+        }
+        if (done) waiting_.push_back(std::move(done));
+        dirty_ = true;
+    }
+    wake_.notify_one();
+}
+
+void LocalDatabase::Flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !dirty_ && !writing_; });
+}
+
+void LocalDatabase::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || dirty_; });
+        if (!dirty_) return;  // stopping with nothing left to write
+        // The whole store as it is now: later writes land in the next round.
+        const Map snapshot = values_;
+        auto done = std::move(waiting_);
+        waiting_.clear();
+        dirty_ = false;
+        writing_ = true;
+        lock.unlock();
+
+        nlohmann::json values = nlohmann::json::object();
+        for (auto& [path, v] : snapshot)
+            values[path] = ToJson(v);
+        const nlohmann::json doc = {{"format", kDbFormat}, {"version", 1}, {"values", values}};
+        std::string error;
+        const bool ok = engine::WriteFileAtomically(
+            file_, doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), &error);
+        if (!ok && !failing_) Log("LocalDatabase: could not save " + file_.string() + ": " + error);
+        if (ok && failing_) Log("LocalDatabase: saving " + file_.string() + " works again");
+        failing_ = !ok;
+        if (!done.empty())
+            mainThread_.Post([done = std::move(done), ok] {
+                for (auto& d : done)
+                    d(ok ? TaskStatus::Completed : TaskStatus::Faulted);
+            });
+
+        lock.lock();
+        writing_ = false;
+        idle_.notify_all();
+    }
+}
+
+// ---- installation ----
+
+std::filesystem::path LocalUserFile(const std::filesystem::path& dataDir) {
+    return dataDir / "user_id";
+}
+
+std::filesystem::path LocalDatabaseFile(const std::filesystem::path& dataDir) {
+    return dataDir / "database.json";
+}
+
+void InstallLocalServices(const std::filesystem::path& dataDir) {
+    auto& queue = engine::Current().mainThread();
+    InstallAuth(std::make_shared<LocalAuth>(LocalUserFile(dataDir), queue));
+    InstallDatabase(std::make_shared<LocalDatabase>(LocalDatabaseFile(dataDir), queue));
+}
+
+}  // namespace services

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/services/services.h"
+
+namespace engine {
+class MainThreadQueue;
+}
+
+namespace services {
+
+// The embedded services that work offline. Both post their completions and log lines to the
+// main-thread queue they are given, so they must be destroyed before the engine that owns it
+// (UninstallAll does that for the installed ones).
+
+// Anonymous sign-in on this device: the first sign-in makes a random user id and keeps it in
+// a file, so later runs start signed in as the same user.
+class LocalAuth final : public Auth {
+  public:
+    // seed: for the user id; default from the OS.
+    LocalAuth(std::filesystem::path userFile, engine::MainThreadQueue& mainThread,
+              std::optional<std::uint64_t> seed = {});
+    ~LocalAuth() override;
+    LocalAuth(const LocalAuth&) = delete;
+    LocalAuth& operator=(const LocalAuth&) = delete;
+
+    // Both complete on the service's own thread, like the hosted one; nothing is ever missing.
+    void CheckDependencies(std::function<void(bool available)> done) override;
+    void FixDependencies(std::function<void()> done) override;
+    // Callable from any thread; done runs on the main thread.
+    void SignInAnonymously(
+        std::function<void(TaskStatus status, const std::string& error)> done) override;
+    std::optional<std::string> CurrentUserId() const override;
+
+    const std::filesystem::path& userFile() const { return userFile_; }
+    // Blocks until the work handed over so far has run (its completions are posted).
+    void Wait();
+
+    // A user id this service accepts: 1 to 128 of [A-Za-z0-9_-].
+    static bool ValidUserId(std::string_view uid);
+
+  private:
+    void Enqueue(std::function<void()> job);
+    void WorkerLoop();
+    void Log(std::string line);
+
+    const std::filesystem::path userFile_;
+    engine::MainThreadQueue& mainThread_;
+    std::uint64_t seed_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::optional<std::string> uid_;
+    std::thread worker_;
+};
+
+// Values at slash-separated paths kept in one JSON file. Write returns at once; a background
+// thread writes the whole store atomically, newest state last, so the file always holds a
+// complete store. A damaged file is set aside and the store starts empty.
+class LocalDatabase final : public RealtimeDatabase {
+  public:
+    LocalDatabase(std::filesystem::path file, engine::MainThreadQueue& mainThread);
+    // Writes whatever is still pending.
+    ~LocalDatabase() override;
+    LocalDatabase(const LocalDatabase&) = delete;
+    LocalDatabase& operator=(const LocalDatabase&) = delete;
+
+    void Read(const std::string& path,
+              std::function<void(TaskStatus status, const DbValue& value)> done) override;
+    // Writing std::monostate removes the value. done runs once the value is on disk.
+    void Write(const std::string& path, DbValue value,
+               std::function<void(TaskStatus status)> done = {}) override;
+
+    // Blocks until every write so far is on disk (or has failed).
+    void Flush();
+    const std::filesystem::path& file() const { return file_; }
+
+    // Segments non-empty, not "." or "..", made of [A-Za-z0-9_-].
+    static bool ValidPath(std::string_view path);
+
+  private:
+    using Map = std::map<std::string, DbValue, std::less<>>;
+    void Load();
+    void WriterLoop();
+    void Log(std::string line);
+
+    const std::filesystem::path file_;
+    engine::MainThreadQueue& mainThread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    Map values_;
+    std::vector<std::function<void(TaskStatus)>> waiting_;  // completions of unwritten writes
+    bool dirty_ = false;
+    bool writing_ = false;
+    bool stop_ = false;
+    bool failing_ = false;  // the last file write failed; logged once until one succeeds
+    std::thread writer_;
+};
+
+// Where the local services keep their files inside the data directory.
+std::filesystem::path LocalUserFile(const std::filesystem::path& dataDir);
+std::filesystem::path LocalDatabaseFile(const std::filesystem::path& dataDir);
+
+// Installs LocalAuth and LocalDatabase for dataDir as the default services, posting to the
+// current engine's main-thread queue. Call UninstallAll before that engine goes.
+void InstallLocalServices(const std::filesystem::path& dataDir);
+
+}  // namespace services

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/engine/settings_store.h"
+
+namespace vpbench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Per-call timings of a benchmark, reported as median and tail counters (microseconds).
+class Samples {
+  public:
+    void Add(double us) { us_.push_back(us); }
+    void Report(benchmark::State& state, const std::string& prefix = "") {
+        if (us_.empty()) return;
+        std::sort(us_.begin(), us_.end());
+        auto at = [&](double q) { return us_[static_cast<size_t>(q * (us_.size() - 1))]; };
+        state.counters[prefix + "median_us"] = at(0.5);
+        state.counters[prefix + "p99_us"] = at(0.99);
+        state.counters[prefix + "max_us"] = us_.back();
+    }
+
+  private:
+    std::vector<double> us_;
+};
+
+// The keys the game keeps, so that a save copies and writes as much as in play.
+inline void FillGameKeys(engine::SettingsStore& s) {
+    s.SetString("coins", "123456789");
+    s.SetInt("coin", 500000);
+    for (const char* k :
+         {"totalGamesPlayed", "ChestCount", "ChestCollectCount", "IsNewUser",
+          "DoubleNothingWinCount", "StoreAdViewCount", "CurrentBetAmount", "AdCountForFreeChip",
+          "DayCount", "Music", "_sound_", "_music_", "_voice_", "_vibration_"})
+        s.SetInt(k, 1);
+    for (const char* k : {"RewardCollectTime", "StoreAdTimer", "adWatchedtimeForChip"})
+        s.SetString(k, "12/23/2026 4:49:33 PM");
+    s.SetString("Initial_Timer", "639020000000000000");
+}
+
+}  // namespace vpbench
