@@ -36,8 +36,8 @@ namespace layout {
 constexpr float kTopBarY = 870;
 constexpr float kPayTableY = 545;
 constexpr float kPayRowHeight = 44;
-constexpr float kChestY = 280;
-constexpr float kDeckY = 20;
+constexpr float kChestY = 235;
+constexpr float kDeckY = 5;
 constexpr std::array<float, 5> kCardX = {-410, -205, 0, 205, 410};
 constexpr float kHoldTextY = -190;
 constexpr float kChipsY = -430;
@@ -112,7 +112,7 @@ engine::Template WinPopUpTemplate(int tier) {
         auto* self = &pop;
 
         Element& bg =
-            Picture(root, "Image", kBanners[static_cast<size_t>(tier)], {0, 120}, {940, 640})
+            Picture(root, "Image", kBanners[static_cast<size_t>(tier)], {0, 320}, {940, 640})
                 .element();
         bg.localScale = Vector3::Uniform(0);
         pop.winTypeBg = &bg;
@@ -122,11 +122,11 @@ engine::Template WinPopUpTemplate(int tier) {
             sparks.sprite = {"spark"};
             sparks.duration = 3;
         }
-        PressButton(bg, "Collect", "button_green", {0, -220}, {420, 130}, "COLLECT",
+        PressButton(bg, "Collect", "button_green", {0, -580}, {420, 130}, "COLLECT",
                     [self] { self->DisablePopUp(); });
 
-        Label(root, "Amt", "", {0, 60}, {900, 130}, 110, kGold).bold = true;
-        engine::Button& up = PressButton(root, "Doubleup", "button_gold", {0, -420}, {520, 140},
+        Label(root, "Amt", "", {0, 40}, {900, 130}, 110, kGold).bold = true;
+        engine::Button& up = PressButton(root, "Doubleup", "button_gold", {0, -450}, {520, 140},
                                          "DOUBLE UP", [self] { self->OnclickDoubleUpBtn(); });
         pop.DoubleUpBtn = &up.element();
     });
