@@ -1,6 +1,154 @@
-#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("videopoker");
-    return 0;
+#include "app/game.h"
+#include "app/options.h"
+#include "app/script_runner.h"
+#include "platform/engine/data_dir.h"
+
+#if VP_HAVE_DESKTOP
+#include "platform/desktop/desktop.h"
+#endif
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+// Says why the game cannot open its window; empty when it can.
+std::string WindowUnavailable() {
+#if VP_HAVE_DESKTOP
+    std::string why;
+    if (desktop::DisplayAvailable(why)) return {};
+    return "no display (" + why +
+           "); run a script without one: videopoker --headless --script FILE";
+#else
+    return "this build has no desktop window; run a script instead: "
+           "videopoker --headless --script FILE";
+#endif
+}
+
+std::unique_ptr<app::Game> StartGame(const app::Options& o, int& rc) {
+    std::filesystem::path dir;
+    try {
+        dir = engine::ResolveDataDir(o.dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << "videopoker: " << e.what() << '\n';
+        rc = 1;
+        return nullptr;
+    }
+    std::string error;
+    if (o.fresh && !app::RemoveGameFiles(dir, error)) {
+        std::cerr << "videopoker: --fresh: " << error << '\n';
+        rc = 1;
+        return nullptr;
+    }
+    app::GameOptions go;
+    go.dataDir = dir;
+    go.seed = o.seed;
+    go.culture = engine::Culture::Find(o.culture);
+    go.mode = o.mode;
+    auto game = app::Game::Create(std::move(go), error);
+    if (!game) {
+        std::cerr << "videopoker: " << error << '\n';
+        rc = 1;
+        return nullptr;
+    }
+    game->Start();
+    return game;
+}
+
+int RunDesktop(const app::Options& o) {
+    if (const std::string why = WindowUnavailable(); !why.empty()) {
+        std::cerr << "videopoker: " << why << '\n';
+        return kBadUsage;
+    }
+    int rc = 0;
+    auto game = StartGame(o, rc);
+    if (!game) return rc;
+#if VP_HAVE_DESKTOP
+    rc = desktop::RunWindow(game->engine(), desktop::WindowOptions{});
+#endif
+    game->Flush();
+    return rc;
+}
+
+int RunScript(const app::Options& o) {
+    if (o.window || o.screenshot) {
+        if (const std::string why = WindowUnavailable(); !why.empty()) {
+#if VP_HAVE_DESKTOP
+            // A screenshot is drawn off screen; only the window needs a display.
+            if (o.window) {
+                std::cerr << "videopoker: --window: " << why << '\n';
+                return kBadUsage;
+            }
+#else
+            std::cerr << "videopoker: " << (o.window ? "--window" : "--screenshot") << ": " << why
+                      << '\n';
+            return kBadUsage;
+#endif
+        }
+    }
+    std::ifstream in(*o.script, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        std::cerr << "videopoker: cannot read script " << *o.script << '\n';
+        return kBadUsage;
+    }
+
+    int rc = 0;
+    auto game = StartGame(o, rc);
+    if (!game) return rc;
+    app::GameHost host(std::move(game), /*canRestart=*/!o.window);
+    app::ScriptRunner runner(host, std::cout, std::cerr);
+    runner.Load(text.str());
+#if VP_HAVE_DESKTOP
+    if (o.window) {
+        const int windowRc = desktop::RunWindow(host.engine(), desktop::WindowOptions{},
+                                                [&](engine::Engine&) { return runner.Poll(); });
+        if (!runner.finished())
+            runner.Abort(windowRc ? "the window failed (" + std::to_string(windowRc) + ")"
+                                  : "the window was closed before the script ended");
+    } else {
+        runner.RunHeadless();
+    }
+#else
+    runner.RunHeadless();
+#endif
+    rc = runner.exitCode();
+    std::cout.flush();
+    if (!host.HasGame()) return rc;
+#if VP_HAVE_DESKTOP
+    if (o.screenshot) {
+        std::string error;
+        if (!desktop::SaveScreenshot(host.engine(), *o.screenshot, error)) {
+            std::cerr << "videopoker: --screenshot: " << error << '\n';
+            rc = 1;
+        }
+    }
+#endif
+    host.game().Flush();
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "videopoker: " << parsed.error << '\n' << app::Usage();
+        return kBadUsage;
+    }
+    const app::Options& o = parsed.options;
+    if (o.help) {
+        std::cout << app::Usage();
+        return 0;
+    }
+    return o.headless ? RunScript(o) : RunDesktop(o);
 }

@@ -1,0 +1,129 @@
+#include "app/game.h"
+
+#include <unistd.h>
+
+#include "platform/engine/data_dir.h"
+#include "platform/engine/file_io.h"
+#include "platform/services/local_services.h"
+#include "player/VideoPokerController.h"
+#include "scenes/scenes.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kTableScene = "GamePlayVideoPoker";
+constexpr const char* kMenuScene = "VideoPokerMainMenu";
+
+}  // namespace
+
+std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDir) {
+    std::vector<std::filesystem::path> files;
+    // Each store writes through a ".tmp" beside its file and sets a damaged one aside; the
+    // settings also keep a ".bak".
+    for (const auto& f : {engine::SettingsFile(dataDir), services::LocalUserFile(dataDir),
+                          services::LocalDatabaseFile(dataDir)})
+        for (const char* suffix : {"", ".bak", ".tmp", ".damaged"})
+            files.push_back(engine::WithSuffix(f, suffix));
+    return files;
+}
+
+bool RemoveGameFiles(const std::filesystem::path& dataDir, std::string& error) {
+    for (const auto& f : GameFiles(dataDir)) {
+        std::error_code ec;
+        const auto st = std::filesystem::symlink_status(f, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            error = "cannot look at " + f.string() + ": " + ec.message();
+            return false;
+        }
+        if (ec || !std::filesystem::exists(st)) continue;
+        // Only files (or links, which go without what they point to): a directory of the
+        // same name is somebody else's.
+        if (!std::filesystem::is_regular_file(st) && !std::filesystem::is_symlink(st)) {
+            error = f.string() + " is not a file; left as it is";
+            return false;
+        }
+        if (!std::filesystem::remove(f, ec) && ec) {
+            error = "cannot remove " + f.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+Game::Game(GameOptions options) : options_(std::move(options)) {}
+
+std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
+    const auto& dir = options.dataDir;
+    if (dir.empty()) {
+        error = "no data directory";
+        return nullptr;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        error = "cannot use data directory " + dir.string() + ": " +
+                (ec ? ec.message() : "not a directory");
+        return nullptr;
+    }
+    // Saves happen on a writer thread that cannot report back: refuse a directory where they
+    // would all fail rather than play a session that is never kept.
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = "data directory " + dir.string() + " is not writable";
+        return nullptr;
+    }
+    std::unique_ptr<Game> game(new Game(std::move(options)));
+    const auto& where = game->options_.dataDir;
+    engine::EngineOptions eo;
+    eo.seed = game->options_.seed;
+    eo.settings = std::make_unique<engine::FileSettingsStore>(engine::SettingsFile(where));
+    eo.culture = game->options_.culture;
+    game->engine_ = std::make_unique<engine::Engine>(std::move(eo));
+    services::InstallLocalServices(where);
+    return game;
+}
+
+Game::~Game() {
+    if (!engine_) return;
+    engine_->Shutdown();
+    // The services post to the engine's main-thread queue: they go before the engine.
+    services::UninstallAll();
+    Flush();
+    engine_.reset();
+}
+
+void Game::Start() {
+    using quorl::VideoPoker::VideoPokerController;
+    auto& world = engine_->world();
+    scenes::RegisterScenes(world);
+    world.LoadSceneNow(scenes::kStartScene);
+    // Until the main menu exists the table is where the game starts.
+    const bool openTable = options_.mode || !world.HasScene(kMenuScene);
+    if (!openTable) return;
+    if (!world.HasScene(kTableScene)) {
+        if (options_.mode) engine_->log().Write("The table scene is not available yet");
+        return;
+    }
+    if (auto* vpc = VideoPokerController::Instance)
+        vpc->mode = options_.mode.value_or(quorl::VideoPoker::GameMode::JACKS_OR_BETTER);
+    world.LoadSceneNow(kTableScene);
+}
+
+void Game::Flush() {
+    if (auto* file = dynamic_cast<engine::FileSettingsStore*>(&engine_->settings())) file->Flush();
+}
+
+bool GameHost::Restart(std::string& error) {
+    if (!canRestart_) {
+        error = "not available in a window";
+        return false;
+    }
+    GameOptions options = game_->options();
+    game_.reset();  // one engine at a time: the old one goes first
+    game_ = Game::Create(std::move(options), error);
+    if (!game_) return false;
+    game_->Start();
+    return true;
+}
+
+}  // namespace app

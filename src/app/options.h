@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/GameMode.h"
+
+namespace app {
+
+// What the command line asked for.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::string> script;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> dataDir;
+    std::optional<quorl::VideoPoker::GameMode> mode;
+    std::optional<std::string> screenshot;
+    bool window = false;
+    bool fresh = false;
+    std::string culture = "en-US";
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+// Parses argv[1..]. Options take their value as the next argument or after '='.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+std::string Usage();
+
+}  // namespace app

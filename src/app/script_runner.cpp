@@ -1,0 +1,503 @@
+#include "app/script_runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <ostream>
+
+#include "app/element_path.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+#include "player/VideoPokerController.h"
+
+namespace app {
+
+namespace {
+
+// One command may not ask for more frames than this: a typo like "wait 1e9" would otherwise
+// hang the run. Long waits on the wall clock are what `clock +SECONDS` is for.
+constexpr long kMaxFrames = 1'000'000;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    if (ec != std::errc() || p != end) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
+
+std::string PrefText(const engine::SettingsStore::Value& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) {
+        char buf[64];
+        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, *f);
+        return ec == std::errc() ? std::string(buf, p) : "?";
+    }
+    return std::get<std::string>(v);
+}
+
+std::string Quote(std::string_view s) {
+    // Appended piece by piece: GCC 12 warns falsely about "'" + std::string(s).
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '\'';
+    q += s;
+    q += '\'';
+    return q;
+}
+
+// The words of one command line after the command's name.
+struct Args {
+    std::string_view rest;
+
+    // The next blank-separated word; nullopt at the end of the line.
+    std::optional<std::string_view> Word() {
+        rest = Trim(rest);
+        if (rest.empty()) return std::nullopt;
+        size_t n = 0;
+        while (n < rest.size() && !IsBlank(rest[n]))
+            ++n;
+        const std::string_view w = rest.substr(0, n);
+        rest.remove_prefix(n);
+        return w;
+    }
+    // The rest of the line without its outer blanks; inside double quotes it is taken as it
+    // stands, so "" is the empty text and "  " two blanks. nullopt when nothing is left.
+    std::optional<std::string> Text() {
+        const std::string_view t = Trim(rest);
+        rest = {};
+        if (t.empty()) return std::nullopt;
+        if (t.size() >= 2 && t.front() == '"' && t.back() == '"')
+            return std::string(t.substr(1, t.size() - 2));
+        return std::string(t);
+    }
+    bool AtEnd() const { return Trim(rest).empty(); }
+};
+
+using State = ScriptRunner::State;
+
+struct Command {
+    std::string_view name;
+    std::string_view args;
+    std::string (*run)(State&, Args&);
+};
+
+// Every command, in the order of the README. A command returns what failed ("usage" for a bad
+// argument) or nothing; adding one is adding a row here.
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> table = {
+        {"scene", "NAME",
+         [](State& s, Args& a) -> std::string {
+             const auto name = a.Word();
+             if (!name || !a.AtEnd()) return "usage";
+             auto& world = s.host.engine().world();
+             if (!world.HasScene(std::string(*name))) return "no scene named " + Quote(*name);
+             // As the game does: the load happens at the end of the frame; one more frame runs the
+             // new scene's starts.
+             world.LoadScene(std::string(*name));
+             s.awaitScene = std::string(*name);
+             s.framesLeft = 2;
+             return {};
+         }},
+        {"wait", "SECONDS",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             double seconds = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, seconds) || seconds < 0) return "usage";
+             if (seconds / s.step > kMaxFrames)
+                 return "waits longer than " + std::to_string(kMaxFrames) +
+                        " frames; move the wall clock with 'clock +SECONDS'";
+             s.secondsLeft = seconds;
+             if (s.secondsLeft <= s.step * 1e-3) s.secondsLeft = 0;
+             return {};
+         }},
+        {"frames", "N",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             long n = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, n) || n < 0) return "usage";
+             if (n > kMaxFrames) return "at most " + std::to_string(kMaxFrames) + " frames";
+             s.framesLeft = n;
+             return {};
+         }},
+        {"step", "SECONDS",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             float len = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, len) || len <= 0 || len > 10) return "usage";
+             s.step = len;
+             return {};
+         }},
+        {"tap", "PATH",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             if (!path || !a.AtEnd()) return "usage";
+             std::string why;
+             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
+             if (!e) return why;
+             if (!e->ActiveInHierarchy()) {
+                 const engine::Element* hidden = e;
+                 for (const engine::Element* p = e; p; p = p->parent())
+                     if (!p->activeSelf()) hidden = p;
+                 return hidden == e
+                            ? Quote(*path) + " is hidden"
+                            : Quote(*path) + " is hidden (" + Quote(hidden->Path()) + " is hidden)";
+             }
+             auto* button = e->GetComponent<engine::Button>();
+             if (!button) return Quote(*path) + " has no button";
+             if (!button->enabled() || !button->interactable)
+                 return Quote(*path) + " is not interactable";
+             button->Press();
+             return {};
+         }},
+        {"print", "PATH",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             if (!path || !a.AtEnd()) return "usage";
+             std::string why;
+             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
+             if (!e) return why;
+             const std::string* text = ShownText(*e);
+             if (!text) return Quote(*path) + " shows no text";
+             s.out << *path << ": " << *text << '\n';
+             return {};
+         }},
+        {"expect", "PATH TEXT",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             const auto want = a.Text();
+             if (!path || !want) return "usage";
+             std::string why;
+             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
+             if (!e) return why;
+             const std::string* text = ShownText(*e);
+             if (!text) return Quote(*path) + " shows no text";
+             if (*text != *want)
+                 return Quote(*path) + " shows " + Quote(*text) + ", not " + Quote(*want);
+             return {};
+         }},
+        {"expect-active", "PATH true|false",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             const auto flag = a.Word();
+             if (!path || !flag || !a.AtEnd() || (*flag != "true" && *flag != "false"))
+                 return "usage";
+             std::string why;
+             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
+             if (!e) return why;
+             const bool want = *flag == "true";
+             if (e->ActiveInHierarchy() != want)
+                 return Quote(*path) + (want ? " is hidden" : " is shown");
+             return {};
+         }},
+        {"expect-absent", "PATH",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             if (!path || !a.AtEnd()) return "usage";
+             std::string why;
+             if (FindElement(s.host.engine().world(), *path, why)) return Quote(*path) + " exists";
+             return {};
+         }},
+        {"expect-scene", "NAME",
+         [](State& s, Args& a) -> std::string {
+             const auto name = a.Word();
+             if (!name || !a.AtEnd()) return "usage";
+             const std::string& active = s.host.engine().world().activeSceneName();
+             if (active != *name)
+                 return "active scene is " + Quote(active) + ", not " + Quote(*name);
+             return {};
+         }},
+        {"balance", "",
+         [](State& s, Args& a) -> std::string {
+             if (!a.AtEnd()) return "usage";
+             auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+             if (!vpc) return "no player state (VideoPokerController) in this run";
+             s.out << "balance: " << vpc->GetCoins() << '\n';
+             return {};
+         }},
+        {"expect-balance", "N",
+         [](State&, Args& a) -> std::string {
+             const auto w = a.Word();
+             std::int64_t want = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
+             auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+             if (!vpc) return "no player state (VideoPokerController) in this run";
+             if (vpc->GetCoins() != want)
+                 return "balance is " + std::to_string(vpc->GetCoins()) + ", not " +
+                        std::to_string(want);
+             return {};
+         }},
+        {"pref", "KEY",
+         [](State& s, Args& a) -> std::string {
+             const auto key = a.Word();
+             if (!key || !a.AtEnd()) return "usage";
+             const auto v = s.host.engine().settings().Get(std::string(*key));
+             s.out << *key << ": " << (v ? PrefText(*v) : "(absent)") << '\n';
+             return {};
+         }},
+        {"set-pref", "KEY int|float|text VALUE",
+         [](State& s, Args& a) -> std::string {
+             const auto key = a.Word();
+             const auto type = a.Word();
+             const auto value = a.Text();
+             if (!key || !type || !value) return "usage";
+             auto& prefs = s.host.engine().settings();
+             const std::string k(*key);
+             if (*type == "int") {
+                 std::int32_t v = 0;
+                 if (!ParseNumber(*value, v)) return Quote(*value) + " is not a 32-bit integer";
+                 prefs.SetInt(k, v);
+             } else if (*type == "float") {
+                 float v = 0;
+                 if (!ParseNumber(*value, v)) return Quote(*value) + " is not a number";
+                 prefs.SetFloat(k, v);
+             } else if (*type == "text") {
+                 prefs.SetString(k, *value);
+             } else {
+                 return "usage";
+             }
+             prefs.Save();
+             return {};
+         }},
+        {"delete-pref", "KEY",
+         [](State& s, Args& a) -> std::string {
+             const auto key = a.Word();
+             if (!key || !a.AtEnd()) return "usage";
+             auto& prefs = s.host.engine().settings();
+             prefs.DeleteKey(std::string(*key));
+             prefs.Save();
+             return {};
+         }},
+        {"expect-pref", "KEY VALUE",
+         [](State& s, Args& a) -> std::string {
+             const auto key = a.Word();
+             const auto want = a.Text();
+             if (!key || !want) return "usage";
+             const auto v = s.host.engine().settings().Get(std::string(*key));
+             const std::string have = v ? PrefText(*v) : "(absent)";
+             if (have != *want)
+                 return std::string(*key) + " is " + Quote(have) + ", not " + Quote(*want);
+             return {};
+         }},
+        {"clock", "YYYY-MM-DDTHH:MM:SS|+SECONDS|-SECONDS",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             if (!w || !a.AtEnd()) return "usage";
+             auto& clock = s.host.engine().clock();
+             if (w->front() == '+' || w->front() == '-') {
+                 double secs = 0;
+                 if (!ParseNumber(w->front() == '+' ? w->substr(1) : *w, secs)) return "usage";
+                 clock.MoveWallClock(secs);
+                 return {};
+             }
+             const auto t = engine::DateTime::ParseIso(*w);
+             if (!t) return "bad date-time " + Quote(*w) + " (YYYY-MM-DDTHH:MM:SS)";
+             clock.SetWallClock(*t);
+             return {};
+         }},
+        {"expect-log", "TEXT",
+         [](State& s, Args& a) -> std::string {
+             const auto want = a.Text();
+             if (!want) return "usage";
+             const auto& log = s.host.engine().log();
+             for (size_t i = std::max(s.logCursor, log.firstIndex()); i < log.endIndex(); ++i) {
+                 if (log.At(i).find(*want) != std::string::npos) {
+                     s.logCursor = i + 1;
+                     return {};
+                 }
+             }
+             return "no log line containing " + Quote(*want);
+         }},
+        {"expect-played", "CLIP",
+         [](State& s, Args& a) -> std::string {
+             const auto clip = a.Word();
+             if (!clip || !a.AtEnd()) return "usage";
+             const auto& played = s.host.engine().recorder().played;
+             for (size_t i = s.playedCursor; i < played.size(); ++i) {
+                 if (played[i].clip == *clip) {
+                     s.playedCursor = i + 1;
+                     return {};
+                 }
+             }
+             return Quote(*clip) + " was not played";
+         }},
+        {"expect-not-played", "CLIP",
+         [](State& s, Args& a) -> std::string {
+             const auto clip = a.Word();
+             if (!clip || !a.AtEnd()) return "usage";
+             const auto& played = s.host.engine().recorder().played;
+             for (size_t i = s.playedCursor; i < played.size(); ++i)
+                 if (played[i].clip == *clip) return Quote(*clip) + " was played";
+             return {};
+         }},
+        {"expect-vibrations", "N",
+         [](State& s, Args& a) -> std::string {
+             const auto w = a.Word();
+             int want = 0;
+             if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
+             const int have = s.host.engine().recorder().vibrations;
+             if (have != want)
+                 return std::to_string(have) + " vibrations, not " + std::to_string(want);
+             return {};
+         }},
+        {"expect-opened", "URL",
+         [](State& s, Args& a) -> std::string {
+             const auto url = a.Text();
+             if (!url) return "usage";
+             const auto& urls = s.host.engine().recorder().openedUrls;
+             for (size_t i = s.openedCursor; i < urls.size(); ++i) {
+                 if (urls[i] == *url) {
+                     s.openedCursor = i + 1;
+                     return {};
+                 }
+             }
+             return Quote(*url) + " was not opened";
+         }},
+        {"restart", "",
+         [](State& s, Args& a) -> std::string {
+             if (!a.AtEnd()) return "usage";
+             std::string why;
+             if (!s.host.Restart(why)) return why;
+             // A new engine: its log and recordings start over.
+             s.logCursor = s.playedCursor = s.openedCursor = 0;
+             return {};
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+const std::string* ShownText(const engine::Element& element) {
+    if (auto* t = element.GetComponent<engine::Text>()) return &t->text;
+    for (const char* child : {"Text", "Amount"})
+        if (engine::Element* c = element.Find(child))
+            if (auto* t = c->GetComponent<engine::Text>()) return &t->text;
+    return nullptr;
+}
+
+// The first checks look from the start of the run, so a script can check what start-up did.
+ScriptRunner::ScriptRunner(ScriptHost& host, std::ostream& out, std::ostream& err)
+    : s_{host, out}, err_(err) {}
+
+void ScriptRunner::Load(std::string_view script) {
+    lines_.clear();
+    // Some editors start a UTF-8 file with a byte-order mark.
+    if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);
+    while (!script.empty()) {
+        const size_t nl = script.find('\n');
+        lines_.emplace_back(script.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        script.remove_prefix(nl + 1);
+    }
+    next_ = 0;
+    finished_ = failed_ = false;
+}
+
+bool ScriptRunner::Waiting() const {
+    return s_.framesLeft > 0 || s_.secondsLeft > 0;
+}
+
+float ScriptRunner::NextFrameStep() const {
+    if (s_.framesLeft == 0 && s_.secondsLeft > 0 && s_.secondsLeft < s_.step)
+        return static_cast<float>(s_.secondsLeft);
+    return s_.step;
+}
+
+bool ScriptRunner::Poll() {
+    if (finished_) return false;
+    if (frameRequested_) {
+        frameRequested_ = false;
+        AfterFrame();
+        if (finished_) return false;
+    }
+    while (!Waiting()) {
+        if (next_ >= lines_.size()) {
+            finished_ = true;
+            return false;
+        }
+        RunLine(next_++);
+        if (finished_) return false;
+    }
+    frameRequested_ = true;
+    return true;
+}
+
+void ScriptRunner::AfterFrame() {
+    if (s_.framesLeft > 0) {
+        --s_.framesLeft;
+        if (!s_.awaitScene.empty()) {
+            const std::string& active = s_.host.engine().world().activeSceneName();
+            if (active != s_.awaitScene) {
+                Fail(current_, "scene: " + Quote(s_.awaitScene) + " did not load (active scene " +
+                                   Quote(active) + ")");
+                return;
+            }
+            s_.awaitScene.clear();
+        }
+        return;
+    }
+    if (s_.secondsLeft > 0) {
+        s_.secondsLeft -= s_.host.engine().clock().unscaledDeltaTime();
+        // What is left under a thousandth of a frame is float noise, as in Engine::Run.
+        if (s_.secondsLeft <= s_.step * 1e-3) s_.secondsLeft = 0;
+    }
+}
+
+int ScriptRunner::RunHeadless() {
+    while (Poll())
+        s_.host.engine().Step(NextFrameStep());
+    return exitCode();
+}
+
+void ScriptRunner::Abort(const std::string& why) {
+    if (finished_) return;
+    Fail(current_ ? current_ : next_, why);
+}
+
+void ScriptRunner::Fail(size_t line, const std::string& what) {
+    err_ << "line " << line << ": " << what << '\n';
+    failed_ = true;
+    finished_ = true;
+    s_.framesLeft = 0;
+    s_.secondsLeft = 0;
+}
+
+void ScriptRunner::RunLine(size_t index) {
+    const std::string_view line = Trim(lines_[index]);
+    if (line.empty() || line.front() == '#') return;
+    current_ = index + 1;
+    Args args{line};
+    const std::string_view name = *args.Word();
+    for (const Command& c : Commands()) {
+        if (c.name != name) continue;
+        const std::string failure = c.run(s_, args);
+        if (!failure.empty()) {
+            // A bad argument reads best with the command's form.
+            if (failure == "usage")
+                Fail(current_, std::string(name) + ": usage: " + std::string(c.name) +
+                                   (c.args.empty() ? "" : " ") + std::string(c.args));
+            else
+                Fail(current_, std::string(name) + ": " + failure);
+        }
+        return;
+    }
+    Fail(current_, "unknown command " + Quote(name));
+}
+
+}  // namespace app

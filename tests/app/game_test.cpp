@@ -1,0 +1,174 @@
+#include "app/game.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "player/VideoPokerController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using quorl::VideoPoker::VideoPokerController;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// The settings as the file on disk holds them.
+engine::SettingsStore::Map OnDisk(const fs::path& dir) {
+    auto m = engine::SettingsStore::Deserialize(ReadFile(dir / "settings.json"));
+    EXPECT_TRUE(m) << "settings.json does not read back";
+    return m.value_or(engine::SettingsStore::Map{});
+}
+
+class GameTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vp-game-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::unique_ptr<app::Game> Start(app::GameOptions o = {}) {
+        if (o.dataDir.empty()) o.dataDir = dir / "data";
+        std::string error;
+        auto game = app::Game::Create(std::move(o), error);
+        EXPECT_TRUE(game) << error;
+        if (game) game->Start();
+        return game;
+    }
+    bool LogHas(app::Game& g, const std::string& text) {
+        for (const auto& l : g.engine().log().lines())
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(GameTest, AFreshInstallStartsWithTheSeededBalanceOnDisk) {
+    {
+        auto game = Start();
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game->engine().world().activeSceneName(), "Splash");
+        ASSERT_NE(VideoPokerController::Instance, nullptr);
+        EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 500000);
+    }
+    EXPECT_EQ(VideoPokerController::Instance, nullptr);  // gone with its game
+    const auto saved = OnDisk(dir / "data");
+    ASSERT_TRUE(saved.count("coins"));
+    EXPECT_EQ(std::get<std::string>(saved.at("coins")), "500000");
+}
+
+TEST_F(GameTest, TheBalanceSurvivesARestart) {
+    auto first = Start();
+    ASSERT_TRUE(first);
+    app::GameHost host(std::move(first));
+    VideoPokerController::Instance->UpdateCoin(-1000);
+    std::string error;
+    ASSERT_TRUE(host.Restart(error)) << error;
+    ASSERT_NE(VideoPokerController::Instance, nullptr);
+    EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 499000);
+}
+
+TEST_F(GameTest, ADamagedSettingsFileIsSetAsideAndTheLastGoodCopyUsed) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    WriteFile(data / "settings.json", "{\"entries\": garbage");
+    WriteFile(data / "settings.json.bak",
+              engine::SettingsStore::Serialize({{"coins", std::string("777")}}));
+    auto game = Start();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 777);
+    EXPECT_TRUE(LogHas(*game, "is damaged"));
+    // The damaged copy is kept for a look, not thrown away.
+    EXPECT_EQ(ReadFile(data / "settings.json.damaged"), "{\"entries\": garbage");
+    game.reset();
+    EXPECT_EQ(std::get<std::string>(OnDisk(data).at("coins")), "777");
+}
+
+TEST_F(GameTest, ADamagedSettingsFileWithoutABackupStartsOverButIsKept) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    WriteFile(data / "settings.json", "\x01\x02 not json");
+    auto game = Start();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 500000);
+    EXPECT_TRUE(LogHas(*game, "no good copy"));
+    EXPECT_EQ(ReadFile(data / "settings.json.damaged"), "\x01\x02 not json");
+}
+
+TEST_F(GameTest, RefusesADataDirectoryItCannotUse) {
+    WriteFile(dir / "file", "x");
+    std::string error;
+    EXPECT_FALSE(app::Game::Create({.dataDir = dir / "file"}, error));
+    EXPECT_NE(error.find("cannot use data directory"), std::string::npos) << error;
+    EXPECT_FALSE(app::Game::Create({.dataDir = dir / "file" / "below"}, error));
+    EXPECT_NE(error.find("cannot use data directory"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(dir / "file"), "x");
+}
+
+TEST_F(GameTest, AModeWithoutTheTableSceneStaysAtTheStartAndSaysSo) {
+    auto game = Start({.mode = quorl::VideoPoker::GameMode::DEUCES_WILD});
+    ASSERT_TRUE(game);
+    if (game->engine().world().HasScene("GamePlayVideoPoker")) {
+        EXPECT_EQ(game->engine().world().activeSceneName(), "GamePlayVideoPoker");
+        EXPECT_EQ(VideoPokerController::Instance->mode, quorl::VideoPoker::GameMode::DEUCES_WILD);
+    } else {
+        EXPECT_EQ(game->engine().world().activeSceneName(), "Splash");
+        EXPECT_TRUE(LogHas(*game, "The table scene is not available yet"));
+    }
+}
+
+TEST_F(GameTest, FreshRemovesOnlyTheGamesOwnFiles) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "saves");
+    for (const char* f :
+         {"settings.json", "settings.json.tmp", "settings.json.damaged", "user_id", "database.json",
+          "database.json.tmp", "database.json.damaged", "notes.txt", "settings.json.old",
+          "database.json.bak2", "saves/settings.json"})
+        WriteFile(data / f, "x");
+    WriteFile(dir / "elsewhere", "keep");
+    fs::create_symlink(dir / "elsewhere", data / "settings.json.bak");
+
+    std::string error;
+    ASSERT_TRUE(app::RemoveGameFiles(data, error)) << error;
+    for (const char* gone :
+         {"settings.json", "settings.json.bak", "settings.json.tmp", "settings.json.damaged",
+          "user_id", "database.json", "database.json.tmp", "database.json.damaged"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data / gone))) << gone;
+    for (const char* kept :
+         {"notes.txt", "settings.json.old", "database.json.bak2", "saves/settings.json"})
+        EXPECT_TRUE(fs::exists(data / kept)) << kept;
+    EXPECT_EQ(ReadFile(dir / "elsewhere"), "keep");  // a link goes, not what it points to
+
+    // Nothing to remove, or no directory at all: fine.
+    EXPECT_TRUE(app::RemoveGameFiles(data, error)) << error;
+    EXPECT_TRUE(app::RemoveGameFiles(dir / "missing", error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(GameTest, FreshLeavesADirectoryInTheWayAndSaysSo) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "settings.json");
+    WriteFile(data / "settings.json" / "inside", "x");
+    std::string error;
+    EXPECT_FALSE(app::RemoveGameFiles(data, error));
+    EXPECT_EQ(error, (data / "settings.json").string() + " is not a file; left as it is");
+    EXPECT_TRUE(fs::exists(data / "settings.json" / "inside"));
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(OptionsTest, ReadsEveryOption) {
+    const auto r = app::ParseCommandLine(
+        {"--headless", "--script", "a.vps", "--seed=7", "--data-dir", "/tmp/d", "--mode",
+         "DEUCES_WILD", "--screenshot", "s.png", "--window", "--fresh", "--culture", "de-DE"});
+    ASSERT_EQ(r.error, "");
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless && o.window && o.fresh);
+    EXPECT_EQ(o.script, "a.vps");
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.mode, quorl::VideoPoker::GameMode::DEUCES_WILD);
+    EXPECT_EQ(o.screenshot, "s.png");
+    EXPECT_EQ(o.culture, "de-DE");
+}
+
+TEST(OptionsTest, DefaultsToTheWindowedGame) {
+    const auto r = app::ParseCommandLine({});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.seed);
+    EXPECT_FALSE(r.options.mode);
+    EXPECT_EQ(r.options.culture, "en-US");
+}
+
+TEST(OptionsTest, NamesTheProblemWithABadCommandLine) {
+    const struct {
+        Args args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"play"}, "unknown argument 'play'"},
+        {{"--headless"}, "--headless needs --script FILE"},
+        {{"--script", "a.vps"}, "--script needs --headless"},
+        {{"--window"}, "--window needs --headless"},
+        {{"--headless", "--script"}, "--script needs a value"},
+        {{"--headless", "--script="}, "--script needs a value"},
+        {{"--seed", "7", "--seed", "8"}, "--seed given twice"},
+        {{"--fresh=yes"}, "--fresh takes no value"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
+        {{"--seed", "7x"}, "--seed needs a whole number from 0 to 18446744073709551615, not '7x'"},
+        {{"--seed", "18446744073709551616"},
+         "--seed needs a whole number from 0 to 18446744073709551615, not "
+         "'18446744073709551616'"},
+        {{"--mode", "jacks"},
+         "unknown --mode 'jacks' (one of JACKS_OR_BETTER, DEUCES_WILD, TEN_OR_BETTER, "
+         "JOKER_POKER)"},
+        {{"--culture", "xx-XX"}, "unknown --culture 'xx-XX'"},
+    };
+    for (const auto& c : cases) {
+        const auto r = app::ParseCommandLine(c.args);
+        EXPECT_EQ(r.error, c.error) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(OptionsTest, HelpNeedsNothingElse) {
+    const auto r = app::ParseCommandLine({"--headless", "--help"});
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.help);
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+#include "app/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+#include "player/VideoPokerController.h"
+
+namespace {
+
+// A game without scenes of its own: the tests build the elements they need.
+struct TestHost : app::ScriptHost {
+    engine::Engine eng{{.seed = 1}};
+    int restarts = 0;
+    engine::Engine& engine() override { return eng; }
+    bool Restart(std::string& error) override {
+        ++restarts;
+        error = "no restart in this test";
+        return false;
+    }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+  protected:
+    TestHost host;
+    std::ostringstream out, err;
+
+    int Run(std::string_view script) {
+        app::ScriptRunner runner(host, out, err);
+        runner.Load(script);
+        return runner.RunHeadless();
+    }
+    engine::World& world() { return host.eng.world(); }
+    engine::Text& AddText(engine::Element& e, std::string text) {
+        auto& t = e.AddComponent<engine::Text>();
+        t.text = std::move(text);
+        return t;
+    }
+};
+
+TEST_F(ScriptRunnerTest, StopsAtTheFirstFailingLineAndNamesIt) {
+    AddText(world().CreateRoot("Title"), "Video Poker");
+    const int rc =
+        Run("# a comment\n"
+            "\n"
+            "print Title\n"
+            "expect Title Video Poker\n"
+            "expect Title Poker\n"
+            "print Title\n");
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(out.str(), "Title: Video Poker\n");  // the line after the failure never ran
+    EXPECT_EQ(err.str(), "line 5: expect: 'Title' shows 'Video Poker', not 'Poker'\n");
+}
+
+TEST_F(ScriptRunnerTest, ACompleteScriptExitsZero) {
+    EXPECT_EQ(Run("# nothing but comments\n\n   \n\t# indented\r\n"), 0);
+    EXPECT_EQ(Run(""), 0);
+    EXPECT_EQ(Run("\xEF\xBB\xBF# saved with a byte-order mark\nframes 1\n"), 0);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ScriptRunnerTest, RejectsUnknownCommandsAndBadArguments) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"jump", "line 1: unknown command 'jump'"},
+        {"wait", "line 1: wait: usage: wait SECONDS"},
+        {"wait 1s", "line 1: wait: usage: wait SECONDS"},
+        {"wait -1", "line 1: wait: usage: wait SECONDS"},
+        {"wait nan", "line 1: wait: usage: wait SECONDS"},
+        {"wait 1 2", "line 1: wait: usage: wait SECONDS"},
+        {"wait 100000",
+         "line 1: wait: waits longer than 1000000 frames; move the wall clock "
+         "with 'clock +SECONDS'"},
+        {"frames 2.5", "line 1: frames: usage: frames N"},
+        {"frames 0x10", "line 1: frames: usage: frames N"},
+        {"step 0", "line 1: step: usage: step SECONDS"},
+        {"expect-balance 1e3", "line 1: expect-balance: usage: expect-balance N"},
+        {"expect-balance 99999999999999999999", "line 1: expect-balance: usage: expect-balance N"},
+        {"balance now", "line 1: balance: usage: balance"},
+        {"expect-active Title maybe",
+         "line 1: expect-active: usage: expect-active PATH "
+         "true|false"},
+        {"expect Title", "line 1: expect: usage: expect PATH TEXT"},
+        {"set-pref coins number 5", "line 1: set-pref: usage: set-pref KEY int|float|text VALUE"},
+        {"set-pref coin int 2147483648", "line 1: set-pref: '2147483648' is not a 32-bit integer"},
+        {"set-pref coin int 12abc", "line 1: set-pref: '12abc' is not a 32-bit integer"},
+        {"set-pref volume float 0.5.1", "line 1: set-pref: '0.5.1' is not a number"},
+        {"clock tomorrow", "line 1: clock: bad date-time 'tomorrow' (YYYY-MM-DDTHH:MM:SS)"},
+        {"clock +1h", "line 1: clock: usage: clock YYYY-MM-DDTHH:MM:SS|+SECONDS|-SECONDS"},
+        {"scene Nowhere", "line 1: scene: no scene named 'Nowhere'"},
+        {"restart", "line 1: restart: no restart in this test"},
+    };
+    for (const auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(Run(c.line), 1) << c.line;
+        EXPECT_EQ(err.str(), std::string(c.error) + "\n") << c.line;
+    }
+}
+
+TEST_F(ScriptRunnerTest, TapPressesOnlyAShownInteractableButton) {
+    auto& canvas = world().CreateRoot("Canvas");
+    int presses = 0;
+    auto add = [&](engine::Element& parent, const char* name) -> engine::Button& {
+        auto& b = parent.CreateChild(name).AddComponent<engine::Button>();
+        b.SetAction([&] { ++presses; });
+        return b;
+    };
+    add(canvas, "Deal");
+    add(canvas, "Locked").interactable = false;
+    add(canvas, "Off").SetEnabled(false);
+    add(canvas, "Hidden").element().SetActive(false);
+    auto& panel = canvas.CreateChild("Panel");
+    add(panel, "Ok");
+    panel.SetActive(false);
+    canvas.CreateChild("Label");
+
+    EXPECT_EQ(Run("tap Canvas/Deal\ntap **/Deal\n"), 0);
+    EXPECT_EQ(presses, 2);
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"tap Canvas/Nope", "line 1: tap: 'Canvas' has no child 'Nope'"},
+        {"tap Canvas/Locked", "line 1: tap: 'Canvas/Locked' is not interactable"},
+        {"tap Canvas/Off", "line 1: tap: 'Canvas/Off' is not interactable"},
+        {"tap Canvas/Hidden", "line 1: tap: 'Canvas/Hidden' is hidden"},
+        {"tap Canvas/Panel/Ok",
+         "line 1: tap: 'Canvas/Panel/Ok' is hidden ('Canvas/Panel' is hidden)"},
+        {"tap Canvas/Label", "line 1: tap: 'Canvas/Label' has no button"},
+    };
+    for (const auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(Run(c.line), 1) << c.line;
+        EXPECT_EQ(err.str(), std::string(c.error) + "\n") << c.line;
+    }
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(ScriptRunnerTest, ReadsTheTextAnElementShows) {
+    auto& bar = world().CreateRoot("Bar");
+    AddText(bar.CreateChild("Own"), "own");
+    AddText(bar.CreateChild("Button").CreateChild("Text"), "Deal");
+    auto& chips = bar.CreateChild("Chips");
+    AddText(chips.CreateChild("Amount"), "500,000");
+    AddText(bar.CreateChild("Blank"), "  ");
+    AddText(bar.CreateChild("Empty"), "");
+    bar.CreateChild("Nothing");
+    bar.CreateChild("Hidden").SetActive(false);
+    AddText(*bar.Find("Hidden"), "shh");
+
+    EXPECT_EQ(Run("print Bar/Own\n"
+                  "print Bar/Button\n"
+                  "print Bar/Chips\n"
+                  "expect Bar/Chips 500,000\n"
+                  "expect Bar/Chips   500,000  \n"
+                  "expect Bar/Blank \"  \"\n"
+                  "expect Bar/Empty \"\"\n"
+                  "expect Bar/Own \"own\"\n"
+                  "expect-active Bar/Own true\n"
+                  "expect-active Bar/Hidden false\n"
+                  "expect-absent Bar/Gone\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "Bar/Own: own\nBar/Button: Deal\nBar/Chips: 500,000\n");
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"print Bar/Nothing", "line 1: print: 'Bar/Nothing' shows no text"},
+        {"expect Bar/Blank \" \"", "line 1: expect: 'Bar/Blank' shows '  ', not ' '"},
+        {"expect-active Bar/Hidden true", "line 1: expect-active: 'Bar/Hidden' is hidden"},
+        {"expect-active Bar/Own false", "line 1: expect-active: 'Bar/Own' is shown"},
+        {"expect-active Bar/Gone false", "line 1: expect-active: 'Bar' has no child 'Gone'"},
+        {"expect-absent Bar/Own", "line 1: expect-absent: 'Bar/Own' exists"},
+    };
+    for (const auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(Run(c.line), 1) << c.line;
+        EXPECT_EQ(err.str(), std::string(c.error) + "\n") << c.line;
+    }
+}
+
+TEST_F(ScriptRunnerTest, WaitsInFramesOfTheStep) {
+    auto& clock = host.eng.clock();
+    ASSERT_EQ(Run("step 0.1\nwait 0.25\n"), 0);
+    EXPECT_EQ(clock.frameCount(), 3u);  // 0.1, 0.1 and a last frame of 0.05
+    EXPECT_NEAR(clock.time(), 0.25, 1e-6);
+    ASSERT_EQ(Run("frames 4\nwait 0\n"), 0);  // a new script starts at 1/60 again
+    EXPECT_EQ(clock.frameCount(), 7u);
+    EXPECT_NEAR(clock.unscaledDeltaTime(), 1.0 / 60, 1e-6);
+    // Game time slows with the time scale; waits count unscaled time as the frame loop does.
+    clock.SetTimeScale(0.5f);
+    ASSERT_EQ(Run("wait 1\n"), 0);
+    EXPECT_EQ(clock.frameCount(), 67u);
+}
+
+TEST_F(ScriptRunnerTest, PollLetsAnotherFrameLoopDriveTheScript) {
+    // A window steps its own frame length; the wait ends once that much time has passed.
+    AddText(world().CreateRoot("T"), "x");
+    app::ScriptRunner runner(host, out, err);
+    runner.Load("wait 1\nprint T\nframes 2\n");
+    int frames = 0;
+    while (runner.Poll()) {
+        host.eng.Step(0.3f);
+        ++frames;
+    }
+    EXPECT_EQ(runner.exitCode(), 0);
+    EXPECT_EQ(frames, 4 + 2);
+    EXPECT_EQ(out.str(), "T: x\n");
+}
+
+TEST_F(ScriptRunnerTest, AbortReportsTheLineBeingWaitedOn) {
+    app::ScriptRunner runner(host, out, err);
+    runner.Load("frames 1\nwait 5\nprint Never\n");
+    ASSERT_TRUE(runner.Poll());
+    host.eng.Step(0.1f);
+    ASSERT_TRUE(runner.Poll());
+    runner.Abort("the window was closed before the script ended");
+    EXPECT_FALSE(runner.Poll());
+    EXPECT_EQ(runner.exitCode(), 1);
+    EXPECT_EQ(err.str(), "line 2: the window was closed before the script ended\n");
+}
+
+struct Marker : engine::Component {
+    static inline int starts = 0;
+    void Start() override { ++starts; }
+};
+
+TEST_F(ScriptRunnerTest, SceneLoadsAsTheGameDoesAndRunsItsStart) {
+    world().RegisterScene(
+        "Menu", [](engine::World& w) { w.CreateRoot("MenuRoot").AddComponent<Marker>(); });
+    world().CreateRoot("Old");
+    Marker::starts = 0;
+    ASSERT_EQ(Run("scene Menu\nexpect-scene Menu\nexpect-absent Old\nexpect-active MenuRoot "
+                  "true\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(Marker::starts, 1);
+    EXPECT_EQ(Run("expect-scene Table"), 1);
+    EXPECT_EQ(err.str(), "line 1: expect-scene: active scene is 'Menu', not 'Table'\n");
+}
+
+TEST_F(ScriptRunnerTest, SceneFailsWhenTheGameLoadsAnotherInItsPlace) {
+    struct Redirect : engine::Component {
+        void Update() override { engine::Scenes().LoadScene("B"); }
+    };
+    world().RegisterScene("A", [](engine::World&) {});
+    world().RegisterScene("B", [](engine::World&) {});
+    world().CreateRoot("Redirector").AddComponent<Redirect>();  // loads B during the frame
+    EXPECT_EQ(Run("scene A\n"), 1);
+    EXPECT_EQ(err.str(), "line 1: scene: 'A' did not load (active scene 'B')\n");
+}
+
+TEST_F(ScriptRunnerTest, PrefsAreReadWrittenAndSaved) {
+    auto& prefs = host.eng.settings();
+    prefs.SetInt("coin", 42);
+    const int savesBefore = prefs.saveCount();
+    ASSERT_EQ(Run("pref coin\n"
+                  "pref coins\n"
+                  "set-pref coins text   12 345  \n"
+                  "set-pref blank text \"  \"\n"
+                  "set-pref volume float 0.25\n"
+                  "set-pref level int -7\n"
+                  "pref coins\n"
+                  "pref volume\n"
+                  "expect-pref level -7\n"
+                  "expect-pref blank \"  \"\n"
+                  "delete-pref coin\n"
+                  "expect-pref coin (absent)\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "coin: 42\ncoins: (absent)\ncoins: 12 345\nvolume: 0.25\n");
+    EXPECT_EQ(prefs.GetString("blank"), "  ");
+    EXPECT_EQ(prefs.GetFloat("volume"), 0.25f);
+    EXPECT_EQ(prefs.GetInt("level"), -7);
+    EXPECT_FALSE(prefs.HasKey("coin"));
+    EXPECT_EQ(prefs.saveCount(), savesBefore + 5);  // every write is saved at once
+    EXPECT_EQ(Run("expect-pref level 7"), 1);
+    EXPECT_EQ(err.str(), "line 1: expect-pref: level is '-7', not '7'\n");
+}
+
+TEST_F(ScriptRunnerTest, ClockSetsTheWallClockWhichRunsOnWithTheFrames) {
+    auto& clock = host.eng.clock();
+    ASSERT_EQ(Run("clock 2026-03-01T23:59:30\nstep 0.5\nwait 20\nclock +60\nclock -30\n"), 0)
+        << err.str();
+    EXPECT_EQ(clock.Now().TruncatedToSecond().ToIso(), "2026-03-02T00:00:20");
+}
+
+TEST_F(ScriptRunnerTest, ExpectLogMatchesLinesInOrderSinceThePreviousMatch) {
+    struct Logger : engine::Component {
+        void Start() override {
+            engine::LogLine("Coins : 500000");
+            engine::LogLine("Sign-in done");
+        }
+    };
+    engine::LogLine("start-up");
+    world().CreateRoot("L").AddComponent<Logger>();
+    // The first check sees the whole run, start-up included.
+    EXPECT_EQ(Run("expect-log start-up\n"
+                  "frames 1\n"
+                  "expect-log Coins\n"
+                  "expect-log Sign-in\n"
+                  "expect-log Sign-in\n"),
+              1);
+    EXPECT_EQ(err.str(), "line 5: expect-log: no log line containing 'Sign-in'\n");
+    err.str("");
+    EXPECT_EQ(Run("expect-log Coins\nexpect-log start-up\n"), 1);  // in order only
+    EXPECT_EQ(err.str(), "line 2: expect-log: no log line containing 'start-up'\n");
+}
+
+TEST_F(ScriptRunnerTest, ChecksWhatTheDeviceRecorded) {
+    struct Device : engine::Component {
+        void Start() override {
+            auto& rec = engine::Current().recorder();
+            rec.played.push_back({"cardFlipSound"});
+            rec.played.push_back({"coinSound"});
+            engine::App().Vibrate();
+            engine::App().OpenUrl("https://example.com/store");
+        }
+    };
+    world().CreateRoot("D").AddComponent<Device>();
+    ASSERT_EQ(Run("frames 1\n"
+                  "expect-played cardFlipSound\n"
+                  "expect-not-played cardFlipSound\n"
+                  "expect-played coinSound\n"
+                  "expect-not-played coinSound\n"
+                  "expect-vibrations 1\n"
+                  "expect-opened https://example.com/store\n"),
+              0)
+        << err.str();
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"expect-played coinSound\nexpect-played coinSound",
+         "line 2: expect-played: 'coinSound' was not played"},
+        {"expect-played coinSound\nexpect-not-played coinSound\nexpect-played noWinSound",
+         "line 3: expect-played: 'noWinSound' was not played"},
+        {"expect-played cardFlipSound\nexpect-not-played coinSound",
+         "line 2: expect-not-played: 'coinSound' was played"},
+        {"expect-vibrations 2", "line 1: expect-vibrations: 1 vibrations, not 2"},
+        {"expect-opened https://example.com/store\nexpect-opened https://example.com/store",
+         "line 2: expect-opened: 'https://example.com/store' was not opened"},
+    };
+    for (const auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(Run(c.script), 1) << c.script;
+        EXPECT_EQ(err.str(), std::string(c.error) + "\n") << c.script;
+    }
+}
+
+TEST_F(ScriptRunnerTest, BalanceReadsThePlayerState) {
+    EXPECT_EQ(Run("balance"), 1);
+    EXPECT_EQ(err.str(), "line 1: balance: no player state (VideoPokerController) in this run\n");
+    host.eng.settings().SetString("coins", "1234567");
+    auto& vpc = world()
+                    .CreateRoot("VideoPokerController")
+                    .AddComponent<quorl::VideoPoker::VideoPokerController>();
+    vpc.UpdateCoin(-67);
+    err.str("");
+    EXPECT_EQ(Run("balance\nexpect-balance 1234500\nexpect-balance 1234567\n"), 1);
+    EXPECT_EQ(out.str(), "balance: 1234500\n");
+    EXPECT_EQ(err.str(), "line 3: expect-balance: balance is 1234500, not 1234567\n");
+}
+
+}  // namespace

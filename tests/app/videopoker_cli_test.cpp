@@ -1,0 +1,130 @@
+// Runs the built videopoker binary the way QA and ctest do.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class VideopokerCliTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vp-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path Script(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    // Runs the binary without a display; args are passed through the shell as given. A run
+    // that does not end is stopped (exit 124) rather than hanging the suite.
+    Result Run(const std::string& args) {
+        const std::string cmd = "timeout -k 5 60 env -u DISPLAY -u WAYLAND_DISPLAY '" VP_BINARY_DIR
+                                "/src/app/videopoker' " +
+                                args + " >'" + (dir / "out").string() + "' 2>'" +
+                                (dir / "err").string() + "'";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(dir / "out");
+        r.err = ReadFile(dir / "err");
+        return r;
+    }
+    std::string Headless(const fs::path& script) {
+        return "--headless --script '" + script.string() + "' --seed 7 --data-dir '" +
+               (dir / "data").string() + "'";
+    }
+};
+
+TEST_F(VideopokerCliTest, AFailingScriptExitsOneAndNamesItsLine) {
+    const auto script = Script("bad.vps",
+                               "# fresh install\n"
+                               "balance\n"
+                               "expect-balance 1\n"
+                               "balance\n");
+    const Result r = Run(Headless(script) + " --fresh");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "balance: 500000\n");
+    EXPECT_EQ(r.err, "line 3: expect-balance: balance is 500000, not 1\n");
+}
+
+TEST_F(VideopokerCliTest, APassingScriptExitsZeroAndKeepsItsSettings) {
+    const auto script = Script("ok.vps", "set-pref coins text 1234\nexpect-pref coins 1234\n");
+    const Result r = Run(Headless(script));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(ReadFile(dir / "data" / "settings.json").find("1234"), std::string::npos);
+}
+
+TEST_F(VideopokerCliTest, FreshStartsOverWithoutTouchingOtherFiles) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "mine.txt") << "mine";
+    const auto set = Script("set.vps", "set-pref coins text 42\n");
+    ASSERT_EQ(Run(Headless(set)).code, 0);
+    const auto check = Script("check.vps", "expect-balance 500000\n");
+    const Result r = Run(Headless(check) + " --fresh");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir / "data" / "mine.txt"), "mine");
+}
+
+TEST_F(VideopokerCliTest, BadArgumentsExitTwoWithTheProblemAndUsage) {
+    const struct {
+        std::string args;
+        std::string first;
+    } cases[] = {
+        {"--nope", "videopoker: unknown argument '--nope'"},
+        {"--headless", "videopoker: --headless needs --script FILE"},
+        {"--headless --script x.vps --seed 12x", "videopoker: --seed needs a whole number"},
+        {"--headless --script x.vps --culture tlh", "videopoker: unknown --culture 'tlh'"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err.rfind(c.first, 0), 0u) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find("\nusage: videopoker"), std::string::npos) << c.args;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(VideopokerCliTest, AMissingScriptExitsTwo) {
+    const Result r = Run(Headless(dir / "none.vps"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "videopoker: cannot read script " + (dir / "none.vps").string() + "\n");
+    EXPECT_FALSE(fs::exists(dir / "data"));  // nothing started
+}
+
+TEST_F(VideopokerCliTest, WithoutADisplayTheWindowedGameSaysHowToRunHeadless) {
+    for (const std::string& args :
+         {std::string(""), "--headless --script '" + Script("w.vps", "").string() + "' --window"}) {
+        const Result r = Run(args + " --data-dir '" + (dir / "data").string() + "'");
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.err.find("videopoker --headless --script FILE"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "data")) << args;
+    }
+}
+
+}  // namespace
