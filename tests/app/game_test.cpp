@@ -63,7 +63,8 @@ TEST_F(GameTest, AFreshInstallStartsWithTheSeededBalanceOnDisk) {
     {
         auto game = Start();
         ASSERT_TRUE(game);
-        EXPECT_EQ(game->engine().world().activeSceneName(), "Splash");
+        // Until the main menu exists the game opens the table.
+        EXPECT_EQ(game->engine().world().activeSceneName(), "GamePlayVideoPoker");
         ASSERT_NE(VideoPokerController::Instance, nullptr);
         EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 500000);
     }
@@ -128,7 +129,8 @@ TEST_F(GameTest, AModeWithoutTheTableSceneStaysAtTheStartAndSaysSo) {
         EXPECT_EQ(game->engine().world().activeSceneName(), "GamePlayVideoPoker");
         EXPECT_EQ(VideoPokerController::Instance->mode, quorl::VideoPoker::GameMode::DEUCES_WILD);
     } else {
-        EXPECT_EQ(game->engine().world().activeSceneName(), "Splash");
+        // Until the main menu exists the game opens the table.
+        EXPECT_EQ(game->engine().world().activeSceneName(), "GamePlayVideoPoker");
         EXPECT_TRUE(LogHas(*game, "The table scene is not available yet"));
     }
 }
