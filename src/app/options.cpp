@@ -90,6 +90,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.help) return r;
     if (o.headless && !o.script) return fail("--headless needs --script FILE");
+    // A player's own balance lives in the default directory: wiping needs an explicit one.
+    if (o.fresh && !o.dataDir) return fail("--fresh needs --data-dir DIR");
     if (!o.headless) {
         for (const char* only : {"--script", "--screenshot", "--window"})
             for (const auto& s : seen)

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
+#include "scenes/card_content.h"
 
 namespace app {
 
@@ -395,6 +396,14 @@ const std::vector<Command>& Commands() {
              if (!player) return "the player state is not there";
              player->mode = *mode;
              return {};
+         }},
+        {"next-cards", "C1 C2 ...",
+         [](State&, Args& a) -> std::string {
+             std::vector<std::string> tokens;
+             while (const auto w = a.Word())
+                 tokens.emplace_back(*w);
+             if (tokens.empty()) return "usage";
+             return scenes::StackNextCards(tokens);
          }},
         {"restart", "",
          [](State& s, Args& a) -> std::string {

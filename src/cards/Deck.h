@@ -1,15 +1,78 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "cards/Card.h"
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/world.h"
 
 namespace quorl::VideoPoker {
 
-// The dealer. (Placeholder until the cards land: only what the table calls.)
+class PokerHand;
+class GamePlayVideoPoker;
+
+enum class DeckState : std::int32_t {
+    CARDS_ON_DECK = 0,
+    REVEAL_CARDS = 1,
+    DRAW_CARDS = 2,
+    GENERATE_NEW_CARDS = 3,
+};
+
+// The dealer: one component on the element that holds the five cards (and one child named
+// "overlay"). Each CheckDeckState advances the deal/draw cycle by one step; the judgement
+// runs 1.3 s after the draw and is handed to the table.
 class Deck : public engine::Component {
   public:
-    void GenerateInitialDeck(const engine::Picture&) {}
-    void CheckDeckState() {}
+    std::vector<engine::Vector3> cardPositions;
+    std::vector<engine::Picture> Cards52;  // 52 faces, then the joker
+    engine::Template cardTemplate;
+    std::vector<engine::Picture> tempCards;
+    std::vector<engine::Vector3> dropCardPositions;
+    engine::Picture cardBackSprite;
+    std::vector<Card*> finalCards;
+    DeckState deckState = DeckState::CARDS_ON_DECK;
+
+    // What the last judgement handed to the table, kept for QA and tests.
+    struct Judged {
+        std::int32_t strength = 0;
+        std::int32_t pokerHaneId = 0;
+        std::int32_t chestPoints = 0;
+        std::vector<engine::Picture> highCard;  // faces, in raising order
+        int count = 0;                          // judgements so far
+    };
+    Judged lastJudged;
+
+    void Awake() override;
+
+    void GenerateInitialDeck(const engine::Picture& cardBack);
+    void CheckDeckState();
+
+    // QA only: the next cards dealt, in dealing order. Each is taken from the undealt deck
+    // instead of a random one; a card no longer there is logged and a random one dealt.
+    void StackNextCards(std::vector<engine::Picture> faces);
+    size_t stackedCount() const { return stacked_.size(); }
+    // QA only: the same for the next dealer created, when the table is not loaded yet.
+    static void StackForNextDeck(std::vector<engine::Picture> faces);
+
+  private:
+    void FillDeck();
+    Card* DealCard(engine::Vector3 start, const engine::Picture& back);
+    std::vector<engine::Element*> CardChildren() const;
+    PokerHand* Evaluator() const;
+
+    void DrawCards();
+    void CheckDeckForResult();
+    void ResetDeck();
+    engine::Routine GenerateNewCards();
+    engine::Routine RevealCardAnimation();
+
+    std::deque<engine::Picture> stacked_;
 };
 
 }  // namespace quorl::VideoPoker

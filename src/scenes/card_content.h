@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/GameMode.h"
@@ -15,5 +18,20 @@ engine::Template CardTemplate();
 std::vector<engine::Picture> CardFaces();
 // The card back of a variant.
 engine::Picture CardBack(quorl::VideoPoker::GameMode mode);
+
+// QA notation of a face: rank 2..10, J, Q, K, A followed by a suit h, d, c, s, or JK for the
+// joker ("10h" is card_10_of_hearts). Nothing for anything else.
+std::optional<engine::Picture> FaceForToken(std::string_view token);
+
+// QA: the next cards the dealer deals, in dealing order, from tokens. The scene's dealer
+// takes them, or the next one created when no table is loaded. Returns an error text (and
+// stacks nothing) when a token names no face.
+std::string StackNextCards(const std::vector<std::string>& tokens);
+
+// A bare card table for QA: the process-wide objects, a CoroutineUtility, the table
+// component, the dealer with its evaluator, five places and an "overlay" child, and a
+// "DealButton" that deals and draws as the table's Deal/Draw button does.
+inline constexpr const char* kCardsTestScene = "CardsTest";
+void BuildCardsTestScene(engine::World& world);
 
 }  // namespace scenes

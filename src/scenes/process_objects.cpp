@@ -2,6 +2,7 @@
 #include "platform/engine/engine.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
+#include "scenes/card_content.h"
 #include "scenes/content.h"
 #include "scenes/scenes.h"
 
@@ -70,6 +71,7 @@ void AddProcessWideObjects(engine::World& world) {
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(kStartScene, [](engine::World& w) { AddProcessWideObjects(w); });
     RegisterTableScene(world);
+    world.RegisterScene(kCardsTestScene, BuildCardsTestScene);
 }
 
 }  // namespace scenes

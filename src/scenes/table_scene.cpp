@@ -3,6 +3,7 @@
 
 #include "cards/Deck.h"
 #include "cards/GameMode.h"
+#include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "presentation/CoroutineUtility.h"
@@ -342,7 +343,12 @@ void ChestBar(Element& canvas, GamePlayVideoPoker& table) {
 
 void Dealer(Element& canvas) {
     Element& deck = Node(canvas, "Deck", {0, layout::kDeckY}, {1040, 300});
-    deck.AddComponent<quorl::VideoPoker::Deck>();
+    auto& dealer = deck.AddComponent<quorl::VideoPoker::Deck>();
+    deck.AddComponent<quorl::VideoPoker::PokerHand>();
+    for (float x : layout::kCardX)
+        dealer.cardPositions.push_back({x, 0, 0});
+    dealer.Cards52 = CardFaces();
+    dealer.cardTemplate = CardTemplate();
     Element& overlay = Picture(deck, "overlay", "overlay_dim", {}, {1080, 330}).element();
     overlay.SetActive(false);
 }

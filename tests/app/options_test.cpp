@@ -47,6 +47,7 @@ TEST(OptionsTest, NamesTheProblemWithABadCommandLine) {
         {{"--headless", "--script="}, "--script needs a value"},
         {{"--seed", "7", "--seed", "8"}, "--seed given twice"},
         {{"--fresh=yes"}, "--fresh takes no value"},
+        {{"--fresh"}, "--fresh needs --data-dir DIR"},
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
         {{"--seed", "7x"}, "--seed needs a whole number from 0 to 18446744073709551615, not '7x'"},
         {{"--seed", "18446744073709551616"},

@@ -13,11 +13,10 @@ class LeavingTest : public TableTest {
     using TableTest::Run;
     using TableTest::table;
     using TableTest::TapOrFail;
-    void DealDrawAndWin(int strength, int hand) {
-        TapOrFail("Deal");
-        Run(2.0);
-        TapOrFail("Deal");
-        table->ShowingWinPanel(strength, hand);
+    // The flush on the 1000 bet, judged 1.3 s after the draw.
+    void DealDrawAndWin() {
+        DealAndDraw();
+        Run(1.35);
     }
     DoubleNothing* Panel() {
         engine::Element* p = PopUpNamed("DoubleOrNothing");
@@ -47,19 +46,19 @@ TEST_F(LeavingTest, WhatIsInFlightIsSettledOnce) {
          -1000},
         {"a judged win before its pop-up",
          [](LeavingTest& t) {
-             t.DealDrawAndWin(6, 5);
+             t.DealDrawAndWin();
              t.Run(0.5);
          },
          -1000 + 6000},
         {"a judged win in its pop-up",
          [](LeavingTest& t) {
-             t.DealDrawAndWin(6, 5);
+             t.DealDrawAndWin();
              t.Run(2.0);
          },
          -1000 + 6000},
         {"a collected win counting in",
          [](LeavingTest& t) {
-             t.DealDrawAndWin(6, 5);
+             t.DealDrawAndWin();
              t.Run(1.6);
              t.TapOrFail("WinPopUp1/Image/Collect");
              t.Run(0.3);
@@ -67,7 +66,7 @@ TEST_F(LeavingTest, WhatIsInFlightIsSettledOnce) {
          -1000 + 6000},
         {"an open Double or Nothing stake after a right guess",
          [](LeavingTest& t) {
-             t.DealDrawAndWin(6, 5);
+             t.DealDrawAndWin();
              t.Run(1.6);
              t.TapOrFail("WinPopUp1/Doubleup");
              t.TapOrFail("DoubleOrNothing/Image/Black");
@@ -76,7 +75,7 @@ TEST_F(LeavingTest, WhatIsInFlightIsSettledOnce) {
          -1000 + 12000},
         {"a Double or Nothing card still turning",
          [](LeavingTest& t) {
-             t.DealDrawAndWin(6, 5);
+             t.DealDrawAndWin();
              t.Run(1.6);
              t.TapOrFail("WinPopUp1/Doubleup");
              t.TapOrFail("DoubleOrNothing/Image/Black");
@@ -85,7 +84,7 @@ TEST_F(LeavingTest, WhatIsInFlightIsSettledOnce) {
          -1000 + 6000},
         {"a closed Double or Nothing counting in",
          [](LeavingTest& t) {
-             t.DealDrawAndWin(6, 5);
+             t.DealDrawAndWin();
              t.Run(1.6);
              t.TapOrFail("WinPopUp1/Doubleup");
              t.TapOrFail("DoubleOrNothing/Image/Close");
@@ -103,7 +102,7 @@ TEST_F(LeavingTest, WhatIsInFlightIsSettledOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Open();
+        Open({.draw = "2h 5h 9h Jh Kh"});
         const std::int64_t start = Coins();
         c.play(*this);
         eng.world().LoadSceneNow(scenes::kStartScene);

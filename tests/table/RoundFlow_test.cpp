@@ -8,12 +8,6 @@ namespace {
 
 class RoundTest : public TableTest {
   protected:
-    // Deal, wait for "Draw", draw: the hand would now be judged by the dealer.
-    void DealAndDraw() {
-        TapOrFail("Deal");
-        Run(2.0);
-        TapOrFail("Deal");
-    }
     std::vector<std::int64_t> BalancePerFrame(int frames) {
         std::vector<std::int64_t> out;
         for (int i = 0; i < frames; ++i) {
@@ -93,7 +87,7 @@ TEST_F(RoundTest, DealNeedsTheWholeBet) {
 }
 
 TEST_F(RoundTest, WinIsPaidOnTheBetCountedOutAtTheDeal) {
-    Open();
+    Open({.draw = "2h 5h 9h Jh Kh"});
     TapOrFail("Deal");
     Run(2.0);
     // Holding: the chips bar is locked with the bet button.
@@ -105,9 +99,40 @@ TEST_F(RoundTest, WinIsPaidOnTheBetCountedOutAtTheDeal) {
     TapOrFail("BottomUI/Bet");
     TapOrFail("SelectBet/Image/Grid/Bet9");
     EXPECT_EQ(eng.settings().GetInt("CurrentBetAmount"), 1000000);
-    table->ShowingWinPanel(6, 5);
-    EXPECT_EQ(table->winAmount, 6000);
+    Run(1.35);
+    EXPECT_EQ(table->winAmount, 6000);  // a flush on the 1000 counted out
     EXPECT_TRUE(table->winPending());
+}
+
+TEST_F(RoundTest, DealtHandsAreJudgedIntoTheirTier) {
+    struct Case {
+        const char* cards;
+        const char* popUp;
+        const char* amount;
+        int chest;
+    };
+    const Case cases[] = {
+        {"Jh Jd 3c 5s 8h", "WinPopUp0", "1,000", 30},     // jacks
+        {"2h 5h 9h Jh Kh", "WinPopUp1", "6,000", 50},     // flush
+        {"5c 6c 7c 8c 9c", "WinPopUp2", "50,000", 50},    // straight flush
+        {"10s Js Qs Ks As", "WinPopUp3", "200,000", 50},  // royal flush
+        {"2h 5d 9c Js 3h", "DealAgain", "NO WIN - DEAL AGAIN", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cards);
+        eng.settings().SetInt("ChestCount", 0);
+        Open({.draw = c.cards});
+        DealAndDraw();
+        Run(1.35);
+        EXPECT_EQ(eng.settings().GetInt("ChestCount"), c.chest);
+        Run(1.0);
+        engine::Element* shown = Find(c.popUp);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->ActiveInHierarchy());
+        EXPECT_EQ(TextOf(std::string(c.popUp) + (c.chest == 10 ? "/Image/Text" : "/Amt")),
+                  c.amount);
+        eng.world().LoadSceneNow(scenes::kStartScene);
+    }
 }
 
 TEST_F(RoundTest, EachWinGetsItsTierAfterOneSecond) {
@@ -131,7 +156,8 @@ TEST_F(RoundTest, EachWinGetsItsTierAfterOneSecond) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popUp + std::string(" ") + c.amount);
         Open();
-        DealAndDraw();
+        TapOrFail("Deal");  // dealt, not drawn: no judgement of the dealer's own
+        Run(2.0);
         table->ShowingWinPanel(c.strength, c.hand);
         Run(1.0 - kFrame);
         EXPECT_EQ(Played(c.clip), 0);
@@ -152,19 +178,21 @@ TEST_F(RoundTest, EachWinGetsItsTierAfterOneSecond) {
 }
 
 TEST_F(RoundTest, LosingHandBringsTheDealAgainPromptUntilTheNextDeal) {
-    Open();
+    Open({.draw = "2h 5d 9c Js 3h"});
     DealAndDraw();
-    table->ShowDealAgain();
-    Run(0.5 - kFrame);
+    // Judged 1.3 s after the draw; the prompt comes half a second later.
+    Run(1.8 - 2 * kFrame);
+    EXPECT_EQ(table->winAmount, 0);
     EXPECT_FALSE(Must("DealAgain").activeSelf());
     EXPECT_EQ(Played("noWinSound"), 0);
-    Run(kFrame);
+    Run(3 * kFrame);
     EXPECT_TRUE(Must("DealAgain").activeSelf());
     EXPECT_EQ(Played("noWinSound"), 1);
-    Run(2.0);
+    Run(0.5);
     EXPECT_FLOAT_EQ(Must("DealAgain/Image").localScale.x, 1.0f);
     TapOrFail("Deal");
     EXPECT_FALSE(Must("DealAgain").activeSelf());
+    EXPECT_EQ(CountNamed("WinPopUp0"), 0);
 }
 
 TEST_F(RoundTest, CollectingCountsExactlyTheAmountInFiftySteps) {

@@ -9,14 +9,15 @@ class WinPopUpTest : public TableTest {
   protected:
     // A judged flush on a 1000 bet with its pop-up just shown.
     engine::Element& FlushAnnounced() {
-        Open();
-        TapOrFail("Deal");
-        Run(2.0);
-        TapOrFail("Deal");
-        Run(1.0);  // the bet is out
-        table->ShowingWinPanel(6, 5);
-        Run(1.0);
-        engine::Element* pop = PopUpNamed("WinPopUp1");
+        Open({.draw = "2h 5h 9h Jh Kh"});
+        DealAndDraw();
+        // Judged 1.3 s after the draw, announced a second later: stop on that frame.
+        engine::Element* pop = nullptr;
+        for (int frame = 0; frame < 3 * 60 && !pop; ++frame) {
+            eng.Step(kFrame);
+            pop = PopUpNamed("WinPopUp1");
+        }
+        EXPECT_EQ(table->winAmount, 6000);
         EXPECT_NE(pop, nullptr);
         return pop ? *pop : table->element();
     }

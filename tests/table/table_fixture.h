@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cards/GameMode.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
+#include "scenes/card_content.h"
 #include "scenes/scenes.h"
 #include "table/GamePlayVideoPoker.h"
 
@@ -31,7 +33,11 @@ class TableTest : public ::testing::Test {
         std::int64_t coins = 500000;
         std::int32_t bet = 1000;
         bool newUser = false;
+        // Five cards the first draw brings in (no card held); the hand laid out before them
+        // is kOpening, so no stacked card is already on the table.
+        std::string draw{};
     };
+    static constexpr const char* kOpening = "4d 6s 7h 8d Qc";
 
     GamePlayVideoPoker& Open(Setup s) {
         auto& prefs = eng.settings();
@@ -43,6 +49,7 @@ class TableTest : public ::testing::Test {
         // The player state outlives scenes: a second opening in one test sets it directly.
         VideoPokerController::Instance->coins = s.coins;
         VideoPokerController::Instance->mode = s.mode;
+        if (!s.draw.empty()) Stack(std::string(kOpening) + " " + s.draw);
         eng.world().LoadSceneNow(scenes::kTableScene);
         eng.Step(kFrame);
         table = engine::FindObjectOfType<GamePlayVideoPoker>();
@@ -82,6 +89,24 @@ class TableTest : public ::testing::Test {
         return true;
     }
     void TapOrFail(const std::string& path) { EXPECT_TRUE(Tap(path)) << "cannot tap " << path; }
+
+    // The dealer's next cards, in QA notation ("2h 10d JK").
+    void Stack(const std::string& tokens) {
+        std::vector<std::string> list;
+        size_t i = 0;
+        while (i < tokens.size()) {
+            const size_t end = std::min(tokens.find(' ', i), tokens.size());
+            if (end > i) list.push_back(tokens.substr(i, end - i));
+            i = end + 1;
+        }
+        EXPECT_EQ(scenes::StackNextCards(list), "");
+    }
+    // Deal, wait for "Draw", and draw without holding a card.
+    void DealAndDraw() {
+        TapOrFail("Deal");
+        Run(2.0);
+        TapOrFail("Deal");
+    }
 
     int Played(const std::string& clip) { return eng.recorder().CountPlayed(clip); }
     bool Logged(const std::string& line) {

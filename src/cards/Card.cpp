@@ -1,0 +1,136 @@
+#include "cards/Card.h"
+
+#include <string>
+
+#include "cards/CurrentMode.h"
+#include "platform/engine/element.h"
+#include "platform/engine/engine.h"
+#include "presentation/CoroutineUtility.h"
+#include "presentation/SoundManager.h"
+#include "table/GamePlayVideoPoker.h"
+
+namespace quorl::VideoPoker {
+
+namespace {
+
+// The table's bDeal: true while the next Deal/Draw press deals a new hand. Without a
+// table the cards behave as before the first deal.
+bool TableDeals() {
+    auto* table = engine::FindObjectOfType<GamePlayVideoPoker>();
+    return table ? table->bDeal : true;
+}
+
+bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
+
+}  // namespace
+
+Value Card::StringToFaceValue(std::string_view input) {
+    if (Contains(input, "jack")) return Value::JACK;
+    if (Contains(input, "queen")) return Value::QUEEN;
+    if (Contains(input, "king")) return Value::KING;
+    if (Contains(input, "ace")) return Value::ACE;
+    if (Contains(input, "joker")) return Value::JOKER;
+    // Lowest first, so "10" only counts when no digit 2..9 is in the name.
+    for (int n = 2; n <= 10; ++n)
+        if (Contains(input, std::to_string(n))) return static_cast<Value>(n);
+    return Value::TWO;
+}
+
+Suite Card::StringToSuite(std::string_view input) {
+    if (Contains(input, "club")) return Suite::CLUBS;
+    if (Contains(input, "diamond")) return Suite::DIAMONDS;
+    if (Contains(input, "spade")) return Suite::SPADES;
+    if (Contains(input, "heart")) return Suite::HEARTS;
+    return Suite::CLUBS;
+}
+
+void Card::SetCard(const engine::Picture& cardSprite, const engine::Picture& cardBG) {
+    cardFace = cardSprite;
+    cardBg = cardBG;
+    if (auto* image = element().GetComponent<engine::Image>()) image->overrideSprite = cardBg;
+    cardNumber = StringToFaceValue(cardSprite.name);
+    cardSuite = StringToSuite(cardSprite.name);
+}
+
+void Card::RevealCard() {
+    bFlip = true;
+    if (auto* animator = element().GetComponent<engine::Animator>()) animator->SetTrigger("Flip");
+    if (TableDeals()) StartRoutine(DisbaleCards());
+}
+
+void Card::ShowCard() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayCardFlipSound();
+    if (auto* image = element().GetComponent<engine::Image>()) image->overrideSprite = cardFace;
+    StartRoutine(CheckForLock());
+}
+
+void Card::LockCard() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayPCardClickSound();
+    if (!bFlip) return;
+    bLock = !bLock;
+    engine::Element* marker = element().Find("Lock");
+    if (bLock) {
+        if (marker) {
+            marker->SetActive(true);
+            if (auto* animator = marker->GetComponent<engine::Animator>())
+                animator->SetTrigger("LockAnim");
+        }
+        MoveCardUp();
+    } else {
+        if (marker) marker->SetActive(false);
+        MoveBy(-50, 0.1f);
+    }
+}
+
+void Card::UnlockcardForDraw() {
+    bLock = !bLock;
+    if (engine::Element* marker = element().Find("Lock")) marker->SetActive(false);
+    StartRoutine(DisbaleCards());
+    MoveBy(-50, 0.1f);
+}
+
+void Card::MoveCardUp() {
+    MoveBy(50, 0.1f);
+}
+
+void Card::DropCard(float sec) {
+    MoveTo({element().localPosition.x, -1500, 0}, sec);
+    engine::Destroy(&element(), sec + 0.1f);
+}
+
+bool Card::IsWild() const {
+    const GameMode mode = CurrentGameMode();
+    return (mode == GameMode::DEUCES_WILD && cardNumber == Value::TWO) ||
+           (mode == GameMode::JOKER_POKER && cardNumber == Value::JOKER);
+}
+
+engine::Routine Card::DisbaleCards() {
+    co_await engine::WaitSeconds{1.2f};
+    if (auto* button = element().GetComponent<engine::Button>()) button->interactable = false;
+}
+
+engine::Routine Card::CheckForLock() {
+    co_await engine::WaitSeconds{0.5f};
+    if (!IsWild()) co_return;
+    if (engine::Element* marker = element().Find("WildCard")) marker->SetActive(true);
+    // Only a card of the hand just dealt is held by itself; a drawn one is only marked.
+    if (!TableDeals()) LockCard();
+}
+
+void Card::MoveBy(float dy, float seconds) {
+    const engine::Vector3 at = element().localPosition;
+    MoveTo({at.x, at.y + dy, 0}, seconds);
+}
+
+void Card::MoveTo(engine::Vector3 target, float seconds) {
+    if (auto* mover = engine::FindObjectOfType<quorl::Utils::CoroutineUtility>()) {
+        mover->MoveOverTime(&element(), target, seconds);
+    } else {
+        // No animation routines in this scene: the card goes straight to its place.
+        element().localPosition = target;
+    }
+}
+
+}  // namespace quorl::VideoPoker

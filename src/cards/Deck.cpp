@@ -1,0 +1,254 @@
+#include "cards/Deck.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "cards/CurrentMode.h"
+#include "cards/IListExtensions.h"
+#include "cards/PokerHand.h"
+#include "platform/engine/element.h"
+#include "platform/engine/engine.h"
+#include "player/VideoPokerController.h"
+#include "presentation/CoroutineUtility.h"
+#include "presentation/SoundManager.h"
+#include "table/GamePlayVideoPoker.h"
+
+namespace quorl::VideoPoker {
+
+namespace {
+
+constexpr const char* kOverlay = "overlay";
+constexpr size_t kPlainDeck = 52;
+
+// QA cards stacked before any dealer was there to take them.
+std::vector<engine::Picture>& PendingStack() {
+    static std::vector<engine::Picture> pending;
+    return pending;
+}
+
+GamePlayVideoPoker* Table() {
+    return engine::FindObjectOfType<GamePlayVideoPoker>();
+}
+
+void MoveTo(engine::Element& e, engine::Vector3 target, float seconds) {
+    if (auto* mover = engine::FindObjectOfType<quorl::Utils::CoroutineUtility>())
+        mover->MoveOverTime(&e, target, seconds);
+    else
+        e.localPosition = target;
+}
+
+void PlayCardMoveSound() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayCardMoveSound();
+}
+
+}  // namespace
+
+void Deck::Awake() {
+    StackNextCards(std::exchange(PendingStack(), {}));
+    tempCards.clear();
+    dropCardPositions.clear();
+    finalCards.clear();
+    FillDeck();
+}
+
+void Deck::FillDeck() {
+    if (Cards52.size() < kPlainDeck)
+        engine::LogLine("Deck: Cards52 holds " + std::to_string(Cards52.size()) +
+                        " faces but a deck needs 52; dealing from what there is");
+    // The joker face, last in Cards52, is only in the Joker Poker deck.
+    const size_t count = CurrentGameMode() == GameMode::JOKER_POKER
+                             ? Cards52.size()
+                             : std::min(Cards52.size(), kPlainDeck);
+    tempCards.assign(Cards52.begin(), Cards52.begin() + static_cast<long>(count));
+    IListExtensions::Shuffle(tempCards);
+}
+
+void Deck::StackNextCards(std::vector<engine::Picture> faces) {
+    stacked_.insert(stacked_.end(), faces.begin(), faces.end());
+}
+
+void Deck::StackForNextDeck(std::vector<engine::Picture> faces) {
+    auto& pending = PendingStack();
+    pending.insert(pending.end(), faces.begin(), faces.end());
+}
+
+Card* Deck::DealCard(engine::Vector3 start, const engine::Picture& back) {
+    if (tempCards.empty()) {
+        engine::LogLine("Deck: no card left to deal");
+        return nullptr;
+    }
+    size_t index = tempCards.size();
+    if (!stacked_.empty()) {
+        const engine::Picture wanted = stacked_.front();
+        stacked_.pop_front();
+        auto it = std::find(tempCards.begin(), tempCards.end(), wanted);
+        if (it != tempCards.end())
+            index = static_cast<size_t>(it - tempCards.begin());
+        else
+            engine::LogLine("Deck: stacked card \"" + wanted.name +
+                            "\" is not in the undealt deck; dealing a random card");
+    }
+    if (index == tempCards.size())
+        index = static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(tempCards.size())));
+
+    engine::Element& e = engine::Instantiate(cardTemplate, &element());
+    Card* card = e.GetComponent<Card>();
+    if (!card) {
+        engine::LogLine("Deck: the card template has no Card component; no card dealt");
+        engine::Destroy(&e);
+        return nullptr;
+    }
+    card->SetCard(tempCards[index], back);
+    e.localPosition = start;
+    tempCards.erase(tempCards.begin() + static_cast<long>(index));
+    return card;
+}
+
+std::vector<engine::Element*> Deck::CardChildren() const {
+    std::vector<engine::Element*> out;
+    for (auto& child : element().children())
+        if (child->name != kOverlay && !child->IsDestroyed() && child->GetComponent<Card>())
+            out.push_back(child.get());
+    return out;
+}
+
+PokerHand* Deck::Evaluator() const {
+    return element().GetComponent<PokerHand>();
+}
+
+void Deck::GenerateInitialDeck(const engine::Picture& cardBack) {
+    cardBackSprite = cardBack;
+    for (const engine::Vector3& place : cardPositions)
+        DealCard(place, cardBack);
+    deckState = DeckState::CARDS_ON_DECK;
+}
+
+void Deck::CheckDeckState() {
+    switch (deckState) {
+        case DeckState::CARDS_ON_DECK:
+            StartRoutine(RevealCardAnimation());
+            break;
+        case DeckState::REVEAL_CARDS:
+            DrawCards();
+            break;
+        case DeckState::DRAW_CARDS:
+            break;
+        case DeckState::GENERATE_NEW_CARDS:
+            ResetDeck();
+            StartRoutine(GenerateNewCards());
+            break;
+    }
+}
+
+engine::Routine Deck::RevealCardAnimation() {
+    int n = 0;
+    std::vector<engine::Ref<engine::Element>> children;
+    for (auto& child : element().children())
+        children.emplace_back(child.get());
+    for (auto& ref : children) {
+        engine::LogLine(std::to_string(n));
+        engine::Element* child = ref.get();
+        if (!child || child->name == kOverlay) continue;
+        Card* card = child->GetComponent<Card>();
+        if (!card) continue;
+        ++n;
+        card->RevealCard();
+        co_await engine::NextFrame{};
+    }
+    deckState = DeckState::REVEAL_CARDS;
+}
+
+void Deck::DrawCards() {
+    deckState = DeckState::DRAW_CARDS;
+    for (engine::Element* child : CardChildren()) {
+        Card* card = child->GetComponent<Card>();
+        if (card->isLocked()) {
+            card->UnlockcardForDraw();
+        } else {
+            dropCardPositions.push_back(child->localPosition);
+            card->DropCard(0.3f);
+        }
+    }
+    for (const engine::Vector3& place : dropCardPositions) {
+        if (Card* card = DealCard({place.x, 1100, 0}, cardBackSprite)) {
+            MoveTo(card->element(), place, 0.3f);
+            card->RevealCard();
+        }
+    }
+    PlayCardMoveSound();
+    Invoke("CheckDeckForResult", 1.3f, [this] { CheckDeckForResult(); });
+}
+
+void Deck::CheckDeckForResult() {
+    if (VideoPokerController::Instance) VideoPokerController::Instance->IncrementTotalGamePlayed();
+    deckState = DeckState::GENERATE_NEW_CARDS;
+    for (engine::Element* child : CardChildren())
+        finalCards.push_back(child->GetComponent<Card>());
+
+    PokerHand* hand = Evaluator();
+    if (!hand) {
+        engine::LogLine("Deck: no PokerHand beside the dealer; the hand is not judged");
+        return;
+    }
+    hand->setPokerHand(finalCards);
+    if (engine::Element* overlay = element().Find(kOverlay)) {
+        overlay->SetActive(true);
+        overlay->SetAsLastSibling();
+    }
+    hand->printResult();
+
+    GamePlayVideoPoker* table = Table();
+    lastJudged.strength = hand->strength;
+    lastJudged.pokerHaneId = hand->pokerHaneId;
+    lastJudged.highCard.clear();
+    ++lastJudged.count;
+    if (hand->strength < 1) {
+        lastJudged.chestPoints = 10;
+        if (table) {
+            table->FillChestBar(10);
+            table->StartRoutine(table->ShowingDealAgain());
+        }
+    } else {
+        for (Card* card : hand->highCard) {
+            card->MoveCardUp();
+            if (auto* button = card->element().GetComponent<engine::Button>())
+                button->interactable = true;
+            lastJudged.highCard.push_back(card->cardFace);
+        }
+        lastJudged.chestPoints = hand->pokerHaneId >= 5 ? 50 : 30;
+        if (table) {
+            table->SetWinCardImage(hand->pokerHaneId - 1);
+            table->ShowingWinPanel(hand->strength, hand->pokerHaneId);
+            table->FillChestBar(lastJudged.chestPoints);
+        }
+    }
+    if (!table) engine::LogLine("Deck: no table in the scene to take the result");
+    hand->ResetPokerHand();
+}
+
+void Deck::ResetDeck() {
+    tempCards.clear();
+    finalCards.clear();
+    dropCardPositions.clear();
+    if (GamePlayVideoPoker* table = Table()) table->ResetWinCardImage();
+    if (PokerHand* hand = Evaluator()) hand->ResetPokerHand();
+    FillDeck();
+    engine::LogLine("Temp Card Size = " + std::to_string(tempCards.size()));
+}
+
+engine::Routine Deck::GenerateNewCards() {
+    for (engine::Element* child : CardChildren())
+        child->GetComponent<Card>()->DropCard(0.3f);
+    for (const engine::Vector3& place : cardPositions) {
+        if (Card* card = DealCard({place.x, 1100, 0}, cardBackSprite)) {
+            MoveTo(card->element(), place, 0.3f);
+            card->RevealCard();
+        }
+        deckState = DeckState::REVEAL_CARDS;
+    }
+    PlayCardMoveSound();
+    co_await engine::WaitSeconds{0.2f};
+}
+
+}  // namespace quorl::VideoPoker

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cards/Card.h"
+#include "cards/GameMode.h"
+#include "platform/engine/component.h"
+
+namespace quorl::VideoPoker {
+
+// Judges a final five-card hand in the current variant. One judgement sets at most one
+// category flag and fills highCard; printResult turns the flag into strength and
+// pokerHaneId. The evaluators never clear flags: reset before each judgement.
+class PokerHand : public engine::Component {
+  public:
+    bool RYL_FLUSH = false;
+    bool FIVE_A_KIND = false;
+    bool STRAIGHT_FLUSH = false;
+    bool FOUR_A_KIND = false;
+    bool FULL_HOUSE = false;
+    bool FLUSH = false;
+    bool STRIAGHT = false;
+    bool THREE_A_KIND = false;
+    bool TWO_PAIR = false;
+    bool PAIR = false;
+    std::vector<Card*> highCard;
+    std::int32_t strength = 0;
+    std::int32_t pokerHaneId = 0;
+
+    // The per-hand diagnostic lines go to the engine log. Judging hands in bulk (the hand
+    // judge, the exhaustive tests) turns them off: building them would cost more than the
+    // judgement itself.
+    bool writeDiagnostics = true;
+
+    void setPokerHand(std::vector<Card*>& cardArray);
+    std::string printResult();
+    void ResetPokerHand();
+
+    void CheckWithoutWildCard(std::vector<Card*>& cards);
+    void CheckResultForDucesWild(std::vector<Card*>& cards);
+    void CheckResultForJokerPoker(std::vector<Card*>& cards);
+
+  private:
+    // The texts that tell the two wild variants apart in the log.
+    struct WildTexts {
+        const char* perCount[4];
+        const char* noWin;
+    };
+    void CheckWithWildCards(std::vector<Card*>& cards, Value wildRank, const WildTexts& texts);
+    bool IsFiveCards(const std::vector<Card*>& cards);
+    void Diag(std::string_view line) const;
+
+    std::vector<Card*> naturals_;  // scratch of the wild-card evaluation, kept to save allocations
+};
+
+}  // namespace quorl::VideoPoker
