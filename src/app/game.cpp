@@ -54,6 +54,9 @@ bool RemoveGameFiles(const std::filesystem::path& dataDir, std::string& error) {
 Game::Game(GameOptions options) : options_(std::move(options)) {}
 
 std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
+    // A bad content value stops the game before anything is built from it.
+    if (!options.contentFile.empty() && !LoadContentFile(options.contentFile, error))
+        return nullptr;
     const auto& dir = options.dataDir;
     if (dir.empty()) {
         error = "no data directory";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content_file.h"
 #include "app/script_runner.h"
 #include "cards/GameMode.h"
 #include "platform/engine/engine.h"
@@ -19,6 +20,8 @@ struct GameOptions {
     const engine::Culture* culture = nullptr;
     // Open the table in this variant instead of the start-up flow.
     std::optional<quorl::VideoPoker::GameMode> mode{};
+    // The content values; empty keeps the built-in ones.
+    std::filesystem::path contentFile = DefaultContentFile();
 };
 
 // The files the game itself writes in its data directory.

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/element_path.h"
+#include "cards/GameMode.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
@@ -368,6 +369,33 @@ const std::vector<Command>& Commands() {
                  }
              }
              return Quote(*url) + " was not opened";
+         }},
+        {"expect-interactable", "PATH true|false",
+         [](State& s, Args& a) -> std::string {
+             const auto path = a.Word();
+             const auto flag = a.Word();
+             if (!path || !flag || !a.AtEnd() || (*flag != "true" && *flag != "false"))
+                 return "usage";
+             std::string why;
+             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
+             if (!e) return why;
+             auto* button = e->GetComponent<engine::Button>();
+             if (!button) return Quote(*path) + " has no button";
+             const bool want = *flag == "true";
+             if (button->interactable != want)
+                 return Quote(*path) + (want ? " is locked" : " can be pressed");
+             return {};
+         }},
+        {"mode", "NAME",
+         [](State&, Args& a) -> std::string {
+             const auto name = a.Word();
+             if (!name || !a.AtEnd()) return "usage";
+             const auto mode = quorl::VideoPoker::ParseGameMode(*name);
+             if (!mode) return "no variant named " + Quote(*name);
+             auto* player = quorl::VideoPoker::VideoPokerController::Instance;
+             if (!player) return "the player state is not there";
+             player->mode = *mode;
+             return {};
          }},
         {"next-cards", "C1 C2 ...",
          [](State&, Args& a) -> std::string {

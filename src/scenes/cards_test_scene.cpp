@@ -36,9 +36,11 @@ class CardsTestDealer : public engine::Component {
 void BuildCardsTestScene(engine::World& world) {
     AddProcessWideObjects(world);
 
+    // The table takes the dealer's calls from a root of its own: above the dealer its set-up
+    // would lay out a hand as well.
+    auto& table = world.CreateRoot("CardsTableHost").AddComponent<GamePlayVideoPoker>();
     auto& root = world.CreateRoot("CardsTable");
     root.size = {1080, 1920};
-    auto& table = root.AddComponent<GamePlayVideoPoker>();
     root.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& dealer = root.AddComponent<CardsTestDealer>();
 

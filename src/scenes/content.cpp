@@ -1,13 +1,177 @@
 #include "scenes/content.h"
 
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
 namespace scenes {
 
 namespace {
+
 Content& Slot() {
     static Content c;
     return c;
 }
+
+using Json = nlohmann::json;
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+// A royal flush pays 200 times the bet; that win must fit the 32-bit bet store.
+constexpr std::int64_t kTopMultiplier = 200;
+constexpr std::int64_t kHighestLevel = kInt32Max / kTopMultiplier;
+constexpr std::array<std::int32_t, 10> kPaidStrengths = {1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
+
+bool ReadAmount(const Json& v, std::int32_t& out) {
+    if (!v.is_number_integer()) return false;
+    const auto n = v.get<std::int64_t>();
+    if (n < 1 || n > kInt32Max) return false;
+    out = static_cast<std::int32_t>(n);
+    return true;
+}
+
+std::string ReadList(const Json& v, std::vector<std::int32_t>& out) {
+    if (!v.is_array()) return "must be a list of whole numbers";
+    out.clear();
+    for (const Json& item : v) {
+        std::int32_t n = 0;
+        if (!ReadAmount(item, n)) return "each entry must be a whole number from 1 to 2147483647";
+        out.push_back(n);
+    }
+    return {};
+}
+
+std::string BetListRule(const std::vector<std::int32_t>& levels) {
+    if (levels.empty() || levels.size() > 9) return "must have 1 to 9 bet levels";
+    for (size_t i = 1; i < levels.size(); ++i)
+        if (levels[i] <= levels[i - 1])
+            return "must be in ascending order, each level above the last";
+    if (levels.front() < 1) return "each level must be at least 1";
+    if (levels.back() > kHighestLevel)
+        return "the highest level must be at most " + std::to_string(kHighestLevel) +
+               ", so that 200 times it fits in 32 bits";
+    return {};
+}
+
+bool HasBlankOrControl(const std::string& s) {
+    for (unsigned char ch : s)
+        if (ch <= 0x20 || ch == 0x7f) return true;
+    return false;
+}
+
+// Links are opened by the phone's handler: only the kinds the game means to open.
+std::string LinkRule(const std::string& link, std::string_view scheme, bool mayBeEmpty) {
+    if (link.empty() && mayBeEmpty) return {};
+    if (link.size() <= scheme.size() || link.compare(0, scheme.size(), scheme) != 0)
+        return std::string("must be a ") + std::string(scheme) + " link" +
+               (mayBeEmpty ? " or empty" : "");
+    if (HasBlankOrControl(link)) return "must not contain blanks or control characters";
+    return {};
+}
+
+struct TextField {
+    const char* name;
+    std::string Content::*field;
+    std::string_view scheme;
+    bool mayBeEmpty;
+};
+
+const std::array<TextField, 9>& TextFields() {
+    static const std::array<TextField, 9> fields = {{
+        {"contactUsURL", &Content::contactUsURL, "mailto:", false},
+        {"rateUsURL", &Content::rateUsURL, "https://", false},
+        {"moreAppsURL", &Content::moreAppsURL, "https://", false},
+        {"siblingAppLinkItune1", &Content::siblingAppLinkItune1, "https://", true},
+        {"siblingAppLinkAndroid1", &Content::siblingAppLinkAndroid1, "https://", true},
+        {"siblingAppLinkItune2", &Content::siblingAppLinkItune2, "https://", true},
+        {"siblingAppLinkAndroid2", &Content::siblingAppLinkAndroid2, "https://", true},
+        {"siblingAppLinkItune3", &Content::siblingAppLinkItune3, "https://", true},
+        {"siblingAppLinkAndroid3", &Content::siblingAppLinkAndroid3, "https://", true},
+    }};
+    return fields;
+}
+
+struct ListField {
+    const char* name;
+    std::vector<std::int32_t> Content::*field;
+};
+
+constexpr std::array<ListField, 6> kListFields = {{
+    {"betAmtForJackorBetter", &Content::betAmtForJackorBetter},
+    {"betAmtForDucesWild", &Content::betAmtForDucesWild},
+    {"betAmtForTenOrBetter", &Content::betAmtForTenOrBetter},
+    {"betAmtForJackorPoker", &Content::betAmtForJackorPoker},
+    {"payOutMultiplier", &Content::payOutMultiplier},
+    {"storeAdRewardAmt", &Content::storeAdRewardAmt},
+}};
+
+struct AmountField {
+    const char* name;
+    std::int32_t Content::*field;
+};
+
+constexpr std::array<AmountField, 2> kAmountFields = {{
+    {"rewardThroughFreeAds", &Content::rewardThroughFreeAds},
+    {"newPlayerGift", &Content::newPlayerGift},
+}};
+
 }  // namespace
+
+std::string ValidateContent(const Content& c) {
+    for (size_t i = 0; i < 4; ++i)
+        if (auto rule = BetListRule(c.*kListFields[i].field); !rule.empty())
+            return std::string(kListFields[i].name) + ": " + rule;
+    if (!std::equal(c.payOutMultiplier.begin(), c.payOutMultiplier.end(), kPaidStrengths.begin(),
+                    kPaidStrengths.end()))
+        return "payOutMultiplier: must be 1, 2, 2, 4, 6, 8, 20, 50, 100, 200, the multipliers "
+               "the hands pay from a pair to a royal flush";
+    if (c.storeAdRewardAmt.size() < 3) return "storeAdRewardAmt: must have at least 3 amounts";
+    for (auto v : c.storeAdRewardAmt)
+        if (v < 1) return "storeAdRewardAmt: each amount must be at least 1";
+    for (const auto& f : kAmountFields)
+        if (c.*f.field < 1) return std::string(f.name) + ": must be at least 1";
+    for (const auto& f : TextFields())
+        if (auto rule = LinkRule(c.*f.field, f.scheme, f.mayBeEmpty); !rule.empty())
+            return std::string(f.name) + ": " + rule;
+    return {};
+}
+
+std::optional<Content> ParseContent(std::string_view json, std::string& error) {
+    Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        error = "must be a JSON object of content fields";
+        return std::nullopt;
+    }
+    Content c;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        std::string rule = "is not a content field";
+        for (const auto& f : kListFields)
+            if (key == f.name) rule = ReadList(v, c.*f.field);
+        for (const auto& f : kAmountFields)
+            if (key == f.name)
+                rule =
+                    ReadAmount(v, c.*f.field) ? "" : "must be a whole number from 1 to 2147483647";
+        for (const auto& f : TextFields())
+            if (key == f.name) {
+                rule = v.is_string() ? "" : "must be text";
+                if (rule.empty()) c.*f.field = v.get<std::string>();
+            }
+        if (!rule.empty()) {
+            error = key + ": " + rule;
+            return std::nullopt;
+        }
+    }
+    if (std::string rule = ValidateContent(c); !rule.empty()) {
+        error = rule;
+        return std::nullopt;
+    }
+    return c;
+}
 
 const Content& CurrentContent() {
     return Slot();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scenes {
@@ -27,6 +29,13 @@ struct Content {
     std::string siblingAppLinkItune2, siblingAppLinkAndroid2;
     std::string siblingAppLinkItune3, siblingAppLinkAndroid3;
 };
+
+// Content from the JSON text of assets/content.json. A field that is absent keeps its default;
+// an unknown field, a value of the wrong kind or one that breaks its rule gives nullopt and an
+// error naming the field and the rule.
+std::optional<Content> ParseContent(std::string_view json, std::string& error);
+// The first rule the content breaks, as "field: rule"; empty when it keeps them all.
+std::string ValidateContent(const Content& content);
 
 // The content the scenes use; defaults until replaced at start-up.
 const Content& CurrentContent();

@@ -70,6 +70,7 @@ void AddProcessWideObjects(engine::World& world) {
 
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(kStartScene, [](engine::World& w) { AddProcessWideObjects(w); });
+    RegisterTableScene(world);
     world.RegisterScene(kCardsTestScene, BuildCardsTestScene);
 }
 

@@ -1,9 +1,576 @@
 #include "table/GamePlayVideoPoker.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "player/VideoPokerController.h"
+#include "presentation/PopUp.h"
+#include "presentation/Settings.h"
+#include "presentation/SoundManager.h"
+
 namespace quorl::VideoPoker {
 
+namespace {
+
+constexpr const char* kBetKey = "CurrentBetAmount";
+constexpr const char* kTableScene = "GamePlayVideoPoker";
+constexpr const char* kMenuScene = "VideoPokerMainMenu";
+constexpr int kCountSteps = 50;
+
+VideoPokerController& Player() {
+    return *VideoPokerController::Instance;
+}
+
+SoundManager* Sound() {
+    return SoundManager::Instance;
+}
+
+engine::Image* ImageAt(engine::Element& root, const char* path) {
+    engine::Element* e = root.Find(path);
+    return e ? e->GetComponent<engine::Image>() : nullptr;
+}
+
+void SetText(engine::Element* e, const std::string& text) {
+    if (!e) return;
+    if (auto* t = e->GetComponent<engine::Text>()) t->text = text;
+}
+
+void Show(engine::Element* e, bool on) {
+    if (e) e->SetActive(on);
+}
+
+std::int32_t ToInt32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string N0(std::int64_t v) {
+    return engine::CurrentCulture().FormatN0(v);
+}
+
+// Touches on the panel come on a moment after it opens.
+void StartEnableTouch(engine::Element& panel) {
+    if (auto* p = panel.GetComponent<PopUp>())
+        p->StartEnableTouch();
+    else if (auto* s = panel.GetComponent<Settings>())
+        s->StartEnableTouch();
+}
+
+}  // namespace
+
+int GamePlayVideoPoker::ModeIndex() const {
+    return std::clamp(static_cast<int>(Player().mode), 0, kGameModeCount - 1);
+}
+
+const std::vector<std::int32_t>& GamePlayVideoPoker::VariantBets() const {
+    return Player().BetAmountsFor(Player().mode);
+}
+
+void GamePlayVideoPoker::SetInteractable(engine::Element* e, bool on) {
+    if (!e) return;
+    if (auto* b = e->GetComponent<engine::Button>()) b->interactable = on;
+}
+
+void GamePlayVideoPoker::SetAmount(engine::Element* e, const std::string& text) {
+    if (e) SetText(e->Find("Amount"), text);
+}
+
+engine::Element* GamePlayVideoPoker::FirstChip() const {
+    return bottomChips ? bottomChips->Child(0) : nullptr;
+}
+
+void GamePlayVideoPoker::SetChipsInteractable(bool on) {
+    if (!bottomChips) return;
+    for (auto& chip : bottomChips->children())
+        SetInteractable(chip->Find("Chip"), on);
+}
+
+// --- set-up, bets and credits ---
+
+void GamePlayVideoPoker::Start() {
+    if (!VideoPokerController::Instance) {
+        engine::LogLine("The table needs the player state; it stays idle");
+        return;
+    }
+    engine::Element& root = element();
+    background = ImageAt(root, "Background");
+    bottomSprite = ImageAt(root, "BottomUI/Bar");
+    topSprite = ImageAt(root, "TopUI/bg");
+    chipBaseSprite = ImageAt(root, "TopUI/Chips");
+    bottomChips = root.Find("BottomUI/Chips");
+    if (engine::Element* d = root.Find("Deck")) deck = d->GetComponent<Deck>();
+    dealButton = root.Find("Deal");
+
+    UpdateUI(ModeIndex());
+
+    const auto& levels = VariantBets();
+    const size_t n = std::min(levels.size(), betAmounts.size());
+    std::copy_n(levels.begin(), n, betAmounts.begin());
+
+    auto& prefs = engine::Prefs();
+    if (n > 0) {
+        // Written without a save: the choice below saves it.
+        const std::int32_t stored = prefs.GetInt(kBetKey, 1000);
+        if (stored < betAmounts[0])
+            prefs.SetInt(kBetKey, betAmounts[0]);
+        else if (stored > betAmounts[n - 1])
+            prefs.SetInt(kBetKey, betAmounts[n - 1]);
+    }
+    const std::int64_t base = prefs.GetInt(kBetKey, 1000);
+    UpdateBottomBar(base);
+    UpdateCash();
+    ChooseBetAmount(base);
+    ChipClicked(currentBetAmount, FirstChip(), 0);
+
+    if (deck) deck->GenerateInitialDeck(currentCardBG);
+    ResetWinCardImage();
+    StartRoutine(ButtonAnim(dealButton));
+    FillChestBar(0);
+
+    if (Player().IsNewUser() == 0) {
+        Player().SetNotNewUser();
+        ShowNewPlayerBonusPopup();
+    }
+}
+
+void GamePlayVideoPoker::OnDestroy() {
+    auto* player = VideoPokerController::Instance;
+    if (!player) return;
+    for (auto& c : counts_) {
+        const std::int64_t rest = c->total - c->applied;
+        c->applied = c->total;
+        if (rest == 0) continue;
+        player->UpdateCoin(rest);
+        engine::LogLine("Leaving the table: the running count settles " + std::to_string(rest));
+    }
+    counts_.clear();
+    if (winPending_) {
+        winPending_ = false;
+        player->UpdateCoin(winAmount);
+        engine::LogLine("Leaving the table: the uncollected win of " + std::to_string(winAmount) +
+                        " is credited");
+    }
+}
+
+void GamePlayVideoPoker::UpdateUI(int index) {
+    const auto at = [index](const std::vector<engine::Picture>& list) {
+        return static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)]
+                                                        : engine::Picture{};
+    };
+    if (background) background->sprite = at(backgrounds);
+    if (bottomSprite) bottomSprite->sprite = at(bottomSprites);
+    if (topSprite) topSprite->sprite = at(topSprites);
+    if (chipBaseSprite) chipBaseSprite->sprite = at(chipbaseSprites);
+    currentCardBG = at(cardTypebackground);
+    if (currentGameLogo)
+        if (auto* logo = currentGameLogo->GetComponent<engine::Image>()) {
+            logo->sprite = {};
+            logo->sprite = at(gameTypeLogo);
+        }
+}
+
+void GamePlayVideoPoker::UpdateBottomBar(std::int64_t initialAmount) {
+    if (!bottomChips) return;
+    const size_t count = std::min(bottomChips->ChildCount(), bottomBarBetAmounts.size());
+    for (size_t i = 0; i < count; ++i) {
+        engine::Element* chip = bottomChips->Child(i);
+        const std::int64_t amount = SaturatingMul(initialAmount, static_cast<std::int64_t>(i + 1));
+        bottomBarBetAmounts[i] = amount;
+        if (engine::Element* press = chip->Find("Chip"))
+            if (auto* button = press->GetComponent<engine::Button>()) {
+                const int index = static_cast<int>(i);
+                button->SetAction(
+                    [this, amount, chip, index] { ChipClicked(amount, chip, index); });
+            }
+        SetText(chip->Find("Text"), Player().CurrencyConvertion(static_cast<double>(amount)));
+    }
+}
+
+void GamePlayVideoPoker::ResetBottomBarChips() {
+    if (!bottomChips) return;
+    for (auto& chip : bottomChips->children()) {
+        chip->localPosition.y = 0;
+        Show(chip->Find("Highlight"), false);
+    }
+}
+
+void GamePlayVideoPoker::ChipClicked(std::int64_t amount, engine::Element* chipObject, int index) {
+    bottomChipIndex = index;
+    ResetBottomBarChips();
+    if (chipObject) {
+        Show(chipObject->Find("Highlight"), true);
+        chipObject->localPosition.y += 50;
+    }
+    ChooseBetAmount(amount);
+}
+
+void GamePlayVideoPoker::ChooseBetAmount(std::int64_t amount) {
+    currentBetAmount = amount;
+    engine::Prefs().SetInt(kBetKey, ToInt32(amount));
+    engine::Prefs().Save();
+    UpdateBet();
+}
+
+void GamePlayVideoPoker::UpdateBet() {
+    SetAmount(bet, Player().CurrencyConvertion(static_cast<double>(currentBetAmount)));
+    SetWinAmountInPokerHand();
+}
+
+void GamePlayVideoPoker::ShowBetAmounts() {
+    if (auto* sm = Sound()) sm->PlayClickSound();
+    if (!selectBet) return;
+    selectBet->SetActive(true);
+    if (engine::Element* grid = selectBet->Find("Image/Grid")) {
+        const size_t count = std::min(grid->ChildCount(), betAmounts.size());
+        for (size_t i = 0; i < count; ++i) {
+            engine::Element* cell = grid->Child(i);
+            const std::int64_t amount = betAmounts[i];
+            if (auto* button = cell->GetComponent<engine::Button>())
+                button->SetAction([this, amount] { SelectBetAmount(amount); });
+            SetText(cell->Find("Text"), Player().CurrencyConvertion(static_cast<double>(amount)));
+        }
+    }
+    StartEnableTouch(*selectBet);
+    presentation::OpenPopUp(*selectBet, 1.0f);
+}
+
+void GamePlayVideoPoker::SelectBetAmount(std::int64_t amount) {
+    if (auto* sm = Sound()) sm->PlayClickSound();
+    ChooseBetAmount(amount);
+    if (selectBet)
+        if (auto* p = selectBet->GetComponent<PopUp>()) p->ClosePopUp();
+    UpdateBottomBar(currentBetAmount);
+    ChipClicked(currentBetAmount, FirstChip(), bottomChipIndex);
+}
+
+void GamePlayVideoPoker::ShowMaxBetAmount() {
+    const auto& levels = VariantBets();
+    const std::int64_t balance = Player().GetCoins();
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+        if (*it <= balance) {
+            maxBetAmount = *it;
+            break;
+        }
+    SetAmount(maxBet, Player().CurrencyConvertion(static_cast<double>(maxBetAmount)));
+}
+
+void GamePlayVideoPoker::OnClickMaxBet() {
+    if (auto* sm = Sound()) sm->PlayVibration();
+    // While the Deal/Draw button is locked a round step is running: no bet and no deal then.
+    if (auto* b = dealButton ? dealButton->GetComponent<engine::Button>() : nullptr;
+        b && !b->interactable)
+        return;
+    // No level covered yet (0) is a refusal, not a free round.
+    if (maxBetAmount >= 1 && Player().GetCoins() >= maxBetAmount) {
+        ChooseBetAmount(maxBetAmount);
+        Deal();
+    } else {
+        ShowNoCash();
+    }
+}
+
+void GamePlayVideoPoker::ShowNoCash() {
+    if (!noCash) return;
+    noCash->SetActive(true);
+    StartEnableTouch(*noCash);
+    presentation::OpenPopUp(*noCash, 1.0f);
+}
+
+void GamePlayVideoPoker::UpdateCash() {
+    ShowMaxBetAmount();
+    SetAmount(chips, N0(Player().GetCoins()));
+}
+
+void GamePlayVideoPoker::ShowCoinReceivedPop(int coin) {
+    if (auto* sm = Sound()) sm->PlayCoinSound();
+    if (!coinReceivedPop.Valid()) return;
+    engine::Element& pop = engine::Instantiate(coinReceivedPop, canvas, false);
+    presentation::OpenPopUp(pop, 1.0f);
+    SetText(pop.Find("Image/Amt"), N0(coin));
+    engine::Destroy(&pop, 3.0f);
+}
+
+void GamePlayVideoPoker::SetWinAmountInPokerHand() {
+    const std::int64_t stake = engine::Prefs().GetInt(kBetKey, 0);
+    const auto& multipliers = Player().payOutMultiplier;
+    for (size_t i = 0; i < pokerHandTitle.size() && i < multipliers.size(); ++i)
+        SetText(
+            pokerHandTitle[i]->Find("Amt"),
+            Player().CurrencyConvertion(static_cast<double>(SaturatingMul(stake, multipliers[i]))));
+}
+
+const std::vector<engine::Picture>& GamePlayVideoPoker::RowPictures(bool win) const {
+    switch (static_cast<GameMode>(ModeIndex())) {
+        case GameMode::DEUCES_WILD:
+            return win ? ducesWinSprite : ducesNormalSprite;
+        case GameMode::TEN_OR_BETTER:
+            return win ? tenBWinSprite : tenBNormalSprite;
+        case GameMode::JOKER_POKER:
+            return win ? JokerPWinSprite : jokerPNormalSprite;
+        case GameMode::JACKS_OR_BETTER:
+        default:
+            return win ? jackBWinSprite : jackBNormalSprite;
+    }
+}
+
+void GamePlayVideoPoker::ResetWinCardImage() {
+    const auto mode = static_cast<GameMode>(ModeIndex());
+    const bool highPair = mode == GameMode::DEUCES_WILD || mode == GameMode::JOKER_POKER;
+    if (!pokerHandTitle.empty())
+        SetText(pokerHandTitle[0]->Find("Text"), highPair ? "Pair-K,A" : "Pair");
+    const auto& pictures = RowPictures(false);
+    for (size_t i = 0; i < pokerHandTitle.size(); ++i)
+        if (auto* img = pokerHandTitle[i]->GetComponent<engine::Image>()) {
+            img->sprite = {};
+            if (i < pictures.size()) img->sprite = pictures[i];
+        }
+}
+
+void GamePlayVideoPoker::SetWinCardImage(int index) {
+    const auto& pictures = RowPictures(true);
+    if (index < 0 || static_cast<size_t>(index) >= pokerHandTitle.size() ||
+        static_cast<size_t>(index) >= pictures.size())
+        return;
+    if (auto* img = pokerHandTitle[static_cast<size_t>(index)]->GetComponent<engine::Image>())
+        img->sprite = pictures[static_cast<size_t>(index)];
+}
+
+void GamePlayVideoPoker::BackButton() {
+    if (auto* sm = Sound()) sm->PlayClickSound();
+    engine::Scenes().LoadScene(kMenuScene);
+}
+
+void GamePlayVideoPoker::OpenStore() {
+    if (auto* sm = Sound()) sm->PlayClickSound();
+    if (!Store) return;
+    Store->SetActive(true);
+    StartEnableTouch(*Store);
+    presentation::OpenPopUp(*Store, 0.8f);
+}
+
+void GamePlayVideoPoker::OpenSettings() {
+    if (auto* sm = Sound()) sm->PlayClickSound();
+    if (!settings.Valid()) return;
+    engine::Element& panel = engine::Instantiate(settings, canvas, false);
+    StartEnableTouch(panel);
+    presentation::OpenPopUp(panel, 1.0f);
+}
+
+// --- round flow and payouts ---
+
+void GamePlayVideoPoker::Deal() {
+    if (auto* sm = Sound()) sm->PlayClickSound();
+    StartRoutine(dealState());
+}
+
+engine::Routine GamePlayVideoPoker::dealState() {
+    Show(dealAgainPopup, false);
+    if (bDeal) {
+        if (Player().GetCoins() < currentBetAmount) {
+            ShowNoCash();
+            co_return;
+        }
+        SetInteractable(bet, false);
+        // The bar is locked with the bet button: the round is paid on the bet counted out now.
+        SetChipsInteractable(false);
+        roundBet_ = currentBetAmount;
+        StartRoutine(DecrementCoin(currentBetAmount));
+        bDeal = false;
+        if (deck) deck->CheckDeckState();
+        SetInteractable(dealButton, false);
+        SetInteractable(maxBet, false);
+        co_await engine::WaitSeconds{2.0f};
+        Show(holdText, true);
+        if (dealButton) SetText(dealButton->Find("Text"), "Draw");
+        SetInteractable(dealButton, true);
+        StartRoutine(ButtonAnim(dealButton));
+    } else {
+        bDeal = true;
+        if (deck) deck->CheckDeckState();
+        if (auto* sm = Sound()) sm->PlayVibration();
+        SetInteractable(bet, true);
+        SetInteractable(maxBet, true);
+        SetChipsInteractable(true);
+        SetInteractable(dealButton, false);
+        Show(holdText, false);
+        co_await engine::WaitSeconds{2.0f};
+        if (dealButton) SetText(dealButton->Find("Text"), "Deal");
+        SetInteractable(dealButton, true);
+        StartRoutine(ButtonAnim(dealButton));
+    }
+}
+
+void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
+    // Paid on the bet counted out at the deal, whatever the bet shows now.
+    winAmount = SaturatingMul(score, roundBet_);
+    winPending_ = true;
+    StartRoutine(ShowWinPanelWithDelay(pokerHand));
+}
+
+engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
+    co_await engine::WaitSeconds{1.0f};
+    size_t tier = 3;
+    if (pokerHand < 4)
+        tier = 0;
+    else if (pokerHand <= 5)
+        tier = 1;
+    else if (pokerHand <= 9)
+        tier = 2;
+    if (auto* sm = Sound()) {
+        switch (tier) {
+            case 0:
+                sm->PlayYouWinSound();
+                break;
+            case 1:
+                sm->PlayBigWinSound();
+                break;
+            case 2:
+                sm->PlayMegaWinSound();
+                break;
+            default:
+                sm->PlayJackpotWinSound();
+                break;
+        }
+    }
+    if (tier >= winPopUps.size() || !winPopUps[tier].Valid()) co_return;
+    engine::Element& pop = engine::Instantiate(winPopUps[tier], canvas, false);
+    engine::Element* amt = pop.Find("Amt");
+    SetText(amt, N0(winAmount));
+    Show(amt, false);
+    Show(pop.Find("Doubleup"), false);
+}
+
 engine::Routine GamePlayVideoPoker::ShowingDealAgain() {
-    co_return;
+    co_await engine::WaitSeconds{0.5f};
+    if (auto* sm = Sound()) sm->PlayNoWinSound();
+    if (!dealAgainPopup) co_return;
+    dealAgainPopup->SetActive(true);
+    presentation::OpenPopUp(*dealAgainPopup, 1.0f);
+}
+
+void GamePlayVideoPoker::ShowDealAgain() {
+    StartRoutine(ShowingDealAgain());
+}
+
+void GamePlayVideoPoker::OnClickCollectBtn() {
+    // One collect per judged win, however often it is asked for.
+    if (!winPending_) {
+        engine::LogLine("No win is waiting to be collected");
+        return;
+    }
+    winPending_ = false;
+    StartRoutine(IncrementCoin(winAmount));
+}
+
+void GamePlayVideoPoker::CollectAmount(std::int64_t amt) {
+    StartRoutine(IncrementCoin(amt));
+}
+
+engine::Routine GamePlayVideoPoker::IncrementCoin(std::int64_t winAmt) {
+    if (auto* sm = Sound()) sm->PlayCoinSound();
+    engine::LogLine("IncAmt" + std::to_string(winAmt / kCountSteps));
+    co_await CountCoins(winAmt);
+}
+
+engine::Routine GamePlayVideoPoker::DecrementCoin(std::int64_t decAmt) {
+    if (auto* sm = Sound()) sm->PlayCoinSound();
+    co_await CountCoins(SaturatingMul(decAmt, -1));
+}
+
+engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount) {
+    auto count = std::make_shared<CoinCount>();
+    count->total = amount;
+    counts_.push_back(count);
+    const std::int64_t step = amount / kCountSteps;
+    for (int i = 0; i < kCountSteps; ++i) {
+        // The last step carries what the equal steps leave over.
+        const std::int64_t delta = i + 1 < kCountSteps ? step : count->total - count->applied;
+        Player().UpdateCoin(delta);
+        count->applied += delta;
+        if (i + 1 == kCountSteps) std::erase(counts_, count);
+        UpdateCash();
+        co_await engine::WaitSeconds{0.01f};
+    }
+}
+
+engine::Routine GamePlayVideoPoker::ButtonAnim(engine::Ref<engine::Element> go) {
+    co_await ScaleOver(go, 1.0f, 1.1f, 0.1f);
+    if (!go) co_return;
+    co_await engine::WaitSeconds{0.1f};
+    co_await ScaleOver(go, 1.1f, 1.0f, 0.1f);
+}
+
+engine::Routine GamePlayVideoPoker::ScaleOver(engine::Ref<engine::Element> go, float from, float to,
+                                              float seconds) {
+    const double start = engine::Time().time();
+    while (go && engine::Time().time() - start < seconds) {
+        const float t = static_cast<float>((engine::Time().time() - start) / seconds);
+        go->localScale = engine::Vector3::Uniform(engine::Lerp(from, to, t));
+        co_await engine::NextFrame{};
+    }
+    if (go) go->localScale = engine::Vector3::Uniform(to);
+}
+
+// --- Double or Nothing ---
+
+void GamePlayVideoPoker::ShowDoubleNothingGame() {
+    if (auto* sm = Sound()) sm->PlayClickSound();
+    // The stake moves to the panel, which credits it on close (or when the table goes).
+    winPending_ = false;
+    if (!DoubleOrNothingPanel.Valid()) return;
+    engine::Element& panel = engine::Instantiate(DoubleOrNothingPanel, canvas, false);
+    presentation::OpenPopUp(panel, 0.8f);
+}
+
+// --- chest and new-player gift ---
+
+void GamePlayVideoPoker::FillChestBar(int amt) {
+    auto& player = Player();
+    // The tier of the chests collected so far applies at once, also right after a collect.
+    player.GetChestRecievedCount();
+    const std::int32_t goal = std::max(player.maxChestAmount, 1);
+    auto* anim = topChest ? topChest->GetComponent<engine::Animator>() : nullptr;
+    const auto showOpen = [&] {
+        if (anim) anim->SetTrigger("ChestAnim");
+        if (chestFillText) chestFillText->text = "OPEN";
+    };
+    if (player.GetChestCount() >= goal) {
+        showOpen();
+        if (chestFillbar) chestFillbar->fillAmount = 1;
+        return;
+    }
+    if (anim) anim->SetTrigger("ChestIdle");
+    player.UpdateChest(amt);
+    const std::int32_t count = player.GetChestCount();
+    const float ratio = static_cast<float>(count) / static_cast<float>(goal);
+    // Halves go to the even neighbour: 0.5 % shows 0 %, 1.5 % shows 2 %.
+    const float percent = std::nearbyint(ratio * 100.0f);
+    if (chestFillText) chestFillText->text = std::to_string(static_cast<long long>(percent)) + " %";
+    if (chestFillbar) chestFillbar->fillAmount = engine::Clamp01(ratio);
+    if (count >= goal) showOpen();
+}
+
+void GamePlayVideoPoker::OnClickTopChest() {
+    auto& player = Player();
+    player.GetChestRecievedCount();
+    if (player.GetChestCount() < player.maxChestAmount) return;
+    // One reward pop-up at a time: a second would pay the same chest again.
+    if (chestPopUp_) return;
+    if (auto* sm = Sound()) sm->PlayClickSound();
+    if (!getReardThroughChest.Valid()) return;
+    engine::Element& pop = engine::Instantiate(getReardThroughChest, canvas, false);
+    chestPopUp_ = &pop;
+    presentation::OpenPopUp(pop, 1.0f);
+}
+
+void GamePlayVideoPoker::ShowNewPlayerBonusPopup() {
+    if (!newPlayerBonus.Valid()) return;
+    engine::Element& panel = engine::Instantiate(newPlayerBonus, canvas, false);
+    StartEnableTouch(panel);
+    presentation::OpenPopUp(panel, 1.0f);
 }
 
 }  // namespace quorl::VideoPoker

@@ -1,20 +1,144 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cards/Deck.h"
 #include "platform/engine/component.h"
+#include "platform/engine/element.h"
+#include "platform/engine/ui.h"
+#include "platform/engine/world.h"
 
 namespace quorl::VideoPoker {
 
-// The poker table screen. (Placeholder until the table lands: only what the dealer calls.)
+// The poker table screen: dresses itself for the variant, takes the bet, drives the Deal/Draw
+// button around the dealer, counts chips out and in, announces wins, and hosts Double or
+// Nothing, the chest and the new-player gift.
 class GamePlayVideoPoker : public engine::Component {
   public:
+    // Per variant, indexed by GameMode.
+    std::vector<engine::Picture> backgrounds, bottomSprites, topSprites, chipbaseSprites,
+        cardTypebackground, gameTypeLogo;
+
+    engine::Element* canvas = nullptr;
+    engine::Element* currentGameLogo = nullptr;
+    engine::Element* selectBet = nullptr;
+    engine::Element* noCash = nullptr;
+    engine::Template settings;
+    engine::Element* dealAgainPopup = nullptr;
+    engine::Template newPlayerBonus;
+    engine::Template coinReceivedPop;
+    engine::Element* chips = nullptr;
+    engine::Element* bet = nullptr;
+    engine::Element* maxBet = nullptr;
+    engine::Element* Store = nullptr;
+    engine::Element* holdText = nullptr;
+    std::vector<engine::Element*> pokerHandTitle;
+    std::vector<engine::Picture> jackBNormalSprite, jackBWinSprite, tenBNormalSprite, tenBWinSprite,
+        ducesNormalSprite, ducesWinSprite, jokerPNormalSprite, JokerPWinSprite;
+    engine::Image* chestFillbar = nullptr;
+    engine::Text* chestFillText = nullptr;
+    engine::Template getReardThroughChest;
+    engine::Element* topChest = nullptr;
+    engine::Template DoubleOrNothingPanel;
+    std::vector<engine::Template> winPopUps;  // you win, big win, mega win, jackpot
+
+    // Found below the table's own element at set-up.
+    engine::Image* background = nullptr;
+    engine::Image* bottomSprite = nullptr;
+    engine::Image* topSprite = nullptr;
+    engine::Image* chipBaseSprite = nullptr;
+    engine::Element* bottomChips = nullptr;
+    Deck* deck = nullptr;
+    engine::Element* dealButton = nullptr;
+
+    engine::Picture currentCardBG;
     // True while the next Deal/Draw press deals a new hand; the cards read it.
     bool bDeal = true;
+    std::array<std::int32_t, 9> betAmounts{1000,  2000,   5000,   10000,  25000,
+                                           50000, 100000, 500000, 1000000};
+    std::array<std::int64_t, 5> bottomBarBetAmounts{10, 20, 30, 40, 50};
+    std::int64_t currentBetAmount = 0;
+    std::int64_t maxBetAmount = 0;
+    int bottomChipIndex = 0;
+    std::int64_t winAmount = 0;
 
-    void ResetWinCardImage() {}
-    void SetWinCardImage(int) {}
-    void ShowingWinPanel(int, int) {}
+    void Start() override;
+    // Leaving the table settles what is still in flight: running counts finish at once and a
+    // judged win that was neither collected nor staked is credited.
+    void OnDestroy() override;
+
+    // Set-up, bets and credits.
+    void UpdateUI(int index);
+    void UpdateBottomBar(std::int64_t initialAmount);
+    void ResetBottomBarChips();
+    void ChipClicked(std::int64_t amount, engine::Element* chipObject, int index);
+    void ChooseBetAmount(std::int64_t amount);
+    void UpdateBet();
+    void ShowBetAmounts();
+    void SelectBetAmount(std::int64_t amount);
+    void ShowMaxBetAmount();
+    void OnClickMaxBet();
+    void ShowNoCash();
+    void UpdateCash();
+    void ShowCoinReceivedPop(int coin);
+    void SetWinAmountInPokerHand();
+    void ResetWinCardImage();
+    void SetWinCardImage(int index);
+    void BackButton();
+    void OpenStore();
+    void OpenSettings();
+
+    // Round flow and payouts.
+    void Deal();
+    void ShowingWinPanel(int score, int pokerHand);
     engine::Routine ShowingDealAgain();
-    void FillChestBar(int) {}
+    void ShowDealAgain();
+    void OnClickCollectBtn();
+    void CollectAmount(std::int64_t amt);
+    engine::Routine IncrementCoin(std::int64_t winAmt);
+    engine::Routine DecrementCoin(std::int64_t decAmt);
+    engine::Routine ButtonAnim(engine::Ref<engine::Element> go);
+
+    // Double or Nothing.
+    void ShowDoubleNothingGame();
+
+    // Chest and new-player gift.
+    void FillChestBar(int amt);
+    void OnClickTopChest();
+    void ShowNewPlayerBonusPopup();
+
+    // The bet counted out at the last deal; the round's win is paid on it.
+    std::int64_t roundBetAmount() const { return roundBet_; }
+    // A judged win waits in winAmount, neither collected nor staked.
+    bool winPending() const { return winPending_; }
+    // Count-ups and count-downs still running.
+    size_t runningCounts() const { return counts_.size(); }
+
+  private:
+    struct CoinCount {
+        std::int64_t total = 0;
+        std::int64_t applied = 0;
+    };
+
+    engine::Routine dealState();
+    engine::Routine ShowWinPanelWithDelay(int pokerHand);
+    engine::Routine CountCoins(std::int64_t amount);
+    engine::Routine ScaleOver(engine::Ref<engine::Element> go, float from, float to, float seconds);
+    const std::vector<std::int32_t>& VariantBets() const;
+    const std::vector<engine::Picture>& RowPictures(bool win) const;
+    int ModeIndex() const;
+    engine::Element* FirstChip() const;
+    void SetChipsInteractable(bool on);
+    static void SetInteractable(engine::Element* e, bool on);
+    static void SetAmount(engine::Element* e, const std::string& text);
+
+    std::int64_t roundBet_ = 0;
+    bool winPending_ = false;
+    engine::Ref<engine::Element> chestPopUp_;
+    std::vector<std::shared_ptr<CoinCount>> counts_;
 };
 
 }  // namespace quorl::VideoPoker

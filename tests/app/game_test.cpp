@@ -9,6 +9,8 @@
 #include <string>
 
 #include "player/VideoPokerController.h"
+#include "scenes/content.h"
+#include "table/NewPlayerDeal.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +65,8 @@ TEST_F(GameTest, AFreshInstallStartsWithTheSeededBalanceOnDisk) {
     {
         auto game = Start();
         ASSERT_TRUE(game);
-        EXPECT_EQ(game->engine().world().activeSceneName(), "Splash");
+        // Until the main menu exists the game opens the table.
+        EXPECT_EQ(game->engine().world().activeSceneName(), "GamePlayVideoPoker");
         ASSERT_NE(VideoPokerController::Instance, nullptr);
         EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 500000);
     }
@@ -128,7 +131,8 @@ TEST_F(GameTest, AModeWithoutTheTableSceneStaysAtTheStartAndSaysSo) {
         EXPECT_EQ(game->engine().world().activeSceneName(), "GamePlayVideoPoker");
         EXPECT_EQ(VideoPokerController::Instance->mode, quorl::VideoPoker::GameMode::DEUCES_WILD);
     } else {
-        EXPECT_EQ(game->engine().world().activeSceneName(), "Splash");
+        // Until the main menu exists the game opens the table.
+        EXPECT_EQ(game->engine().world().activeSceneName(), "GamePlayVideoPoker");
         EXPECT_TRUE(LogHas(*game, "The table scene is not available yet"));
     }
 }
@@ -169,6 +173,53 @@ TEST_F(GameTest, FreshLeavesADirectoryInTheWayAndSaysSo) {
     EXPECT_FALSE(app::RemoveGameFiles(data, error));
     EXPECT_EQ(error, (data / "settings.json").string() + " is not a file; left as it is");
     EXPECT_TRUE(fs::exists(data / "settings.json" / "inside"));
+}
+
+}  // namespace
+
+namespace {
+
+class GameContentTest : public GameTest {
+  protected:
+    void TearDown() override {
+        scenes::SetContent({});
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(GameContentTest, TheContentFileFeedsTheScenes) {
+    const fs::path file = dir / "content.json";
+    WriteFile(file, R"({"newPlayerGift": 250000, "betAmtForJackorBetter": [500, 5000]})");
+    auto game = Start({.contentFile = file});
+    ASSERT_TRUE(game);
+    game->engine().Step(1.0f / 60);
+    EXPECT_EQ(VideoPokerController::Instance->betAmtForJackorBetter,
+              (std::vector<std::int32_t>{500, 5000}));
+    auto* gift = engine::FindObjectOfType<quorl::VideoPoker::NewPlayerDeal>();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->dealAmt, 250000);
+}
+
+TEST_F(GameContentTest, ABadContentValueStopsTheStartNamingFieldAndRule) {
+    const fs::path file = dir / "content.json";
+    WriteFile(file, R"({"betAmtForDucesWild": [2000, 1000]})");
+    std::string error;
+    auto game = app::Game::Create({.dataDir = dir / "data", .contentFile = file}, error);
+    EXPECT_FALSE(game);
+    EXPECT_EQ(error, file.string() +
+                         ": betAmtForDucesWild: must be in ascending order, each level above "
+                         "the last");
+    EXPECT_FALSE(fs::exists(dir / "data"));  // nothing was started
+    EXPECT_FALSE(
+        app::Game::Create({.dataDir = dir / "data", .contentFile = dir / "none.json"}, error));
+    EXPECT_EQ(error, (dir / "none.json").string() + ": cannot be read");
+}
+
+TEST(ShippedContent, TheDefaultContentFileLoads) {
+    std::string error;
+    EXPECT_TRUE(app::LoadContentFile(app::DefaultContentFile(), error)) << error;
+    EXPECT_EQ(scenes::CurrentContent().payOutMultiplier,
+              (std::vector<std::int32_t>{1, 2, 2, 4, 6, 8, 20, 50, 100, 200}));
 }
 
 }  // namespace

@@ -368,4 +368,35 @@ TEST_F(ScriptRunnerTest, BalanceReadsThePlayerState) {
     EXPECT_EQ(err.str(), "line 3: expect-balance: balance is 1234500, not 1234567\n");
 }
 
+TEST_F(ScriptRunnerTest, ModeSetsTheVariantOfTheNextTable) {
+    EXPECT_EQ(Run("mode DEUCES_WILD"), 1);
+    EXPECT_EQ(err.str(), "line 1: mode: the player state is not there\n");
+    auto& vpc = world()
+                    .CreateRoot("VideoPokerController")
+                    .AddComponent<quorl::VideoPoker::VideoPokerController>();
+    EXPECT_EQ(Run("mode JOKER_POKER"), 0);
+    EXPECT_EQ(vpc.mode, quorl::VideoPoker::GameMode::JOKER_POKER);
+    err.str("");
+    EXPECT_EQ(Run("mode BLACKJACK"), 1);
+    EXPECT_EQ(err.str(), "line 1: mode: no variant named 'BLACKJACK'\n");
+    EXPECT_EQ(vpc.mode, quorl::VideoPoker::GameMode::JOKER_POKER);
+}
+
+TEST_F(ScriptRunnerTest, ExpectInteractableChecksTheButtonLock) {
+    auto& deal = world().CreateRoot("Deal");
+    auto& button = deal.AddComponent<engine::Button>();
+    world().CreateRoot("Label");
+    EXPECT_EQ(Run("expect-interactable Deal true"), 0);
+    button.interactable = false;
+    EXPECT_EQ(Run("expect-interactable Deal false\nexpect-interactable Deal true"), 1);
+    EXPECT_EQ(err.str(), "line 2: expect-interactable: 'Deal' is locked\n");
+    err.str("");
+    EXPECT_EQ(Run("expect-interactable Label false"), 1);
+    EXPECT_EQ(err.str(), "line 1: expect-interactable: 'Label' has no button\n");
+    err.str("");
+    EXPECT_EQ(Run("expect-interactable Deal maybe"), 1);
+    EXPECT_EQ(err.str(),
+              "line 1: expect-interactable: usage: expect-interactable PATH true|false\n");
+}
+
 }  // namespace

@@ -194,8 +194,12 @@ void World::DestroyAllNow() {
     }
     auto roots = std::move(roots_);
     roots_.clear();
+    // The scene's elements go before the surviving ones, as on a scene load, so a screen
+    // that settles its state on the way out still finds the process-wide objects.
     for (auto& r : roots)
-        RunDestroyHooks(*r);
+        if (!r->survives_) RunDestroyHooks(*r);
+    for (auto& r : roots)
+        if (r->survives_) RunDestroyHooks(*r);
     roots.clear();
     pendingDestroy_.clear();
     delayed_.clear();

@@ -124,6 +124,25 @@ TEST_F(EngineTest, SceneLoadKeepsSurvivorsOnly) {
     EXPECT_NE(eng.world().FindRoot("Menu"), nullptr);
 }
 
+TEST_F(EngineTest, ShutdownDestroysSceneElementsBeforeSurvivors) {
+    std::vector<std::string> trace;
+    eng.world().RegisterScene("S", [&](World& w) {
+        auto& keeper = w.CreateRoot("Keeper");
+        w.MarkSurvives(keeper);
+        auto& k = keeper.AddComponent<Hooks>();
+        k.trace = &trace;
+        k.tag = "keeper";
+        auto& s = w.CreateRoot("Screen").AddComponent<Hooks>();
+        s.trace = &trace;
+        s.tag = "screen";
+    });
+    eng.world().LoadSceneNow("S");
+    trace.clear();
+    eng.Shutdown();
+    EXPECT_EQ(trace, (std::vector<std::string>{"screen:disable", "screen:destroy", "keeper:disable",
+                                               "keeper:destroy"}));
+}
+
 TEST_F(EngineTest, FindByPathAndTemplates) {
     auto& canvas = eng.world().CreateRoot("Canvas");
     canvas.localScale = {2, 2, 1};

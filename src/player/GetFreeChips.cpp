@@ -1,0 +1,36 @@
+#include "player/GetFreeChips.h"
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "player/VideoPokerController.h"
+#include "table/GamePlayVideoPoker.h"
+
+namespace quorl::VideoPoker {
+
+void GetFreeChips::Awake() {
+    if (auto* player = VideoPokerController::Instance)
+        if (winAmt) winAmt->text = std::to_string(player->rewardThroughChest) + " Chips";
+    // No rewarded videos yet: the double button stays unpressable.
+    if (engine::Element* doubleButton = element().Find("Image/Image"))
+        if (auto* b = doubleButton->GetComponent<engine::Button>()) b->interactable = false;
+}
+
+void GetFreeChips::CloseClick() {
+    if (collected_) return;
+    collected_ = true;
+    if (auto* player = VideoPokerController::Instance) {
+        player->GetChestRecievedCount();
+        player->UpdateCoin(player->rewardThroughChest);
+        player->IncrementChestRecievedCount();
+        player->ResetChest();
+        if (engine::Scenes().activeSceneName() == "GamePlayVideoPoker")
+            if (auto* table = engine::FindObjectOfType<GamePlayVideoPoker>()) {
+                table->FillChestBar(0);
+                table->UpdateCash();
+            }
+    }
+    engine::Destroy(&element(), 1.0f);
+}
+
+}  // namespace quorl::VideoPoker

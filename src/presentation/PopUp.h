@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/component.h"
+
+namespace engine {
+class Element;
+}
+
+// The common behaviour of a pop-up panel: touches on its background come on a moment after it
+// opens, and it closes with or without the shrinking animation. Sits on the panel's root, whose
+// own image is the background.
+class PopUp : public engine::Component {
+  public:
+    bool isDailyBonus = false;
+    bool isVideoPopUP = false;
+    std::int32_t dailyLoginRewardAmount = 0;
+
+    void StartEnableTouch();
+    void EnableTouch();
+    void ClosePopUp();
+    void DisableObject();
+    void QuitGame();
+};
+
+namespace presentation {
+
+// The opening every screen gives a pop-up: its child "Image" starts at scale 0.1 and grows to
+// maxScale on the screen's shared animation routines.
+void OpenPopUp(engine::Element& panel, float maxScale);
+// Turns touches on the panel's own background image on or off.
+void SetTouchable(engine::Element& panel, bool on);
+
+}  // namespace presentation

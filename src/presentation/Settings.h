@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ui.h"
+
+// The settings panel: the sound, music and vibration switches drawn as on/off pictures, and the
+// contact, rate and more-apps links. Sits on the panel's root, whose own image is the
+// background.
+class Settings : public engine::Component {
+  public:
+    std::array<engine::Picture, 2> soundSprite;  // 0: off, 1: on
+    engine::Element* soundObj = nullptr;
+    engine::Element* musicObj = nullptr;
+    engine::Element* vibrationObj = nullptr;
+    std::string contactUsURL;
+    std::string rateUsURL;
+    std::string MoreAppsURL;
+
+    void Start() override;
+
+    void CheckSoundState();
+    void CheckMusicState();
+    void CheckVibrationState();
+    void ToggleSound();
+    void ToggleMusic();
+    void ToggleVibraion();
+    void ContactUs();
+    void RateUs();
+    void MoreApps();
+    void Share();
+    void Menu();
+    // Closes with the "exit" animation; the panel is made anew on each opening, so it is
+    // destroyed rather than left hidden.
+    void CloseSettings();
+    void StartEnableTouch();
+    void EnableTouch();
+    void DisableObject();
+    void OpenSettingPanel() {}
+    void History() {}
+
+  private:
+    void Draw(engine::Element* row, bool on);
+    bool closing_ = false;
+};

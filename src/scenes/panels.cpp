@@ -1,0 +1,88 @@
+#include "scenes/panels.h"
+
+#include "platform/engine/ui.h"
+#include "player/GetFreeChips.h"
+#include "presentation/PopUp.h"
+#include "presentation/Settings.h"
+#include "scenes/content.h"
+#include "scenes/ui_build.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Vector3;
+using namespace scenes::ui;
+
+// The "exit" clip: the side panel slides off to the right while it shrinks.
+engine::AnimationClip ExitClip() {
+    engine::AnimationClip clip;
+    clip.length = 0.5f;
+    clip.position = {{0, {0, 0, 0}}, {0.5f, {1100, 0, 0}}};
+    clip.scale = {{0, Vector3::One()}, {0.5f, Vector3::Uniform(0.6f)}};
+    return clip;
+}
+
+}  // namespace
+
+engine::Template SettingsTemplate() {
+    return engine::Template("Settings", [](engine::Element& root) {
+        const Content& c = CurrentContent();
+        auto& s = root.AddComponent<Settings>();
+        root.AddComponent<PopUp>();
+        s.soundSprite = {engine::Picture{"toggle_off"}, engine::Picture{"toggle_on"}};
+        s.contactUsURL = c.contactUsURL;
+        s.rateUsURL = c.rateUsURL;
+        s.MoreAppsURL = c.moreAppsURL;
+
+        engine::Element& body = PanelRoot(root, {860, 1180}, "");
+        engine::Element& side = Node(body, "SidePopUp", {}, {860, 1180});
+        side.AddComponent<engine::Animator>().clips["exit"] = ExitClip();
+        Picture(side, "Panel", "panel", {}, {860, 1180});
+        Label(side, "Title", "SETTINGS", {0, 500}, {700, 90}, 64, kGold).bold = true;
+
+        Settings* settings = &s;
+        const auto row = [&](const char* name, const char* label, const char* icon, float y,
+                             void (Settings::*toggle)()) -> engine::Element* {
+            engine::Button& b = PressButton(side, name, "panel_dark", {0, y}, {720, 120}, "",
+                                            [settings, toggle] { (settings->*toggle)(); });
+            engine::Element& e = b.element();
+            Picture(e, "Icon", icon, {-290, 0}, {80, 80});
+            Label(e, "Label", label, {-60, 0}, {360, 80}, 46, kWhite, engine::Text::Align::Left);
+            Picture(e, "Image", "toggle_on", {250, 0}, {150, 70});
+            return &e;
+        };
+        s.soundObj = row("Sound", "Sound", "icon_sound", 330, &Settings::ToggleSound);
+        s.musicObj = row("Music", "Music", "icon_music", 190, &Settings::ToggleMusic);
+        s.vibrationObj =
+            row("Vibration", "Vibration", "icon_vibration", 50, &Settings::ToggleVibraion);
+
+        PressButton(side, "ContactUs", "button_blue", {0, -110}, {600, 110}, "CONTACT US",
+                    [settings] { settings->ContactUs(); });
+        PressButton(side, "RateUs", "button_green", {0, -240}, {600, 110}, "RATE US",
+                    [settings] { settings->RateUs(); });
+        PressButton(side, "MoreApps", "button_gold", {0, -370}, {600, 110}, "MORE APPS",
+                    [settings] { settings->MoreApps(); });
+        PressButton(side, "Close", "button_red", {0, -500}, {360, 100}, "CLOSE",
+                    [settings] { settings->CloseSettings(); });
+    });
+}
+
+engine::Template ChestRewardTemplate() {
+    return engine::Template("ChestReward", [](engine::Element& root) {
+        auto& chips = root.AddComponent<quorl::VideoPoker::GetFreeChips>();
+        root.AddComponent<PopUp>();
+        engine::Element& body = PanelRoot(root, {860, 920}, "panel_gold", Touch::AtOnce);
+        Label(body, "Title", "CHEST REWARD", {0, 370}, {760, 90}, 64, kDark).bold = true;
+        Picture(body, "Chest", "chest_open", {0, 140}, {300, 260});
+        chips.winAmt = &Label(body, "Amount", "", {0, -60}, {760, 100}, 72, kDark);
+        auto* self = &chips;
+        PressButton(body, "Collect", "button_green", {-200, -300}, {340, 130}, "COLLECT",
+                    [self] { self->CloseClick(); });
+        // The double button is "Image/Image": twice the chips for a rewarded video.
+        PressButton(body, "Image", "button_gold", {200, -300}, {340, 130}, "2X VIDEO",
+                    [self] { self->OnClickGetDoubleReawrd(); });
+    });
+}
+
+}  // namespace scenes

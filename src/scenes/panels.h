@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/engine/world.h"
+
+// Pop-up templates that more than one screen opens.
+namespace scenes {
+
+// The settings panel: sound, music and vibration switches and the three links. Closing it
+// destroys it, so each opening makes a new one.
+engine::Template SettingsTemplate();
+// The chest reward pop-up: the chest's chips, its collect and its (video) double button.
+engine::Template ChestRewardTemplate();
+
+}  // namespace scenes

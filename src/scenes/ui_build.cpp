@@ -1,0 +1,61 @@
+#include "scenes/ui_build.h"
+
+namespace scenes::ui {
+
+namespace {
+constexpr engine::Vector2 kCanvas{1080, 1920};
+}
+
+engine::Element& Node(engine::Element& parent, const std::string& name, engine::Vector3 pos,
+                      engine::Vector2 size) {
+    engine::Element& e = parent.CreateChild(name);
+    e.localPosition = pos;
+    e.size = size;
+    return e;
+}
+
+engine::Image& Picture(engine::Element& parent, const std::string& name, const std::string& picture,
+                       engine::Vector3 pos, engine::Vector2 size) {
+    auto& img = Node(parent, name, pos, size).AddComponent<engine::Image>();
+    img.sprite = {picture};
+    return img;
+}
+
+engine::Text& Label(engine::Element& parent, const std::string& name, const std::string& text,
+                    engine::Vector3 pos, engine::Vector2 size, float fontSize, engine::Color color,
+                    engine::Text::Align align) {
+    auto& t = Node(parent, name, pos, size).AddComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = color;
+    t.align = align;
+    return t;
+}
+
+engine::Button& PressButton(engine::Element& parent, const std::string& name,
+                            const std::string& picture, engine::Vector3 pos, engine::Vector2 size,
+                            const std::string& label, std::function<void()> action,
+                            float fontSize) {
+    engine::Image& img = Picture(parent, name, picture, pos, size);
+    img.raycastTarget = true;
+    auto& button = img.element().AddComponent<engine::Button>();
+    if (action) button.SetAction(std::move(action));
+    if (!label.empty()) {
+        auto& t = Label(img.element(), "Text", label, {}, size, fontSize);
+        t.bold = true;
+    }
+    return button;
+}
+
+engine::Element& PanelRoot(engine::Element& root, engine::Vector2 bodySize,
+                           const std::string& bodyPicture, Touch touch) {
+    root.size = kCanvas;
+    auto& bg = root.AddComponent<engine::Image>();
+    bg.sprite = {"overlay_dim"};
+    bg.raycastTarget = touch == Touch::AtOnce;
+    engine::Element& body = Node(root, "Image", {}, bodySize);
+    if (!bodyPicture.empty()) body.AddComponent<engine::Image>().sprite = {bodyPicture};
+    return body;
+}
+
+}  // namespace scenes::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/element.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ui.h"
+
+// Small builders for the scenes' element trees: an element with a picture, a label or a
+// button, placed in the parent's coordinates.
+namespace scenes::ui {
+
+inline constexpr engine::Color kWhite{1, 1, 1, 1};
+inline constexpr engine::Color kGold{1.0f, 0.84f, 0.25f, 1};
+inline constexpr engine::Color kDark{0.08f, 0.08f, 0.12f, 1};
+inline constexpr engine::Color kRed{0.95f, 0.25f, 0.2f, 1};
+
+engine::Element& Node(engine::Element& parent, const std::string& name, engine::Vector3 pos,
+                      engine::Vector2 size);
+engine::Image& Picture(engine::Element& parent, const std::string& name, const std::string& picture,
+                       engine::Vector3 pos, engine::Vector2 size);
+engine::Text& Label(engine::Element& parent, const std::string& name, const std::string& text,
+                    engine::Vector3 pos, engine::Vector2 size, float fontSize,
+                    engine::Color color = kWhite,
+                    engine::Text::Align align = engine::Text::Align::Center);
+// A pressable picture with an optional centred "Text" label.
+engine::Button& PressButton(engine::Element& parent, const std::string& name,
+                            const std::string& picture, engine::Vector3 pos, engine::Vector2 size,
+                            const std::string& label, std::function<void()> action,
+                            float fontSize = 44);
+// A panel root: a full-screen dimmed background with the body "Image" in the middle. Panels
+// that an opener makes touchable later start with touches off; the others block at once.
+enum class Touch { Later, AtOnce };
+engine::Element& PanelRoot(engine::Element& root, engine::Vector2 bodySize,
+                           const std::string& bodyPicture, Touch touch = Touch::Later);
+
+}  // namespace scenes::ui

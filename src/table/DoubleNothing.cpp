@@ -1,0 +1,227 @@
+#include "table/DoubleNothing.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "player/VideoPokerController.h"
+#include "presentation/CoroutineUtility.h"
+#include "presentation/SoundManager.h"
+#include "table/GamePlayVideoPoker.h"
+
+using quorl::VideoPoker::GameMode;
+using quorl::VideoPoker::VideoPokerController;
+
+namespace {
+
+void Click() {
+    if (auto* sm = SoundManager::Instance) sm->PlayClickSound();
+}
+
+std::string N0(std::int64_t v) {
+    return engine::CurrentCulture().FormatN0(v);
+}
+
+void SetPicture(engine::Element* e, const engine::Picture& p) {
+    if (!e) return;
+    if (auto* img = e->GetComponent<engine::Image>()) img->sprite = p;
+}
+
+}  // namespace
+
+void DoubleNothing::Awake() {
+    table_ = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>();
+    if (winParticle) winParticle->Stop();
+    allCardSprites.clear();
+    for (const auto* list : {&heartCards, &DiamondCards, &spadeCards, &clubCards})
+        allCardSprites.insert(allCardSprites.end(), list->begin(), list->end());
+    currentWinAmt = table_ ? table_->winAmount : 0;
+    UpdateWinAmount();
+    if (card) cardStartPos = card->localPosition;
+}
+
+void DoubleNothing::OnDestroy() {
+    if (phase_ == Phase::Closing || currentWinAmt == 0) return;
+    auto* player = VideoPokerController::Instance;
+    if (!player) return;
+    const std::int64_t stake = currentWinAmt;
+    currentWinAmt = 0;
+    player->UpdateCoin(stake);
+    engine::LogLine("Leaving the table: the Double or Nothing stake of " + std::to_string(stake) +
+                    " is credited");
+}
+
+void DoubleNothing::UpdateWinAmount() {
+    engine::Picture back = jackOrBetterBg;
+    switch (VideoPokerController::Instance ? VideoPokerController::Instance->mode
+                                           : GameMode::JACKS_OR_BETTER) {
+        case GameMode::DEUCES_WILD:
+            back = ducesWildBg;
+            break;
+        case GameMode::TEN_OR_BETTER:
+            back = tenOrBetterBg;
+            break;
+        case GameMode::JOKER_POKER:
+            back = jokerPokerBG;
+            break;
+        default:
+            break;
+    }
+    for (engine::Element* e : allCards)
+        SetPicture(e, back);
+    SetPicture(card, back);
+    using quorl::VideoPoker::SaturatingMul;
+    if (currentWin) currentWin->text = N0(currentWinAmt);
+    if (twoXWin) twoXWin->text = N0(SaturatingMul(currentWinAmt, 2));
+    if (fourXWin) fourXWin->text = N0(SaturatingMul(currentWinAmt, 4));
+}
+
+void DoubleNothing::Guess(bool& flag, int multiplier, const std::vector<engine::Picture>& own) {
+    Click();
+    // One guess at a time: while the card turns, resets or after a loss, a press only clicks.
+    if (phase_ != Phase::Waiting) return;
+    if (currentWinAmt < 1) return;
+    auto* player = VideoPokerController::Instance;
+    const auto& source =
+        player && player->GetDoubleNothingGameWinCount() != 0 ? allCardSprites : own;
+    if (source.empty()) return;
+    winMutiplier = multiplier;
+    flag = true;
+    selectedSprite =
+        source[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(source.size())))];
+    phase_ = Phase::Turning;
+    StartRoutine(RotateCard(card));
+}
+
+void DoubleNothing::OnClickSpade() {
+    Guess(bSpade, 4, spadeCards);
+}
+void DoubleNothing::OnClickClub() {
+    Guess(bClub, 4, clubCards);
+}
+void DoubleNothing::OnClickHeart() {
+    Guess(bHeart, 4, heartCards);
+}
+void DoubleNothing::OnClickDiamond() {
+    Guess(bDiamond, 4, DiamondCards);
+}
+void DoubleNothing::OnClickRed() {
+    Guess(bRed, 2, heartCards);
+}
+void DoubleNothing::OnClickBlack() {
+    Guess(bBlack, 2, spadeCards);
+}
+
+engine::Routine DoubleNothing::RotateCard(engine::Ref<engine::Element> go) {
+    if (winParticle) winParticle->Stop();
+    if (auto* sm = SoundManager::Instance) sm->PlayCardFlipSound();
+    if (!go) co_return;
+    const engine::Vector3 fromRotation = go->localRotation;
+    const engine::Vector3 fromScale = go->localScale;
+    const engine::Vector3 to = cardEndPos ? cardEndPos->localPosition : cardStartPos;
+    const double start = engine::Time().time();
+    while (engine::Time().time() - start < 0.25) {
+        const float t = static_cast<float>((engine::Time().time() - start) / 0.25);
+        go->localRotation = engine::Lerp(fromRotation, {0, 90, 0}, t);
+        go->localScale = engine::Lerp(fromScale, engine::Vector3::Uniform(1.2f), t);
+        go->localPosition = engine::Lerp(cardStartPos, to, t);
+        co_await engine::NextFrame{};
+        if (!go) co_return;
+    }
+    go->localRotation = {0, 90, 0};
+    go->localScale = engine::Vector3::Uniform(1.2f);
+    co_await RotateCradWithImage(go);
+}
+
+engine::Routine DoubleNothing::RotateCradWithImage(engine::Ref<engine::Element> go) {
+    if (!go) co_return;
+    SetPicture(go.get(), selectedSprite);
+    const engine::Vector3 fromScale = go->localScale;
+    const double start = engine::Time().time();
+    while (engine::Time().time() - start < 0.1) {
+        const float t = static_cast<float>((engine::Time().time() - start) / 0.1);
+        go->localRotation = engine::Lerp({0, 90, 0}, {0, 0, 0}, t);
+        go->localScale = engine::Lerp(fromScale, engine::Vector3::One(), t);
+        co_await engine::NextFrame{};
+        if (!go) co_return;
+    }
+    go->localRotation = {0, 0, 0};
+    go->localScale = engine::Vector3::One();
+    CheckForWin();
+}
+
+bool DoubleNothing::Holds(const std::vector<engine::Picture>& list, const engine::Picture& p) {
+    return std::find(list.begin(), list.end(), p) != list.end();
+}
+
+void DoubleNothing::CheckForWin() {
+    const engine::Picture& c = selectedSprite;
+    int right = -1;  // -1: no guess pending
+    if (bClub)
+        right = Holds(clubCards, c);
+    else if (bSpade)
+        right = Holds(spadeCards, c);
+    else if (bDiamond)
+        right = Holds(DiamondCards, c);
+    else if (bHeart)
+        right = Holds(heartCards, c);
+    else if (bRed)
+        right = Holds(heartCards, c) || Holds(DiamondCards, c);
+    else if (bBlack)
+        right = Holds(spadeCards, c) || Holds(clubCards, c);
+    if (right == 1)
+        WinGame();
+    else if (right == 0)
+        LooseGame();
+    else if (phase_ == Phase::Turning)
+        phase_ = Phase::Waiting;
+    bClub = bSpade = bDiamond = bHeart = bRed = bBlack = false;
+}
+
+void DoubleNothing::WinGame() {
+    if (auto* player = VideoPokerController::Instance) player->IncrementDoubleNothingWinCount();
+    if (winParticle) winParticle->Play();
+    if (auto* sm = SoundManager::Instance) sm->PlayMiniWinSound();
+    engine::LogLine("win");
+    currentWinAmt = quorl::VideoPoker::SaturatingMul(currentWinAmt, winMutiplier);
+    phase_ = Phase::Resetting;
+    ResetWin();
+}
+
+void DoubleNothing::LooseGame() {
+    if (auto* player = VideoPokerController::Instance) player->IncrementDoubleNothingWinCount();
+    if (auto* sm = SoundManager::Instance) sm->PlayMiniLooseSound();
+    currentWinAmt = 0;
+    phase_ = Phase::Lost;
+    Invoke("OnclickClose", 2.0f, [this] { OnclickClose(); });
+    engine::LogLine("Loose");
+}
+
+void DoubleNothing::ResetWin() {
+    Invoke("ResetWin", 1.2f, [this] {
+        if (card) {
+            card->localRotation = {0, 0, 0};
+            card->localPosition = cardStartPos;
+        }
+        UpdateWinAmount();
+        if (phase_ == Phase::Resetting) phase_ = Phase::Waiting;
+    });
+}
+
+void DoubleNothing::OnclickClose() {
+    Click();
+    // Closing acts once, and not while the card turns: that guess is already made.
+    if (phase_ == Phase::Closing || phase_ == Phase::Turning) return;
+    phase_ = Phase::Closing;
+    if (auto* cu = engine::FindObjectOfType<quorl::Utils::CoroutineUtility>())
+        cu->ClosePopUpEffect(element().Find("Image"), 0.3f);
+    const std::int64_t stake = currentWinAmt;
+    currentWinAmt = 0;
+    if (table_) {
+        table_->CollectAmount(stake);
+        table_->UpdateCash();
+        table_->winAmount = 0;
+    } else if (auto* player = VideoPokerController::Instance) {
+        player->UpdateCoin(stake);
+    }
+    engine::Destroy(&element(), 0.5f);
+}

@@ -1,0 +1,38 @@
+#include "table/NewPlayerDeal.h"
+
+#include "platform/engine/engine.h"
+#include "table/GamePlayVideoPoker.h"
+
+namespace quorl::VideoPoker {
+
+namespace {
+
+GamePlayVideoPoker* TableInView() {
+    if (engine::Scenes().activeSceneName() != "GamePlayVideoPoker") return nullptr;
+    return engine::FindObjectOfType<GamePlayVideoPoker>();
+}
+
+}  // namespace
+
+void NewPlayerDeal::OnClickClose() {
+    if (done_) return;
+    done_ = true;
+    if (auto* table = TableInView()) {
+        table->CollectAmount(dealAmt);
+        table->UpdateCash();
+        table->winAmount = 0;
+    }
+    engine::Destroy(&element(), 0.3f);
+}
+
+void NewPlayerDeal::OnClickDoubleOrNothing() {
+    if (done_) return;
+    done_ = true;
+    engine::Destroy(&element(), 0.3f);
+    if (auto* table = TableInView()) {
+        table->winAmount = dealAmt;
+        table->ShowDoubleNothingGame();
+    }
+}
+
+}  // namespace quorl::VideoPoker

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/element.h"
+#include "platform/engine/object.h"
+
+namespace quorl::VideoPoker {
+
+// A win announcement: grows in, then shows the amount and a pulsing Double Up button. Collect
+// counts the table's win into the balance; Double Up stakes it in Double or Nothing.
+class WinPopUp : public engine::Component {
+  public:
+    engine::Element* winTypeBg = nullptr;
+    engine::Element* DoubleUpBtn = nullptr;
+
+    void Awake() override;
+
+    engine::Routine IncreseSizePopUp(engine::Ref<engine::Element> go);
+    engine::Routine DoubleUpBtnAnimation(engine::Ref<engine::Element> go);
+    void DisablePopUp();
+    void OnclickDoubleUpBtn();
+
+  private:
+    engine::Routine ScaleTo(engine::Ref<engine::Element> go, float from, float to, float seconds);
+    bool done_ = false;  // the pop-up lives to the end of the frame: one choice only
+};
+
+}  // namespace quorl::VideoPoker

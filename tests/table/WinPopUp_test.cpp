@@ -1,0 +1,81 @@
+#include "table/WinPopUp.h"
+#include "table/DoubleNothing.h"
+#include "table_fixture.h"
+
+namespace tabletest {
+namespace {
+
+class WinPopUpTest : public TableTest {
+  protected:
+    // A judged flush on a 1000 bet with its pop-up just shown.
+    engine::Element& FlushAnnounced() {
+        Open({.draw = "2h 5h 9h Jh Kh"});
+        DealAndDraw();
+        // Judged 1.3 s after the draw, announced a second later: stop on that frame.
+        engine::Element* pop = nullptr;
+        for (int frame = 0; frame < 3 * 60 && !pop; ++frame) {
+            eng.Step(kFrame);
+            pop = PopUpNamed("WinPopUp1");
+        }
+        EXPECT_EQ(table->winAmount, 6000);
+        EXPECT_NE(pop, nullptr);
+        return pop ? *pop : table->element();
+    }
+};
+
+TEST_F(WinPopUpTest, GrowsInThenShowsTheAmountAndPulsesDoubleUp) {
+    engine::Element& pop = FlushAnnounced();
+    engine::Element& bg = *pop.Find("Image");
+    EXPECT_LT(bg.localScale.x, 0.1f);
+    Run(0.35);
+    EXPECT_FLOAT_EQ(bg.localScale.x, 1.2f);
+    EXPECT_FALSE(pop.Find("Amt")->activeSelf());
+    Run(0.15 + kFrame);
+    EXPECT_FLOAT_EQ(bg.localScale.x, 1.0f);
+    EXPECT_TRUE(pop.Find("Amt")->activeSelf());
+    EXPECT_TRUE(pop.Find("Doubleup")->activeSelf());
+    EXPECT_EQ(TextOf("WinPopUp1/Amt"), "6,000");
+    engine::Element& up = *pop.Find("Doubleup");
+    Run(1.0);
+    EXPECT_NEAR(up.localScale.x, 1.1f, 0.01f);
+    Run(1.0);
+    EXPECT_NEAR(up.localScale.x, 1.0f, 0.01f);
+}
+
+TEST_F(WinPopUpTest, CollectCountsTheWinInOnceAndClosesAtOnce) {
+    FlushAnnounced();
+    const std::int64_t before = Coins();
+    // Two presses reaching the button in one frame, before the pop-up is gone.
+    auto* collect = Must("WinPopUp1/Image/Collect").GetComponent<engine::Button>();
+    collect->Press();
+    collect->Press();
+    eng.Step(kFrame);
+    EXPECT_EQ(PopUpNamed("WinPopUp1"), nullptr);
+    EXPECT_FALSE(table->winPending());
+    EXPECT_EQ(table->winAmount, 6000);  // collecting leaves it as it was
+    Run(1.0);
+    EXPECT_EQ(Coins(), before + 6000);
+    table->OnClickCollectBtn();  // nothing is waiting any more
+    Run(1.0);
+    EXPECT_EQ(Coins(), before + 6000);
+}
+
+TEST_F(WinPopUpTest, DoubleUpStakesTheWinWithoutTouchingTheBalance) {
+    FlushAnnounced();
+    Run(0.6);
+    const std::int64_t before = Coins();
+    auto* collect = Must("WinPopUp1/Image/Collect").GetComponent<engine::Button>();
+    TapOrFail("WinPopUp1/Doubleup");
+    collect->Press();  // too late: the win is staked
+    EXPECT_EQ(table->runningCounts(), 0u);
+    eng.Step(kFrame);
+    EXPECT_EQ(PopUpNamed("WinPopUp1"), nullptr);
+    ASSERT_EQ(CountNamed("DoubleOrNothing"), 1);
+    EXPECT_EQ(PopUpNamed("DoubleOrNothing")->GetComponent<DoubleNothing>()->currentWinAmt, 6000);
+    EXPECT_FALSE(table->winPending());
+    Run(1.0);
+    EXPECT_EQ(Coins(), before);
+}
+
+}  // namespace
+}  // namespace tabletest

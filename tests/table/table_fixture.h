@@ -1,0 +1,135 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cards/GameMode.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+#include "player/VideoPokerController.h"
+#include "scenes/card_content.h"
+#include "scenes/scenes.h"
+#include "table/GamePlayVideoPoker.h"
+
+namespace tabletest {
+
+using quorl::VideoPoker::GameMode;
+using quorl::VideoPoker::GamePlayVideoPoker;
+using quorl::VideoPoker::VideoPokerController;
+
+constexpr float kFrame = 1.0f / 60;
+
+// The table scene in a headless engine, opened the way the menu opens it: the variant is set
+// on the player state, then the scene loads and runs its first frame.
+class TableTest : public ::testing::Test {
+  protected:
+    // Balance and stored bet before the table opens; the gift panel is off unless asked for.
+    struct Setup {
+        GameMode mode = GameMode::JACKS_OR_BETTER;
+        std::int64_t coins = 500000;
+        std::int32_t bet = 1000;
+        bool newUser = false;
+        // Five cards the first draw brings in (no card held); the hand laid out before them
+        // is kOpening, so no stacked card is already on the table.
+        std::string draw{};
+    };
+    static constexpr const char* kOpening = "4d 6s 7h 8d Qc";
+
+    GamePlayVideoPoker& Open(Setup s) {
+        auto& prefs = eng.settings();
+        prefs.SetString("coins", std::to_string(s.coins));
+        prefs.SetInt("CurrentBetAmount", s.bet);
+        prefs.SetInt("IsNewUser", s.newUser ? 0 : 1);
+        scenes::RegisterScenes(eng.world());
+        eng.world().LoadSceneNow(scenes::kStartScene);
+        // The player state outlives scenes: a second opening in one test sets it directly.
+        VideoPokerController::Instance->coins = s.coins;
+        VideoPokerController::Instance->mode = s.mode;
+        if (!s.draw.empty()) Stack(std::string(kOpening) + " " + s.draw);
+        eng.world().LoadSceneNow(scenes::kTableScene);
+        eng.Step(kFrame);
+        table = engine::FindObjectOfType<GamePlayVideoPoker>();
+        EXPECT_NE(table, nullptr);
+        return *table;
+    }
+    GamePlayVideoPoker& Open() { return Open(Setup{}); }
+
+    VideoPokerController& Player() { return *VideoPokerController::Instance; }
+    std::int64_t Coins() { return Player().GetCoins(); }
+
+    engine::Element* Find(const std::string& path) {
+        // Paths start at the table's canvas; pop-ups live there too.
+        return table->element().Find(path);
+    }
+    engine::Element& Must(const std::string& path) {
+        engine::Element* e = Find(path);
+        if (!e) ADD_FAILURE() << "no element " << path;
+        return e ? *e : table->element();
+    }
+    std::string TextOf(const std::string& path) {
+        engine::Element* e = Find(path);
+        auto* t = e ? e->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<no text at " + path + ">";
+    }
+    bool Interactable(const std::string& path) {
+        auto* b = Must(path).GetComponent<engine::Button>();
+        return b && b->interactable;
+    }
+    // A tap as the player makes it: only on a shown, pressable button.
+    bool Tap(const std::string& path) {
+        engine::Element* e = Find(path);
+        if (!e || !e->ActiveInHierarchy()) return false;
+        auto* b = e->GetComponent<engine::Button>();
+        if (!b || !b->interactable) return false;
+        b->Press();
+        return true;
+    }
+    void TapOrFail(const std::string& path) { EXPECT_TRUE(Tap(path)) << "cannot tap " << path; }
+
+    // The dealer's next cards, in QA notation ("2h 10d JK").
+    void Stack(const std::string& tokens) {
+        std::vector<std::string> list;
+        size_t i = 0;
+        while (i < tokens.size()) {
+            const size_t end = std::min(tokens.find(' ', i), tokens.size());
+            if (end > i) list.push_back(tokens.substr(i, end - i));
+            i = end + 1;
+        }
+        EXPECT_EQ(scenes::StackNextCards(list), "");
+    }
+    // Deal, wait for "Draw", and draw without holding a card.
+    void DealAndDraw() {
+        TapOrFail("Deal");
+        Run(2.0);
+        TapOrFail("Deal");
+    }
+
+    int Played(const std::string& clip) { return eng.recorder().CountPlayed(clip); }
+    bool Logged(const std::string& line) {
+        for (auto& l : eng.log().lines())
+            if (l == line) return true;
+        return false;
+    }
+    void Run(double seconds) { eng.Run(seconds, kFrame); }
+    // The next pop-up of the canvas with this name, if any.
+    engine::Element* PopUpNamed(const std::string& name) {
+        for (auto& ch : table->element().children())
+            if (ch->name == name && !ch->IsDestroyed()) return ch.get();
+        return nullptr;
+    }
+    int CountNamed(const std::string& name) {
+        int n = 0;
+        for (auto& ch : table->element().children())
+            if (ch->name == name && !ch->IsDestroyed()) ++n;
+        return n;
+    }
+
+    engine::Engine eng{{.seed = 1}};
+    GamePlayVideoPoker* table = nullptr;
+};
+
+}  // namespace tabletest
