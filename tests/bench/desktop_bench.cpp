@@ -5,18 +5,24 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "bench/bench_util.h"
+#include "platform/desktop/bands.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/fonts.h"
 #include "platform/desktop/offscreen.h"
 #include "platform/desktop/pictures.h"
 #include "platform/desktop/synth.h"
 #include "platform/desktop/table_scene.h"
+#include "platform/services/local_services.h"
+#include "scenes/scenes.h"
+#include "support/scratch_dir.h"
+#include "table/GamePlayVideoPoker.h"
 
 namespace {
 
@@ -77,6 +83,58 @@ BENCHMARK(BM_DrawTableFrameMidRound)
     ->ArgNames({"win_popup", "workers"})
     ->Unit(benchmark::kMillisecond);
 
+// The same on the game's own table scene: dealt, two cards held, waiting for the draw.
+void BM_DrawGameTableMidRound(benchmark::State& state) {
+    auto* fonts = SharedFonts(state);
+    if (!fonts) return;
+    vptest::ScratchDir dir;
+    {
+        engine::Engine eng{{.seed = 1}};
+        auto auth = std::make_shared<services::LocalAuth>(services::LocalUserFile(dir.path()),
+                                                          eng.mainThread(), 1);
+        auto db = std::make_shared<services::LocalDatabase>(services::LocalDatabaseFile(dir.path()),
+                                                            eng.mainThread());
+        services::InstallAuth(auth);
+        services::InstallDatabase(db);
+        scenes::RegisterScenes(eng.world());
+        eng.world().LoadSceneNow(scenes::kStartScene);
+        eng.world().LoadSceneNow(scenes::kTableScene);
+        eng.Step(1.0f / 60);
+        auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>();
+        engine::Element* canvas = eng.world().FindRoot("Canvas");
+        if (engine::Element* gift = canvas ? canvas->Find("NewPlayerBonus") : nullptr)
+            gift->SetActive(false);
+        if (table) table->Deal();
+        eng.Run(2.5);
+        engine::Element* deck = canvas ? canvas->Find("Deck") : nullptr;
+        if (!table || table->bDeal || !deck || deck->ChildCount() < 6) {
+            state.SkipWithError("the table did not deal");
+        } else {
+            for (size_t i : {2u, 4u})
+                if (auto* b = deck->Child(i)->GetComponent<engine::Button>()) b->Press();
+            eng.Run(0.5);
+            desktop::Offscreen off(*fonts, static_cast<int>(state.range(0)));
+            off.Draw(eng.world());
+            vpbench::Samples samples;
+            for (auto _ : state) {
+                const auto t0 = vpbench::Clock::now();
+                off.Draw(eng.world());
+                samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
+            }
+            samples.Report(state);
+            state.counters["draw_commands"] = static_cast<double>(off.renderer().commands().size());
+        }
+        eng.Shutdown();
+        db->Flush();
+        services::UninstallAll();
+    }
+}
+BENCHMARK(BM_DrawGameTableMidRound)
+    ->Arg(0)
+    ->Arg(-1)
+    ->ArgName("workers")
+    ->Unit(benchmark::kMillisecond);
+
 // The first frame of a table with nothing painted yet: every picture and label painted.
 void BM_DrawTableFirstFrameCold(benchmark::State& state) {
     auto* fonts = SharedFonts(state);
@@ -94,18 +152,25 @@ void BM_DrawTableFirstFrameCold(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTableFirstFrameCold)->Unit(benchmark::kMillisecond);
 
-// Every picture of the catalogue at its design size: what painting them all at start-up costs.
+// Every picture of the catalogue at its design size, painted on as many threads as the
+// renderer uses for pictures missing from a frame: what painting them all at once costs.
 void BM_PaintCatalogue(benchmark::State& state) {
     auto* fonts = SharedFonts(state);
     if (!fonts) return;
-    size_t bytes = 0;
+    const auto& list = desktop::PictureCatalogue();
+    std::atomic<size_t> bytes{0};
     for (auto _ : state) {
         bytes = 0;
-        for (const auto& spec : desktop::PictureCatalogue())
-            bytes += desktop::PaintPicture(spec.name, spec.width, spec.height, *fonts).Bytes();
+        std::atomic<size_t> next{0};
+        desktop::BandPool pool;
+        pool.Run(pool.bands(), [&](int, int) {
+            for (size_t i; (i = next++) < list.size();)
+                bytes += desktop::PaintPicture(list[i].name, list[i].width, list[i].height, *fonts)
+                             .Bytes();
+        });
     }
-    state.counters["pictures"] = static_cast<double>(desktop::PictureCatalogue().size());
-    state.counters["megabytes"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["pictures"] = static_cast<double>(list.size());
+    state.counters["megabytes"] = static_cast<double>(bytes.load()) / (1 << 20);
 }
 BENCHMARK(BM_PaintCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1);
 
