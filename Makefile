@@ -7,7 +7,7 @@ deps:
 run: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target videopoker
-	./build/release/videopoker $(ARGS)
+	./build/release/src/app/videopoker $(ARGS)
 
 test: deps
 	cmake --preset asan >/dev/null
@@ -17,7 +17,7 @@ test: deps
 bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release
-	./build/release/vp_bench
+	./build/release/tests/vp_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
