@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "presentation/SoundManager.h"
+#include "scenes/scenes.h"
 
 using namespace desktop;
 
@@ -96,4 +102,27 @@ TEST(Synth, UnknownNamesGetAShortBlipAndWavFilesAreWellFormed) {
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 12), "WAVE");
     EXPECT_EQ(wav[22], 2);  // stereo
     EXPECT_EQ(wav[24] | (wav[25] << 8) | (wav[26] << 16), kSynthRate);
+}
+
+// The game learns from a clip's length when the sound is over: the scene's lengths must be
+// the lengths of what the desktop plays.
+TEST(Synth, TheScenesClipLengthsAreTheSynthesisedOnes) {
+    engine::Engine eng{{.seed = 1}};
+    scenes::AddProcessWideObjects(eng.world());
+    eng.Step(1.0f / 60);
+    auto* sm = engine::FindObjectOfType<SoundManager>();
+    ASSERT_NE(sm, nullptr);
+    std::vector<engine::AudioClip> clips = {
+        sm->buttonClickSound, sm->popUpOpenSound, sm->cardClickSound, sm->cardMoveSound,
+        sm->cardFlipSound,    sm->coinSound,      sm->gameTypeSound,  sm->noWinSound,
+        sm->bgMusic,          sm->youWinWinSound, sm->bigWinWinSound, sm->megaWinSound,
+        sm->jackpotWinSound,  sm->miniWinSound,   sm->miniLooseSound};
+    clips.insert(clips.end(), sm->winTextSound.begin(), sm->winTextSound.end());
+    ASSERT_EQ(clips.size(), SynthClipNames().size());
+    for (const auto& clip : clips) {
+        EXPECT_NE(std::find(SynthClipNames().begin(), SynthClipNames().end(), clip.name),
+                  SynthClipNames().end())
+            << clip.name;
+        EXPECT_FLOAT_EQ(clip.length, SynthClipLength(clip.name)) << clip.name;
+    }
 }
