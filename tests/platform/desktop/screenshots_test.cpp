@@ -25,12 +25,14 @@ struct Area {
     float left, bottom, right, top;
 };
 
+// One test runs the scripts once (ctest runs every test in a process of its own) and then
+// checks the screens in turn.
 class ScreenshotsTest : public ::testing::Test {
   protected:
-    static std::map<std::string, Bitmap> shots;
-    static std::map<std::string, std::string> errors;
+    std::map<std::string, Bitmap> shots;
+    std::map<std::string, std::string> errors;
 
-    static void SetUpTestSuite() {
+    void SetUp() override {
         const fs::path out = fs::path(VP_BINARY_DIR) / "screenshots";
         fs::create_directories(out);
         for (const char* name : kShots) {
@@ -60,8 +62,14 @@ class ScreenshotsTest : public ::testing::Test {
         return it == shots.end() ? none : it->second;
     }
 
+    void EachScreenIsDrawnAtFullSize();
+    void HeldCardsAreRaisedAndTheOthersStay();
+    void AWinLightsItsRowAndShowsItsPopUp();
+    void DoubleOrNothingAndSettingsOpenOverTheTable();
+
     // Share of the area's pixels that differ clearly between two shots.
-    static double Changed(const Bitmap& a, const Bitmap& b, Area r) {
+
+    double Changed(const Bitmap& a, const Bitmap& b, Area r) {
         if (a.Empty() || b.Empty()) return -1;
         const int x0 = static_cast<int>(r.left + 540), x1 = static_cast<int>(r.right + 540);
         const int y0 = static_cast<int>(960 - r.top), y1 = static_cast<int>(960 - r.bottom);
@@ -93,9 +101,6 @@ double White(const Bitmap& b, Area r) {
     return static_cast<double>(white) / all;
 }
 
-std::map<std::string, Bitmap> ScreenshotsTest::shots;
-std::map<std::string, std::string> ScreenshotsTest::errors;
-
 // Where the table puts things: five cards of 190 x 270 at x -410, -205, 0, 205, 410 resting
 // between y -130 and 140 (50 higher when held, with the HELD marker above), the pay-table row
 // of three of a kind at y 435. The card's blank margins are white on every face.
@@ -112,7 +117,15 @@ constexpr Area kThreeOfAKindAmount{400, 428, 470, 442};
 constexpr Area kBackArrow{-530, 840, -430, 900};
 constexpr Area kCentre{-300, -300, 300, 300};
 
-TEST_F(ScreenshotsTest, EachScreenIsDrawnAtFullSize) {
+TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
+    EachScreenIsDrawnAtFullSize();
+    HeldCardsAreRaisedAndTheOthersStay();
+    AWinLightsItsRowAndShowsItsPopUp();
+    DoubleOrNothingAndSettingsOpenOverTheTable();
+}
+
+void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
+    SCOPED_TRACE("each screen is drawn at full size");
     for (const char* name : kShots) {
         const Bitmap& b = Shot(name);
         ASSERT_EQ(b.width, 1080) << name;
@@ -125,7 +138,8 @@ TEST_F(ScreenshotsTest, EachScreenIsDrawnAtFullSize) {
     }
 }
 
-TEST_F(ScreenshotsTest, HeldCardsAreRaisedAndTheOthersStay) {
+void ScreenshotsTest::HeldCardsAreRaisedAndTheOthersStay() {
+    SCOPED_TRACE("held cards are raised and the others stay");
     const Bitmap& rest = Shot("table_rest");
     const Bitmap& hold = Shot("table_holding");
     // The jacks held in places 2 and 4 rise: card where the felt was above the row, felt
@@ -144,14 +158,16 @@ TEST_F(ScreenshotsTest, HeldCardsAreRaisedAndTheOthersStay) {
     EXPECT_LT(Changed(rest, hold, kBackArrow), 0.01);
 }
 
-TEST_F(ScreenshotsTest, AWinLightsItsRowAndShowsItsPopUp) {
+void ScreenshotsTest::AWinLightsItsRowAndShowsItsPopUp() {
+    SCOPED_TRACE("a win lights its row and shows its pop-up");
     const Bitmap& hold = Shot("table_holding");
     const Bitmap& win = Shot("table_win");
     EXPECT_GT(Changed(hold, win, kCentre), 0.5);
     EXPECT_GT(Changed(hold, win, kThreeOfAKindAmount), 0.3);
 }
 
-TEST_F(ScreenshotsTest, DoubleOrNothingAndSettingsOpenOverTheTable) {
+void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
+    SCOPED_TRACE("Double or Nothing and the settings open over the table");
     const Bitmap& rest = Shot("table_rest");
     const Bitmap& win = Shot("table_win");
     const Bitmap& don = Shot("table_double_or_nothing");
