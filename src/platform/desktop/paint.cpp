@@ -186,15 +186,4 @@ float Noise(int x, int y, std::uint32_t seed) {
     return (h & 0xFFFF) / 32767.5f - 1.0f;
 }
 
-float SmoothNoise(float x, float y, std::uint32_t seed) {
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    float tx = x - fx, ty = y - fy;
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    const float a = Noise(ix, iy, seed), b = Noise(ix + 1, iy, seed);
-    const float c = Noise(ix, iy + 1, seed), d = Noise(ix + 1, iy + 1, seed);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
-}
-
 }  // namespace desktop::paint

@@ -208,6 +208,5 @@ Bitmap HalfTurn(const Bitmap& src);
 
 // Deterministic noise in -1..1 for textures (felt, wood).
 float Noise(int x, int y, std::uint32_t seed);
-float SmoothNoise(float x, float y, std::uint32_t seed);
 
 }  // namespace desktop::paint

@@ -45,12 +45,6 @@ std::vector<std::string> SplitLines(const std::string& s) {
 
 }  // namespace
 
-const Bitmap& Renderer::Picture(const std::string& name, int w, int h) {
-    const Bitmap& b = Request(name, w, h);
-    PaintPending();
-    return b;
-}
-
 const Bitmap& Renderer::Request(const std::string& name, int w, int h) {
     std::string key = name;
     key += '@';

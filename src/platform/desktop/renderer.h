@@ -36,8 +36,6 @@ class Renderer {
     void Composite(Bitmap& frame, int y0, int y1) const;
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
-    // The painted picture at this size, from the cache.
-    const Bitmap& Picture(const std::string& name, int w, int h);
     size_t CacheBytes() const { return pictureBytes_ + textBytes_; }
     size_t CacheEntries() const { return pictures_.size() + texts_.size(); }
 
