@@ -67,8 +67,8 @@ TEST(Pictures, EveryCataloguePictureIsPaintedAndTheSheetIsWritten) {
     const int rows = static_cast<int>((list.size() + cols - 1) / cols);
     Bitmap sheet(cols * cell, rows * cell, PackArgb(255, 40, 40, 48));
     std::set<std::string> names;
-    for (const auto& spec : list)
-        EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
+    for (const auto& pic : list)
+        EXPECT_TRUE(names.insert(pic.name).second) << pic.name;
     // Painted on several threads at once, as the fonts allow.
     std::vector<Bitmap> painted(list.size());
     std::vector<std::future<void>> jobs;
@@ -81,16 +81,16 @@ TEST(Pictures, EveryCataloguePictureIsPaintedAndTheSheetIsWritten) {
     for (auto& j : jobs)
         j.get();
     for (size_t i = 0; i < list.size(); ++i) {
-        const PictureSpec& spec = list[i];
+        const PictureSpec& pic = list[i];
         const Bitmap& b = painted[i];
-        ASSERT_EQ(b.width, spec.width);
-        ASSERT_EQ(b.height, spec.height);
+        ASSERT_EQ(b.width, pic.width);
+        ASSERT_EQ(b.height, pic.height);
         EXPECT_TRUE(b.Finished());
         // Everything but the soft spark covers a fair share of its rectangle.
-        const double want = spec.name == "spark" ? 0.05 : 0.1;
-        EXPECT_GT(Coverage(b), want) << spec.name;
-        const float k = std::min(1.0f, (cell - 8.0f) / std::max(spec.width, spec.height));
-        const float w = spec.width * k, h = spec.height * k;
+        const double want = pic.name == "spark" ? 0.05 : 0.1;
+        EXPECT_GT(Coverage(b), want) << pic.name;
+        const float k = std::min(1.0f, (cell - 8.0f) / std::max(pic.width, pic.height));
+        const float w = pic.width * k, h = pic.height * k;
         const int cx = static_cast<int>(i % cols) * cell, cy = static_cast<int>(i / cols) * cell;
         paint::DrawScaled(sheet, b, cx + (cell - w) / 2, cy + (cell - h) / 2, w, h);
     }
@@ -102,9 +102,9 @@ TEST(Pictures, EveryCataloguePictureIsPaintedAndTheSheetIsWritten) {
 TEST(Pictures, CardFacesAreAllDifferentAndColouredBySuit) {
     Fonts& fonts = SharedFonts();
     std::vector<std::pair<std::string, Bitmap>> faces;
-    for (const auto& spec : PictureCatalogue())
-        if (spec.name.rfind("card_", 0) == 0)
-            faces.push_back({spec.name, PaintPicture(spec.name, 120, 170, fonts)});
+    for (const auto& pic : PictureCatalogue())
+        if (pic.name.rfind("card_", 0) == 0)
+            faces.push_back({pic.name, PaintPicture(pic.name, 120, 170, fonts)});
     ASSERT_EQ(faces.size(), 53u);
     for (size_t i = 0; i < faces.size(); ++i)
         for (size_t j = i + 1; j < faces.size(); ++j)
