@@ -69,6 +69,16 @@ Routine CoroutineUtility::CloseAnimation(Ref<engine::Element> element, float sec
     }
 }
 
+Routine ScaleBetween(Ref<engine::Element> element, float from, float to, float seconds) {
+    const double start = engine::Time().time();
+    while (element && engine::Time().time() - start < seconds) {
+        const float t = static_cast<float>((engine::Time().time() - start) / seconds);
+        element->localScale = Vector3::Uniform(engine::Lerp(from, to, t));
+        co_await engine::NextFrame{};
+    }
+    if (element) element->localScale = Vector3::Uniform(to);
+}
+
 }  // namespace quorl::Utils
 
 using engine::Routine;

@@ -20,6 +20,11 @@ class CoroutineUtility : public engine::Component {
     engine::Routine CloseAnimation(engine::Ref<engine::Element> element, float seconds);
 };
 
+// Scales an element uniformly from `from` to `to` over `seconds` of game clock, ending
+// exactly at `to`; awaited by the table's pulses and the win pop-up's entrance.
+engine::Routine ScaleBetween(engine::Ref<engine::Element> element, float from, float to,
+                             float seconds);
+
 }  // namespace quorl::Utils
 
 // An endless pulse: from the element's scale up to 1.1, then between 1.1 and 1.0, one

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "player/VideoPokerController.h"
+#include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
 #include "presentation/Settings.h"
 #include "presentation/SoundManager.h"
@@ -497,21 +498,10 @@ engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount) {
 }
 
 engine::Routine GamePlayVideoPoker::ButtonAnim(engine::Ref<engine::Element> go) {
-    co_await ScaleOver(go, 1.0f, 1.1f, 0.1f);
+    co_await Utils::ScaleBetween(go, 1.0f, 1.1f, 0.1f);
     if (!go) co_return;
     co_await engine::WaitSeconds{0.1f};
-    co_await ScaleOver(go, 1.1f, 1.0f, 0.1f);
-}
-
-engine::Routine GamePlayVideoPoker::ScaleOver(engine::Ref<engine::Element> go, float from, float to,
-                                              float seconds) {
-    const double start = engine::Time().time();
-    while (go && engine::Time().time() - start < seconds) {
-        const float t = static_cast<float>((engine::Time().time() - start) / seconds);
-        go->localScale = engine::Vector3::Uniform(engine::Lerp(from, to, t));
-        co_await engine::NextFrame{};
-    }
-    if (go) go->localScale = engine::Vector3::Uniform(to);
+    co_await Utils::ScaleBetween(go, 1.1f, 1.0f, 0.1f);
 }
 
 // --- Double or Nothing ---

@@ -126,7 +126,6 @@ class GamePlayVideoPoker : public engine::Component {
     engine::Routine dealState();
     engine::Routine ShowWinPanelWithDelay(int pokerHand);
     engine::Routine CountCoins(std::int64_t amount);
-    engine::Routine ScaleOver(engine::Ref<engine::Element> go, float from, float to, float seconds);
     const std::vector<std::int32_t>& VariantBets() const;
     const std::vector<engine::Picture>& RowPictures(bool win) const;
     int ModeIndex() const;

@@ -1,6 +1,7 @@
 #include "table/WinPopUp.h"
 
 #include "platform/engine/engine.h"
+#include "presentation/CoroutineUtility.h"
 #include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
@@ -9,20 +10,9 @@ void WinPopUp::Awake() {
     StartRoutine(IncreseSizePopUp(winTypeBg));
 }
 
-engine::Routine WinPopUp::ScaleTo(engine::Ref<engine::Element> go, float from, float to,
-                                  float seconds) {
-    const double start = engine::Time().time();
-    while (go && engine::Time().time() - start < seconds) {
-        const float t = static_cast<float>((engine::Time().time() - start) / seconds);
-        go->localScale = engine::Vector3::Uniform(engine::Lerp(from, to, t));
-        co_await engine::NextFrame{};
-    }
-    if (go) go->localScale = engine::Vector3::Uniform(to);
-}
-
 engine::Routine WinPopUp::IncreseSizePopUp(engine::Ref<engine::Element> go) {
-    co_await ScaleTo(go, 0.0f, 1.2f, 0.35f);
-    co_await ScaleTo(go, 1.2f, 1.0f, 0.15f);
+    co_await Utils::ScaleBetween(go, 0.0f, 1.2f, 0.35f);
+    co_await Utils::ScaleBetween(go, 1.2f, 1.0f, 0.15f);
     if (engine::Element* amt = element().Find("Amt")) amt->SetActive(true);
     if (engine::Element* up = element().Find("Doubleup")) up->SetActive(true);
     StartRoutine(DoubleUpBtnAnimation(DoubleUpBtn));
@@ -30,9 +20,9 @@ engine::Routine WinPopUp::IncreseSizePopUp(engine::Ref<engine::Element> go) {
 
 engine::Routine WinPopUp::DoubleUpBtnAnimation(engine::Ref<engine::Element> go) {
     while (go) {
-        co_await ScaleTo(go, go->localScale.x, 1.1f, 1.0f);
+        co_await Utils::ScaleBetween(go, go->localScale.x, 1.1f, 1.0f);
         if (!go) break;
-        co_await ScaleTo(go, 1.1f, 1.0f, 1.0f);
+        co_await Utils::ScaleBetween(go, 1.1f, 1.0f, 1.0f);
     }
 }
 

@@ -21,7 +21,6 @@ class WinPopUp : public engine::Component {
     void OnclickDoubleUpBtn();
 
   private:
-    engine::Routine ScaleTo(engine::Ref<engine::Element> go, float from, float to, float seconds);
     bool done_ = false;  // the pop-up lives to the end of the frame: one choice only
 };
 
