@@ -58,7 +58,7 @@ TEST(Links, TheOpenerGetsTheLinkAsOneArgumentAndNoShellRunsIt) {
     std::string why;
     ASSERT_TRUE(OpenLink(url, why, opener)) << why;
     std::string got;
-    for (int i = 0; i < 200 && got.empty(); ++i) {
+    for (int i = 0; i < 1000 && got.empty(); ++i) {  // up to 10 s on a loaded machine
         std::ifstream in(out);
         std::stringstream ss;
         ss << in.rdbuf();
