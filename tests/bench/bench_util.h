@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine/engine.h"
 #include "platform/engine/settings_store.h"
+#include "platform/services/local_services.h"
 
 namespace vpbench {
 
@@ -47,5 +52,36 @@ inline void FillGameKeys(engine::SettingsStore& s) {
         s.SetString(k, "12/23/2026 4:49:33 PM");
     s.SetString("Initial_Timer", "639020000000000000");
 }
+
+// The game's own storage as it plays: an engine on a settings file in dir and the local
+// services installed, signed in when asked. Uninstalls the services before the engine goes.
+struct LocalGame {
+    engine::Engine eng;
+    std::shared_ptr<services::LocalAuth> auth;
+    std::shared_ptr<services::LocalDatabase> db;
+
+    LocalGame(const std::filesystem::path& dir, bool signIn)
+        : eng({.seed = 1,
+               .settings = std::make_unique<engine::FileSettingsStore>(dir / "settings.json")}),
+          auth(std::make_shared<services::LocalAuth>(services::LocalUserFile(dir), eng.mainThread(),
+                                                     1)),
+          db(std::make_shared<services::LocalDatabase>(services::LocalDatabaseFile(dir),
+                                                       eng.mainThread())) {
+        services::InstallAuth(auth);
+        services::InstallDatabase(db);
+        if (signIn) {
+            auth->SignInAnonymously({});
+            auth->Wait();
+        }
+        FillGameKeys(engine::Prefs());
+    }
+    ~LocalGame() { services::UninstallAll(); }
+
+    // Everything saved so far is on disk.
+    void Flush() {
+        static_cast<engine::FileSettingsStore&>(eng.settings()).Flush();
+        db->Flush();
+    }
+};
 
 }  // namespace vpbench

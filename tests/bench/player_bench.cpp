@@ -16,20 +16,9 @@ void RunUpdateCoin(benchmark::State& state, bool signedIn) {
     vptest::ScratchDir dir;
     vpbench::Samples samples;
     {
-        engine::Engine eng{
-            {.seed = 1,
-             .settings = std::make_unique<engine::FileSettingsStore>(dir / "settings.json")}};
-        auto auth = std::make_shared<services::LocalAuth>(services::LocalUserFile(dir.path()),
-                                                          eng.mainThread(), 1);
-        auto db = std::make_shared<services::LocalDatabase>(services::LocalDatabaseFile(dir.path()),
-                                                            eng.mainThread());
-        services::InstallAuth(auth);
-        services::InstallDatabase(db);
-        if (signedIn) {
-            auth->SignInAnonymously({});
-            auth->Wait();
-        }
-        vpbench::FillGameKeys(engine::Prefs());
+        vpbench::LocalGame game(dir.path(), signedIn);
+        auto& eng = game.eng;
+        auto& db = game.db;
         engine::Prefs().DeleteKey("coins");  // the balance loads from the seed
         auto& player = eng.world().CreateRoot("Player").AddComponent<VideoPokerController>();
         eng.Step(0.01f);
@@ -41,18 +30,14 @@ void RunUpdateCoin(benchmark::State& state, bool signedIn) {
             if (++n % 50 == 0) eng.Step(0.01f);  // a count-up's worth of calls per frame batch
         }
         engine::Prefs().Save();
-        static_cast<engine::FileSettingsStore&>(engine::Prefs()).Flush();
-        db->Flush();
+        game.Flush();
         std::optional<services::DbValue> stored;
-        if (auto uid = auth->CurrentUserId())
+        if (auto uid = game.auth->CurrentUserId())
             db->Read("users/" + *uid + "/credits",
                      [&](services::TaskStatus, const services::DbValue& v) { stored = v; });
         eng.Step(0.01f);
         if (signedIn && stored != services::DbValue{player.GetCoins()})
             state.SkipWithError("the cloud record does not hold the balance");
-        services::UninstallAll();
-        auth.reset();
-        db.reset();
         VideoPokerController::Instance = nullptr;
     }
     samples.Report(state);

@@ -20,18 +20,8 @@ void BM_TableFrameDuringCountUp(benchmark::State& state) {
     vptest::ScratchDir dir;
     vpbench::Samples samples;
     {
-        engine::Engine eng{
-            {.seed = 1,
-             .settings = std::make_unique<engine::FileSettingsStore>(dir / "settings.json")}};
-        auto auth = std::make_shared<services::LocalAuth>(services::LocalUserFile(dir.path()),
-                                                          eng.mainThread(), 1);
-        auto db = std::make_shared<services::LocalDatabase>(services::LocalDatabaseFile(dir.path()),
-                                                            eng.mainThread());
-        services::InstallAuth(auth);
-        services::InstallDatabase(db);
-        auth->SignInAnonymously({});
-        auth->Wait();
-        vpbench::FillGameKeys(engine::Prefs());
+        vpbench::LocalGame game(dir.path(), true);
+        auto& eng = game.eng;
         scenes::RegisterScenes(eng.world());
         eng.world().LoadSceneNow(scenes::kStartScene);
         eng.world().LoadSceneNow(scenes::kTableScene);
@@ -48,11 +38,7 @@ void BM_TableFrameDuringCountUp(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(VideoPokerController::Instance->GetCoins());
         eng.Shutdown();
-        static_cast<engine::FileSettingsStore&>(engine::Prefs()).Flush();
-        db->Flush();
-        services::UninstallAll();
-        auth.reset();
-        db.reset();
+        game.Flush();
     }
     samples.Report(state);
 }
