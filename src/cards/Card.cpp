@@ -96,6 +96,7 @@ void Card::MoveCardUp() {
 }
 
 void Card::DropCard(float sec) {
+    bDropped = true;
     MoveTo({element().localPosition.x, -1500, 0}, sec);
     engine::Destroy(&element(), sec + 0.1f);
 }

@@ -29,6 +29,8 @@ class Card : public engine::Component {
     void MoveCardUp();
     bool isLocked() const { return bLock; }
     void DropCard(float sec);
+    // On its way off the table: no longer part of the hand.
+    bool isDropped() const { return bDropped; }
 
     // Wild in the current variant: every deuce in Deuces Wild, the joker in Joker Poker.
     bool IsWild() const;
@@ -44,6 +46,7 @@ class Card : public engine::Component {
     void MoveTo(engine::Vector3 target, float seconds);
 
     bool bLock = false;
+    bool bDropped = false;
 };
 
 }  // namespace quorl::VideoPoker

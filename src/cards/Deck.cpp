@@ -107,9 +107,14 @@ Card* Deck::DealCard(engine::Vector3 start, const engine::Picture& back) {
 
 std::vector<engine::Element*> Deck::CardChildren() const {
     std::vector<engine::Element*> out;
-    for (auto& child : element().children())
-        if (child->name != kOverlay && !child->IsDestroyed() && child->GetComponent<Card>())
-            out.push_back(child.get());
+    for (auto& child : element().children()) {
+        const Card* card = child->GetComponent<Card>();
+        // While the scene goes, every card is doomed: the hand is the cards not dropped.
+        if (child->name == kOverlay || !card || card->isDropped() ||
+            (child->IsDestroyed() && !leaving_))
+            continue;
+        out.push_back(child.get());
+    }
     return out;
 }
 
@@ -177,7 +182,16 @@ void Deck::DrawCards() {
         }
     }
     PlayCardMoveSound();
+    judgeFor_ = Table();
     Invoke("CheckDeckForResult", 1.3f, [this] { CheckDeckForResult(); });
+}
+
+void Deck::OnDestroy() {
+    if (!IsInvoking("CheckDeckForResult")) return;
+    CancelInvoke("CheckDeckForResult");
+    leaving_ = true;
+    engine::LogLine("Deck: leaving before the judgement; the drawn hand is judged now");
+    CheckDeckForResult();
 }
 
 void Deck::CheckDeckForResult() {
@@ -198,7 +212,8 @@ void Deck::CheckDeckForResult() {
     }
     hand->printResult();
 
-    GamePlayVideoPoker* table = Table();
+    GamePlayVideoPoker* table = judgeFor_ ? judgeFor_.get() : Table();
+    judgeFor_ = {};
     lastJudged.strength = hand->strength;
     lastJudged.pokerHaneId = hand->pokerHaneId;
     lastJudged.highCard.clear();

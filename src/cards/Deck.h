@@ -49,6 +49,9 @@ class Deck : public engine::Component {
     Judged lastJudged;
 
     void Awake() override;
+    // A drawn hand still waiting for its judgement is judged on the way out, so the table
+    // can credit its win instead of keeping a bet that was never paid on.
+    void OnDestroy() override;
 
     void GenerateInitialDeck(const engine::Picture& cardBack);
     void CheckDeckState();
@@ -73,6 +76,9 @@ class Deck : public engine::Component {
     engine::Routine RevealCardAnimation();
 
     std::deque<engine::Picture> stacked_;
+    // The table that dealt the hand being judged; scene lookups fail while a world shuts down.
+    engine::Ref<GamePlayVideoPoker> judgeFor_;
+    bool leaving_ = false;
 };
 
 }  // namespace quorl::VideoPoker

@@ -10,6 +10,7 @@ namespace {
 class LeavingTest : public TableTest {
   public:
     // The cases below play through these.
+    using TableTest::DealAndDraw;
     using TableTest::Run;
     using TableTest::table;
     using TableTest::TapOrFail;
@@ -44,6 +45,18 @@ TEST_F(LeavingTest, WhatIsInFlightIsSettledOnce) {
              t.Run(0.1);
          },
          -1000},
+        {"a drawn hand while the replaced cards still slide off",
+         [](LeavingTest& t) {
+             t.DealAndDraw();
+             t.Run(0.1);
+         },
+         -1000 + 6000},
+        {"a drawn hand before its judgement",
+         [](LeavingTest& t) {
+             t.DealAndDraw();
+             t.Run(0.5);
+         },
+         -1000 + 6000},
         {"a judged win before its pop-up",
          [](LeavingTest& t) {
              t.DealDrawAndWin();
@@ -120,6 +133,15 @@ TEST_F(LeavingTest, EngineShutdownSettlesARunningCountBeforeThePlayerStateGoes) 
     Run(0.1);
     eng.Shutdown();
     EXPECT_EQ(eng.settings().GetString("coins"), "505000");
+}
+
+TEST_F(LeavingTest, QuittingBeforeTheJudgementPaysTheDrawnHand) {
+    Open({.draw = "2h 5h 9h Jh Kh"});
+    DealAndDraw();
+    Run(1.0);  // the bet is counted out; the flush is judged at 1.3 s
+    eng.Shutdown();
+    EXPECT_EQ(eng.settings().GetString("coins"), std::to_string(500000 - 1000 + 6000));
+    EXPECT_EQ(eng.settings().GetInt("totalGamesPlayed"), 1);
 }
 
 TEST_F(LeavingTest, TheSettingsPanelIsDestroyedWhenItCloses) {
