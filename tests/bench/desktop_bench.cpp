@@ -89,13 +89,8 @@ void BM_DrawGameTableMidRound(benchmark::State& state) {
     if (!fonts) return;
     vptest::ScratchDir dir;
     {
-        engine::Engine eng{{.seed = 1}};
-        auto auth = std::make_shared<services::LocalAuth>(services::LocalUserFile(dir.path()),
-                                                          eng.mainThread(), 1);
-        auto db = std::make_shared<services::LocalDatabase>(services::LocalDatabaseFile(dir.path()),
-                                                            eng.mainThread());
-        services::InstallAuth(auth);
-        services::InstallDatabase(db);
+        vpbench::LocalGame game(dir.path(), false);
+        auto& eng = game.eng;
         scenes::RegisterScenes(eng.world());
         eng.world().LoadSceneNow(scenes::kStartScene);
         eng.world().LoadSceneNow(scenes::kTableScene);
@@ -125,8 +120,7 @@ void BM_DrawGameTableMidRound(benchmark::State& state) {
             state.counters["draw_commands"] = static_cast<double>(off.renderer().commands().size());
         }
         eng.Shutdown();
-        db->Flush();
-        services::UninstallAll();
+        game.Flush();
     }
 }
 BENCHMARK(BM_DrawGameTableMidRound)
