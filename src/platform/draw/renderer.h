@@ -8,6 +8,7 @@
 #include "platform/draw/bands.h"
 #include "platform/draw/bitmap.h"
 #include "platform/draw/fonts.h"
+#include "platform/draw/recipes.h"
 
 namespace engine {
 class World;
@@ -25,7 +26,8 @@ inline constexpr int kCanvasHeight = 1920;
 class Renderer {
   public:
     // workers: threads that composite bands of the frame beside the caller (-1: by machine).
-    explicit Renderer(Fonts& fonts, int workers = -1) : fonts_(fonts), bands_(workers) {}
+    Renderer(Fonts& fonts, const Recipes& recipes, int workers = -1)
+        : fonts_(fonts), recipes_(recipes), bands_(workers) {}
 
     // Draws the world onto frame (any size; the canvas is scaled to the frame's width).
     void Render(const engine::World& world, Bitmap& frame);
@@ -65,6 +67,7 @@ class Renderer {
     void Evict();
 
     Fonts& fonts_;
+    const Recipes& recipes_;
     BandPool bands_;
     float scale_ = 1;  // frame pixels per canvas unit
     PixelTransform canvas_;
