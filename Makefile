@@ -13,6 +13,9 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
+	cmake --preset headless >/dev/null
+	cmake --build --preset headless --target videopoker vp_tests
+	ctest --preset headless
 
 bench: deps
 	cmake --preset release >/dev/null
