@@ -9,6 +9,7 @@
 #include "platform/draw/bitmap.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/recipes.h"
+#include "platform/engine/canvas.h"
 
 namespace engine {
 class World;
@@ -18,8 +19,8 @@ class Text;
 
 namespace draw {
 
-inline constexpr int kCanvasWidth = 1080;
-inline constexpr int kCanvasHeight = 1920;
+using engine::kCanvasHeight;
+using engine::kCanvasWidth;
 
 // Draws the element tree in tree order: each element's image, then its text, then its
 // particles, then its children. Pictures and text are painted once and kept in a cache.

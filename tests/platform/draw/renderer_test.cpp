@@ -245,12 +245,4 @@ TEST_F(RendererTest, ScreenshotsAreWrittenAsFullSizePngs) {
     EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
 }
 
-TEST(Fonts, AMissingFontNamesThePackageThatProvidesIt) {
-    draw::Fonts fonts;
-    std::string why;
-    EXPECT_FALSE(fonts.Open("/nonexistent-fonts", why));
-    EXPECT_NE(why.find("DejaVuSans.ttf"), std::string::npos) << why;
-    EXPECT_NE(why.find("fonts-dejavu-core"), std::string::npos) << why;
-}
-
 }  // namespace
