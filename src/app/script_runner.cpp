@@ -163,10 +163,11 @@ std::string CmdTap(State& s, Args& a) {
     const auto path = a.Word();
     if (!path || !a.AtEnd()) return "usage";
     engine::Element* e = nullptr;
-    std::string why = FindArg(s, *path, Need::Pressable, e);
-    if (why.empty() && !engine::TapElement(s.host.engine().world(), *e, why))
-        why = Quote(*path) + " " + why;
-    return why;
+    if (std::string why = FindArg(s, *path, Need::Element, e); !why.empty()) return why;
+    // The tap checks what press checks, then what covers the button.
+    std::string why;
+    if (!engine::TapElement(s.host.engine().world(), *e, why)) return Quote(*path) + " " + why;
+    return {};
 }
 
 // Presses the button whatever covers it: for a component's own logic, not a player's tap.
