@@ -12,10 +12,10 @@
 #include "art/pictures.h"
 #include "platform/desktop/audio_out.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/input.h"
 #include "platform/desktop/links.h"
 #include "platform/desktop/quiet_stderr.h"
 #include "platform/draw/fonts.h"
+#include "platform/draw/input.h"
 #include "platform/draw/renderer.h"
 #include "platform/engine/element.h"
 #include "platform/engine/hit_test.h"
@@ -215,7 +215,7 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
     // The frame is drawn at the size the canvas takes in the window, so it is copied 1:1.
     Renderer renderer(*fonts);
     Bitmap frame;
-    TapTracker taps;
+    draw::TapTracker taps;
     auto press = [&](SDL_FingerID id, float wx, float wy) {
         taps.Down(eng.world(), id, ToCanvas(sdl.window, sdl.renderer, wx, wy));
     };

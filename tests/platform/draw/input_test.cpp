@@ -1,4 +1,4 @@
-#include "platform/desktop/input.h"
+#include "platform/draw/input.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using desktop::TapTracker;
+using draw::TapTracker;
 
 class TapTrackerTest : public ::testing::Test {
   protected:

@@ -13,7 +13,7 @@ class World;
 
 // Press and release of fingers and the mouse on the element tree, in canvas units. Free of
 // SDL, so it runs headless too; what a touch reaches is the engine's hit test.
-namespace desktop {
+namespace draw {
 
 // A tap presses a button when the finger lifts over the element it went down on, as on a
 // phone: sliding off a button cancels it.
@@ -29,4 +29,4 @@ class TapTracker {
     std::map<Pointer, engine::Ref<engine::Element>> downs_;
 };
 
-}  // namespace desktop
+}  // namespace draw

@@ -1,10 +1,10 @@
-#include "platform/desktop/input.h"
+#include "platform/draw/input.h"
 
 #include "platform/engine/element.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 
-namespace desktop {
+namespace draw {
 
 void TapTracker::Down(const engine::World& world, Pointer id, engine::Vector3 p) {
     downs_[id] = engine::HitTest(world, p);
@@ -22,4 +22,4 @@ bool TapTracker::Up(const engine::World& world, Pointer id, engine::Vector3 p) {
     return true;
 }
 
-}  // namespace desktop
+}  // namespace draw
