@@ -202,6 +202,10 @@ TEST_F(SetUpTest, StoreOpensAtEightTenthsAndBackLeavesForTheMenu) {
     EXPECT_FALSE(Must("Store").GetComponent<engine::Image>()->raycastTarget);
     Run(0.5);
     EXPECT_TRUE(Must("Store").GetComponent<engine::Image>()->raycastTarget);
+    // The open store covers the table: it is closed before Back can be tapped.
+    EXPECT_EQ(TapWhy("TopUI/Back"), "is covered by 'Canvas/Store'");
+    TapOrFail("Store/Image/Close");
+    Run(0.35);  // it shrinks away, then hides
     TapOrFail("TopUI/Back");
     eng.Step(kFrame);
     EXPECT_TRUE(Logged("Scene 'VideoPokerMainMenu' is not registered"));

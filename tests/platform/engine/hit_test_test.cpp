@@ -1,7 +1,8 @@
-#include "platform/desktop/input.h"
+#include "platform/engine/hit_test.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -9,17 +10,13 @@
 #include "platform/engine/ui.h"
 
 using namespace engine;
-using desktop::HitTest;
-using desktop::Key;
-using desktop::KeyTarget;
-using desktop::PressKey;
-using desktop::Tap;
 
 namespace {
 
 // A small table: felt, a dealer with an overlay and five cards, a Deal button, a back button,
-// and a hidden pop-up whose background receives touches.
-class InputTest : public ::testing::Test {
+// and a hidden pop-up whose background receives touches. The keys are bound as a scene binds
+// them: the card places, Deal, and the pop-up's Close before the back button.
+class HitTestTest : public ::testing::Test {
   protected:
     Engine eng{{.seed = 1}};
     std::map<std::string, int> presses;
@@ -52,12 +49,18 @@ class InputTest : public ::testing::Test {
         Element& body = Add(*popup, "Image", {0, 0}, {900, 1100}, false);
         Add(body, "Close", {380, 480}, {100, 100});
         popup->SetActive(false);
+
+        auto& keys = canvas->AddComponent<KeyBindings>();
+        for (int i = 0; i < 5; ++i)
+            keys.Bind(static_cast<Key>(i), {{"Deck", Vector3{-400.0f + 200 * i, 0, 0}}});
+        keys.Bind(Key::Space, {{"Deal"}});
+        keys.Bind(Key::Escape, {{"**/Close"}, {"BackButton"}});
     }
 
     Element* Named(const std::string& path) { return canvas->Find(path); }
 };
 
-TEST_F(InputTest, TapsHitTheTopmostInteractableButtonOrNothing) {
+TEST_F(HitTestTest, TapsHitTheTopmostInteractableButtonOrNothing) {
     struct Case {
         Vector3 point;
         const char* want;  // nullptr: nothing
@@ -82,7 +85,7 @@ TEST_F(InputTest, TapsHitTheTopmostInteractableButtonOrNothing) {
     EXPECT_EQ(presses["Deal"], 1);
 }
 
-TEST_F(InputTest, APanelThatReceivesTouchesBlocksWhatLiesBelowButNotItsOwnButtons) {
+TEST_F(HitTestTest, APanelThatReceivesTouchesBlocksWhatLiesBelowButNotItsOwnButtons) {
     popup->SetActive(true);
     EXPECT_EQ(HitTest(eng.world(), {300, -700}), nullptr);  // Deal is covered
     EXPECT_EQ(HitTest(eng.world(), {380, 480})->name, "Close");
@@ -102,7 +105,7 @@ TEST_F(InputTest, APanelThatReceivesTouchesBlocksWhatLiesBelowButNotItsOwnButton
     EXPECT_EQ(HitTest(eng.world(), {0, -200})->name, "Under");
 }
 
-TEST_F(InputTest, HiddenElementsAndDisabledButtonsAreSkipped) {
+TEST_F(HitTestTest, HiddenElementsAndDisabledButtonsAreSkipped) {
     Named("Deal")->SetActive(false);
     EXPECT_EQ(HitTest(eng.world(), {300, -700}), nullptr);
     deck->SetActive(false);  // a hidden ancestor hides the cards
@@ -112,7 +115,7 @@ TEST_F(InputTest, HiddenElementsAndDisabledButtonsAreSkipped) {
     EXPECT_EQ(HitTest(eng.world(), {-400, -200}), nullptr);
 }
 
-TEST_F(InputTest, TapsFollowScaleAndRotationOfTheTree) {
+TEST_F(HitTestTest, TapsFollowScaleAndRotationOfTheTree) {
     Element& deal = *Named("Deal");
     deal.localRotation = {0, 0, 45};
     // A corner of the unrotated rectangle is outside the turned one; the centre line inside.
@@ -127,38 +130,85 @@ TEST_F(InputTest, TapsFollowScaleAndRotationOfTheTree) {
     EXPECT_EQ(HitTest(eng.world(), {0, -200}), nullptr);
 }
 
-TEST_F(InputTest, KeysPressCardsDealAndBackUnlessCovered) {
-    // The overlay comes first here and last after a judgement: neither counts as a card.
-    Named("Deck/overlay")->SetAsLastSibling();
+TEST_F(HitTestTest, KeysPressWhatTheSceneBindsUnlessCovered) {
+    // Card keys tap the card places, whatever the order of the dealer's children.
+    Named("Deck/card0")->SetAsLastSibling();
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(PressKey(eng.world(), static_cast<Key>(i)));
         EXPECT_EQ(presses["card" + std::to_string(i)], 1);
     }
-    EXPECT_TRUE(PressKey(eng.world(), Key::Deal));
+    EXPECT_TRUE(PressKey(eng.world(), Key::Space));
     EXPECT_EQ(presses["Deal"], 1);
-    EXPECT_EQ(KeyTarget(eng.world(), Key::Back)->name, "BackButton");
+    EXPECT_EQ(KeyTarget(eng.world(), Key::Escape)->name, "BackButton");
+    EXPECT_EQ(KeyTarget(eng.world(), Key::Enter), nullptr);  // not bound
 
     // A card that cannot be tapped is not pressed by its key either.
     Named("Deck/card3")->GetComponent<Button>()->interactable = false;
-    EXPECT_FALSE(PressKey(eng.world(), Key::Card4));
-    // Fewer than five cards: the missing ones press nothing.
-    eng.world().Destroy(Named("Deck/card4"));
-    eng.Step(0.016f);
-    EXPECT_EQ(KeyTarget(eng.world(), Key::Card5), nullptr);
+    EXPECT_FALSE(PressKey(eng.world(), Key::Digit4));
+    // A card away from its place (sliding in): its key presses nothing.
+    Named("Deck/card4")->localPosition = {400, 600};
+    EXPECT_EQ(KeyTarget(eng.world(), Key::Digit5), nullptr);
 
     // An open pop-up covers the table: Escape closes it, the table keys do nothing.
     popup->SetActive(true);
-    EXPECT_EQ(KeyTarget(eng.world(), Key::Deal), nullptr);
-    EXPECT_EQ(KeyTarget(eng.world(), Key::Card1), nullptr);
-    EXPECT_TRUE(PressKey(eng.world(), Key::Back));
+    EXPECT_EQ(KeyTarget(eng.world(), Key::Space), nullptr);
+    EXPECT_EQ(KeyTarget(eng.world(), Key::Digit1), nullptr);
+    EXPECT_TRUE(PressKey(eng.world(), Key::Escape));
     EXPECT_EQ(presses["Close"], 1);
     EXPECT_EQ(presses["BackButton"], 0);
+
+    // Bindings of a hidden element do not count.
+    popup->SetActive(false);
+    canvas->GetComponent<KeyBindings>()->SetEnabled(false);
+    EXPECT_FALSE(PressKey(eng.world(), Key::Space));
 }
 
-TEST(InputEmpty, AnEmptyWorldHasNothingToPress) {
+TEST_F(HitTestTest, ATapOnAnElementPressesItOnlyWhereAFingerCouldReachIt) {
+    std::string why;
+    EXPECT_TRUE(TapElement(eng.world(), *Named("Deal"), why)) << why;
+    EXPECT_EQ(presses["Deal"], 1);
+
+    // Half of Deal under a panel that takes touches: the finger taps the visible half.
+    Element& cover = Add(*canvas, "Cover", {300 - 80, -700}, {200, 200}, false);
+    cover.GetComponent<Image>()->raycastTarget = true;
+    const auto point = TapPoint(eng.world(), *Named("Deal"));
+    ASSERT_TRUE(point);
+    EXPECT_GT(point->x, 300 + 20);
+    EXPECT_TRUE(TapElement(eng.world(), *Named("Deal"), why)) << why;
+    EXPECT_EQ(presses["Deal"], 2);
+    cover.SetActive(false);
+
+    struct Case {
+        const char* path;
+        std::function<void()> arrange;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Deal", [&] { popup->SetActive(true); }, "is covered by 'Canvas/Settings'"},
+        {"Settings/Image/Close", [&] { popup->SetActive(false); },
+         "is hidden ('Canvas/Settings' is hidden)"},
+        {"Background", [] {}, "has no button"},
+        {"Deck/card1", [&] { Named("Deck/card1")->GetComponent<Button>()->interactable = false; },
+         "is not interactable"},
+        {"Deck/card2",
+         [&] {
+             Named("Deck/card2")->localScale = {0, 0, 1};
+         },
+         "cannot be reached (it covers no part of the canvas)"},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        EXPECT_FALSE(TapElement(eng.world(), *Named(c.path), why)) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+    }
+    EXPECT_EQ(presses["Deal"], 2);
+    EXPECT_EQ(presses["card1"] + presses["card2"], 0);
+}
+
+TEST(HitTestEmpty, AnEmptyWorldHasNothingToPress) {
     Engine eng{{.seed = 1}};
     EXPECT_EQ(HitTest(eng.world(), {0, 0}), nullptr);
-    for (int k = 0; k <= static_cast<int>(Key::Back); ++k)
+    for (int k = 0; k <= static_cast<int>(Key::Escape); ++k)
         EXPECT_FALSE(PressKey(eng.world(), static_cast<Key>(k)));
 }
 
