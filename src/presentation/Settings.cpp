@@ -104,6 +104,8 @@ void Settings::CloseSettings() {
     Click();
     if (closing_) return;
     closing_ = true;
+    // A touch-enable still pending from the opening would cover the table until the panel goes.
+    CancelInvoke("EnableTouch");
     presentation::SetTouchable(element(), false);
     if (engine::Element* side = FindByName(element(), "SidePopUp"))
         if (auto* anim = side->GetComponent<engine::Animator>()) anim->SetTrigger("exit");

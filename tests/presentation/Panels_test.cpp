@@ -153,4 +153,17 @@ TEST_F(PanelsTest, SettingsTouchComesOnTwoSecondsAfterItIsAsked) {
     EXPECT_FALSE(s.element().activeSelf());
 }
 
+// Closed before its touch came on, the panel must not start taking touches on its way out:
+// it would cover the screen below until it is destroyed.
+TEST_F(PanelsTest, SettingsClosedBeforeItsTouchComesOnNeverTakesTouches) {
+    auto& s = OpenSettings();
+    engine::Element& panel = s.element();
+    s.StartEnableTouch();
+    eng.Run(1.5, kFrame);
+    s.CloseSettings();
+    eng.Run(0.9, kFrame);
+    ASSERT_NE(canvas->Find("Settings"), nullptr);
+    EXPECT_FALSE(Touchable(panel));
+}
+
 }  // namespace
