@@ -13,14 +13,13 @@
 #include "presentation/PopUp.h"
 #include "presentation/Settings.h"
 #include "presentation/SoundManager.h"
+#include "scenes/scene_names.h"
 
 namespace quorl::VideoPoker {
 
 namespace {
 
 constexpr const char* kBetKey = "CurrentBetAmount";
-constexpr const char* kTableScene = "GamePlayVideoPoker";
-constexpr const char* kMenuScene = "VideoPokerMainMenu";
 constexpr int kCountSteps = 50;
 
 VideoPokerController& Player() {
@@ -361,7 +360,7 @@ void GamePlayVideoPoker::SetWinCardImage(int index) {
 
 void GamePlayVideoPoker::BackButton() {
     if (auto* sm = Sound()) sm->PlayClickSound();
-    engine::Scenes().LoadScene(kMenuScene);
+    engine::Scenes().LoadScene(scenes::kMainMenuScene);
 }
 
 void GamePlayVideoPoker::OpenStore() {
