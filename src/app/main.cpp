@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "platform/draw/offscreen.h"
 #include "platform/engine/data_dir.h"
 
 #if VP_HAVE_DESKTOP
@@ -126,7 +127,7 @@ int RunScript(const app::Options& o) {
 #if VP_HAVE_DESKTOP
     if (o.screenshot) {
         std::string error;
-        if (!desktop::SaveScreenshot(host.engine(), *o.screenshot, error)) {
+        if (!draw::SaveScreenshot(host.engine(), *o.screenshot, error)) {
             std::cerr << "videopoker: --screenshot: " << error << '\n';
             rc = 1;
         }

@@ -8,18 +8,25 @@
 #include <map>
 #include <memory>
 
+#include "art/pictures.h"
 #include "platform/desktop/audio_out.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/fonts.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/links.h"
-#include "platform/desktop/pictures.h"
 #include "platform/desktop/quiet_stderr.h"
-#include "platform/desktop/renderer.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/renderer.h"
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
 
 namespace desktop {
+
+using art::PaintPicture;
+using draw::Bitmap;
+using draw::Fonts;
+using draw::kCanvasHeight;
+using draw::kCanvasWidth;
+using draw::Renderer;
 
 namespace {
 

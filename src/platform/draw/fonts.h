@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop/bitmap.h"
+#include "platform/draw/bitmap.h"
 
 typedef struct _TTF_Font TTF_Font;
 
-namespace desktop {
+namespace draw {
 
 // The game's typefaces: DejaVu Sans (regular and bold) and DejaVu Serif Bold for the cards.
 enum class Face { Sans, SansBold, SerifBold };
@@ -53,4 +53,4 @@ class Fonts {
     bool ttfInit_ = false;
 };
 
-}  // namespace desktop
+}  // namespace draw

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <string>
 
-#include "platform/desktop/pictures_internal.h"
+#include "art/pictures_internal.h"
 
-namespace desktop::pictures {
+namespace art::pictures {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -520,4 +520,4 @@ void PaintFallback(Bitmap& b, Fonts& f, std::string_view name) {
                       Linear{{0, 0}, {0, h}, {{0, Shade(c, 1.3f)}, {1, Shade(c, 0.6f)}}});
 }
 
-}  // namespace desktop::pictures
+}  // namespace art::pictures

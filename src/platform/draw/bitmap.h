@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace desktop {
+namespace draw {
 
 // Premultiplied ARGB pixels (0xAARRGGBB), rows top to bottom, x right.
 struct Bitmap {
@@ -81,4 +81,4 @@ inline std::uint32_t Over(std::uint32_t dst, std::uint32_t src) {
     return src + rb + ag;
 }
 
-}  // namespace desktop
+}  // namespace draw

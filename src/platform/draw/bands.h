@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace desktop {
+namespace draw {
 
 // Runs a job on horizontal bands of a frame at once: the calling thread takes one band and
 // a few resident workers the others.
@@ -35,4 +35,4 @@ class BandPool {
     bool stop_ = false;
 };
 
-}  // namespace desktop
+}  // namespace draw

@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/desktop/bitmap.h"
-#include "platform/desktop/fonts.h"
-#include "platform/desktop/paint.h"
+#include "platform/draw/bitmap.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/paint.h"
 
-namespace desktop::pictures {
+namespace art::pictures {
 
-using namespace paint;
+using namespace draw;
+using namespace draw::paint;
 
 // The colour scheme of one variant's table.
 struct Scheme {
@@ -111,4 +112,4 @@ void PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
 void PaintSlot(Bitmap& b, Fonts& f, std::string_view name);
 void PaintFallback(Bitmap& b, Fonts& f, std::string_view name);
 
-}  // namespace desktop::pictures
+}  // namespace art::pictures

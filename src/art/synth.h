@@ -5,7 +5,7 @@
 #include <vector>
 
 // The game's sounds, synthesised from their names: no recorded audio ships with the game.
-namespace desktop {
+namespace art {
 
 inline constexpr int kSynthRate = 44100;
 
@@ -23,4 +23,4 @@ std::vector<std::int16_t> Synthesise(const std::string& name);
 // The samples as a complete WAV file in memory, for the mixer to load.
 std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& stereo, int rate = kSynthRate);
 
-}  // namespace desktop
+}  // namespace art

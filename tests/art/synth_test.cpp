@@ -1,4 +1,4 @@
-#include "platform/desktop/synth.h"
+#include "art/synth.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "presentation/SoundManager.h"
 #include "scenes/scenes.h"
 
-using namespace desktop;
+using namespace art;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/png.h"
+#include "platform/draw/png.h"
 
 #include <zlib.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace desktop {
+namespace draw {
 
 namespace {
 
@@ -216,4 +216,4 @@ bool ReadPng(const std::string& path, Bitmap& out, std::string& error) {
     return DecodePng(data, out, error);
 }
 
-}  // namespace desktop
+}  // namespace draw

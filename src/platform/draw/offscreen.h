@@ -3,15 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop/bitmap.h"
-#include "platform/desktop/fonts.h"
-#include "platform/desktop/renderer.h"
+#include "platform/draw/bitmap.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/renderer.h"
 
 namespace engine {
+class Engine;
 class World;
-}
+}  // namespace engine
 
-namespace desktop {
+namespace draw {
 
 // A 1080 x 1920 frame and the renderer that fills it, without any display.
 class Offscreen {
@@ -31,4 +32,7 @@ class Offscreen {
     Bitmap frame_;
 };
 
-}  // namespace desktop
+// Draws the current element tree of eng offscreen at 1080 x 1920 and writes a PNG.
+bool SaveScreenshot(engine::Engine& eng, const std::string& pngPath, std::string& error);
+
+}  // namespace draw

@@ -1,4 +1,4 @@
-#include "platform/desktop/synth.h"
+#include "art/synth.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <map>
 #include <numbers>
 
-namespace desktop {
+namespace art {
 
 namespace {
 
@@ -469,4 +469,4 @@ std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& stereo, int r
     return out;
 }
 
-}  // namespace desktop
+}  // namespace art

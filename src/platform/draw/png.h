@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/bitmap.h"
+#include "platform/draw/bitmap.h"
 
-namespace desktop {
+namespace draw {
 
 // Writes the bitmap as an 8-bit RGBA PNG (alpha unpremultiplied). False and why on failure.
 bool WritePng(const Bitmap& bitmap, const std::string& path, std::string& error);
@@ -16,4 +16,4 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap);
 bool ReadPng(const std::string& path, Bitmap& out, std::string& error);
 bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& out, std::string& error);
 
-}  // namespace desktop
+}  // namespace draw

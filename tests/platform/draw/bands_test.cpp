@@ -1,4 +1,4 @@
-#include "platform/desktop/bands.h"
+#include "platform/draw/bands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 TEST(BandPool, EveryRowIsDoneOnceWhateverTheHeightAndThreads) {
     for (int workers : {0, 1, 3}) {
-        desktop::BandPool pool(workers);
+        draw::BandPool pool(workers);
         EXPECT_EQ(pool.bands(), workers + 1);
         for (int height : {0, 1, 2, 3, 7, 1920}) {
             std::vector<std::atomic<int>> done(height);

@@ -1,8 +1,8 @@
-#include "platform/desktop/desktop.h"
-#include "platform/desktop/offscreen.h"
-#include "platform/desktop/png.h"
+#include "platform/draw/offscreen.h"
+#include "platform/draw/png.h"
+#include "platform/engine/engine.h"
 
-namespace desktop {
+namespace draw {
 
 Offscreen* Offscreen::Shared(std::string& why) {
     static std::unique_ptr<Offscreen> shared;
@@ -25,4 +25,4 @@ bool SaveScreenshot(engine::Engine& eng, const std::string& pngPath, std::string
     return WritePng(off->Draw(eng.world()), pngPath, error);
 }
 
-}  // namespace desktop
+}  // namespace draw

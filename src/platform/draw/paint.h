@@ -7,11 +7,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/desktop/bitmap.h"
+#include "platform/draw/bitmap.h"
 
 // Anti-aliased vector painting on bitmaps, for the pictures the game draws at start-up.
 // Shapes are signed distance functions (negative inside, in pixels); colours are straight alpha.
-namespace desktop::paint {
+namespace draw::paint {
 
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;
@@ -209,4 +209,4 @@ Bitmap HalfTurn(const Bitmap& src);
 // Deterministic noise in -1..1 for textures (felt, wood).
 float Noise(int x, int y, std::uint32_t seed);
 
-}  // namespace desktop::paint
+}  // namespace draw::paint

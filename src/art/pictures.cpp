@@ -1,11 +1,11 @@
-#include "platform/desktop/pictures.h"
+#include "art/pictures.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/desktop/pictures_internal.h"
+#include "art/pictures_internal.h"
 
-namespace desktop {
+namespace art {
 
 namespace pictures {
 
@@ -405,4 +405,4 @@ float NaturalAspect(const std::string& name) {
     return 0;
 }
 
-}  // namespace desktop
+}  // namespace art

@@ -1,4 +1,4 @@
-#include "platform/desktop/fonts.h"
+#include "platform/draw/fonts.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <memory>
 
-namespace desktop {
+namespace draw {
 
 namespace {
 const char* const kFiles[3] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf"};
@@ -138,4 +138,4 @@ int Fonts::LineSkip(Face face, int px) {
     return f ? TTF_FontLineSkip(f) : px;
 }
 
-}  // namespace desktop
+}  // namespace draw

@@ -1,8 +1,8 @@
-#include "platform/desktop/bands.h"
+#include "platform/draw/bands.h"
 
 #include <algorithm>
 
-namespace desktop {
+namespace draw {
 
 BandPool::BandPool(int workers) {
     if (workers < 0) {
@@ -65,4 +65,4 @@ void BandPool::Work(int index) {
     }
 }
 
-}  // namespace desktop
+}  // namespace draw

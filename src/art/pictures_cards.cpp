@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/desktop/pictures_internal.h"
+#include "art/pictures_internal.h"
 
-namespace desktop::pictures {
+namespace art::pictures {
 
 namespace {
 
@@ -287,4 +287,4 @@ void PaintSuitPicture(Bitmap& b, Suit s) {
         Solid{WithAlpha(Hex(0xFFFFFF), 0.28f)}, 2);
 }
 
-}  // namespace desktop::pictures
+}  // namespace art::pictures

@@ -1,4 +1,4 @@
-#include "platform/desktop/renderer.h"
+#include "platform/draw/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/desktop/desktop.h"
-#include "platform/desktop/offscreen.h"
-#include "platform/desktop/png.h"
+#include "platform/draw/offscreen.h"
+#include "platform/draw/png.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 
 using namespace engine;
-using desktop::Bitmap;
+using draw::Bitmap;
 
 namespace {
 
@@ -24,12 +23,12 @@ struct Rgb {
 class RendererTest : public ::testing::Test {
   protected:
     Engine eng{{.seed = 1}};
-    desktop::Offscreen* off = nullptr;
+    draw::Offscreen* off = nullptr;
     Element* root = nullptr;
 
     void SetUp() override {
         std::string why;
-        off = desktop::Offscreen::Shared(why);
+        off = draw::Offscreen::Shared(why);
         ASSERT_NE(off, nullptr) << why;
         root = &eng.world().CreateRoot("Canvas");
         root->size = {1080, 1920};
@@ -96,7 +95,7 @@ TEST_F(RendererTest, PositionScaleAndRotationComposeDownTheTree) {
     // A window's frame of half the canvas size shows the same, at half scale.
     parent.localRotation = {};
     std::string why;
-    desktop::Renderer small(*desktop::Fonts::Shared(why), 0);
+    draw::Renderer small(*draw::Fonts::Shared(why), 0);
     Bitmap half(540, 960);
     small.Render(eng.world(), half);
     auto red = [&](int x, int y) { return ((half.Row(y)[x] >> 16) & 255) > 200; };
@@ -141,7 +140,7 @@ TEST_F(RendererTest, AButtonThatIsNotInteractableIsDimmedWithWhatItHolds) {
     EXPECT_TRUE(Near(At(Draw(), 0, 0), {255, 255, 255}));
     b.interactable = false;
     const Bitmap& f = Draw();
-    const int dim = static_cast<int>(255 * desktop::Renderer::kDim);
+    const int dim = static_cast<int>(255 * draw::Renderer::kDim);
     EXPECT_TRUE(Near(At(f, 0, 0), {dim, dim, dim}, 4));
     EXPECT_TRUE(Near(At(f, 100, 0), {0, dim, 0}, 4));
 }
@@ -233,20 +232,20 @@ TEST_F(RendererTest, ScreenshotsAreWrittenAsFullSizePngs) {
     Box(*root, "a", {0, 0}, {400, 400}, kRed);
     const std::string path = std::string(VP_BINARY_DIR) + "/renderer-test-shot.png";
     std::string error;
-    ASSERT_TRUE(desktop::SaveScreenshot(eng, path, error)) << error;
+    ASSERT_TRUE(draw::SaveScreenshot(eng, path, error)) << error;
     Bitmap back;
-    ASSERT_TRUE(desktop::ReadPng(path, back, error)) << error;
+    ASSERT_TRUE(draw::ReadPng(path, back, error)) << error;
     ASSERT_EQ(back.width, 1080);
     ASSERT_EQ(back.height, 1920);
     EXPECT_EQ(back.px, off->frame().px);
     EXPECT_TRUE(Near(At(back, 0, 0), {255, 0, 0}));
     std::remove(path.c_str());
-    EXPECT_FALSE(desktop::SaveScreenshot(eng, "/nonexistent-dir/shot.png", error));
+    EXPECT_FALSE(draw::SaveScreenshot(eng, "/nonexistent-dir/shot.png", error));
     EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
 }
 
 TEST(Fonts, AMissingFontNamesThePackageThatProvidesIt) {
-    desktop::Fonts fonts;
+    draw::Fonts fonts;
     std::string why;
     EXPECT_FALSE(fonts.Open("/nonexistent-fonts", why));
     EXPECT_NE(why.find("DejaVuSans.ttf"), std::string::npos) << why;

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/bands.h"
-#include "platform/desktop/bitmap.h"
-#include "platform/desktop/fonts.h"
+#include "platform/draw/bands.h"
+#include "platform/draw/bitmap.h"
+#include "platform/draw/fonts.h"
 
 namespace engine {
 class World;
@@ -15,7 +15,7 @@ class Element;
 class Text;
 }  // namespace engine
 
-namespace desktop {
+namespace draw {
 
 inline constexpr int kCanvasWidth = 1080;
 inline constexpr int kCanvasHeight = 1920;
@@ -75,4 +75,4 @@ class Renderer {
     std::uint64_t frame_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace draw

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/desktop/pictures_internal.h"
+#include "art/pictures_internal.h"
 
-namespace desktop::pictures {
+namespace art::pictures {
 
 namespace {
 
@@ -307,4 +307,4 @@ void PaintBarFill(Bitmap& b) {
                       Solid{Rgba{1, 1, 1, 0.35f}});
 }
 
-}  // namespace desktop::pictures
+}  // namespace art::pictures

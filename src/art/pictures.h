@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/bitmap.h"
-#include "platform/desktop/fonts.h"
+#include "platform/draw/bitmap.h"
+#include "platform/draw/fonts.h"
 
-namespace desktop {
+namespace art {
+
+using draw::Bitmap;
+using draw::Fonts;
 
 // Paints the picture called `name` at w x h pixels. Every name gets a picture: names the game
 // does not know get a fallback styled by their prefix (button_, panel_, icon_, card_, ...).
@@ -26,4 +29,4 @@ const std::vector<PictureSpec>& PictureCatalogue();
 // The width / height ratio a picture is designed for, 0 if any ratio suits it.
 float NaturalAspect(const std::string& name);
 
-}  // namespace desktop
+}  // namespace art

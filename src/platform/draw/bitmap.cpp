@@ -1,10 +1,10 @@
-#include "platform/desktop/bitmap.h"
+#include "platform/draw/bitmap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace desktop {
+namespace draw {
 
 Bitmap::Bitmap(int w, int h, std::uint32_t fill)
     : width(std::max(0, w)),
@@ -287,4 +287,4 @@ void Composite(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
         CompositeGeneral(dst, cmd, y0, y1);
 }
 
-}  // namespace desktop
+}  // namespace draw

@@ -10,10 +10,10 @@
 #include <map>
 #include <string>
 
-#include "platform/desktop/png.h"
+#include "platform/draw/png.h"
 
 namespace fs = std::filesystem;
-using desktop::Bitmap;
+using draw::Bitmap;
 
 namespace {
 
@@ -50,7 +50,7 @@ class ScreenshotsTest : public ::testing::Test {
                 continue;
             }
             std::string why;
-            if (!desktop::ReadPng(png.string(), shots[name], why)) errors[name] = why;
+            if (!draw::ReadPng(png.string(), shots[name], why)) errors[name] = why;
         }
     }
 

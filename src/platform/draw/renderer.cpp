@@ -1,16 +1,20 @@
-#include "platform/desktop/renderer.h"
+#include "platform/draw/renderer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
-#include "platform/desktop/paint.h"
-#include "platform/desktop/pictures.h"
+#include "art/pictures.h"
+#include "platform/draw/paint.h"
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
-namespace desktop {
+namespace draw {
+
+using art::NaturalAspect;
+using art::PaintPicture;
+using art::PaintPlainRect;
 
 namespace {
 
@@ -289,7 +293,7 @@ void Renderer::Composite(Bitmap& frame, int y0, int y1) const {
         for (int y = std::max(0, y0); y < std::min(frame.height, y1); ++y)
             std::fill_n(frame.Row(y), frame.width, PackArgb(255, 0, 0, 0));
     for (const DrawCommand& cmd : commands_)
-        desktop::Composite(frame, cmd, y0, y1);
+        draw::Composite(frame, cmd, y0, y1);
 }
 
 void Renderer::Render(const engine::World& world, Bitmap& frame) {
@@ -297,4 +301,4 @@ void Renderer::Render(const engine::World& world, Bitmap& frame) {
     bands_.Run(frame.height, [&](int y0, int y1) { Composite(frame, y0, y1); });
 }
 
-}  // namespace desktop
+}  // namespace draw

@@ -1,10 +1,10 @@
-#include "platform/desktop/paint.h"
+#include "platform/draw/paint.h"
 
 #include <future>
 #include <numbers>
 #include <thread>
 
-namespace desktop::paint {
+namespace draw::paint {
 
 void ParallelRows(int height, long long pixels, const std::function<void(int, int)>& rows) {
     // Big pictures (the felt, panels) are painted by several threads, a band of rows each.
@@ -186,4 +186,4 @@ float Noise(int x, int y, std::uint32_t seed) {
     return (h & 0xFFFF) / 32767.5f - 1.0f;
 }
 
-}  // namespace desktop::paint
+}  // namespace draw::paint

@@ -7,12 +7,13 @@
 #include <set>
 #include <string>
 
-#include "platform/desktop/fonts.h"
-#include "platform/desktop/paint.h"
-#include "platform/desktop/pictures.h"
-#include "platform/desktop/png.h"
+#include "art/pictures.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/paint.h"
+#include "platform/draw/png.h"
 
-using namespace desktop;
+using namespace art;
+using namespace draw;
 
 namespace {
 
