@@ -10,8 +10,6 @@
 
 namespace app {
 
-namespace {}  // namespace
-
 std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDir) {
     std::vector<std::filesystem::path> files;
     // Each store writes through a ".tmp" beside its file and sets a damaged one aside; the

@@ -31,7 +31,7 @@ std::string StackNextCards(const std::vector<std::string>& tokens);
 
 // A bare card table for QA: the process-wide objects, a CoroutineUtility, the table
 // component, the dealer with its evaluator, five places and an "overlay" child, and a
-// "DealButton" that deals and draws as the table's Deal/Draw button does; scene
+// "DealButton" that deals and draws as the table's Deal/Draw button does. Registered as
 // kCardsTestScene.
 void BuildCardsTestScene(engine::World& world);
 

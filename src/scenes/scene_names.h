@@ -6,10 +6,11 @@ namespace scenes {
 
 // The start-up scene: until the splash screen exists it only holds the process-wide objects.
 inline constexpr const char* kStartScene = "Splash";
-// The hub, and the screens it opens.
+// The main menu: the hub the table and the spin wheel return to.
 inline constexpr const char* kMainMenuScene = "VideoPokerMainMenu";
 // The poker table, opened in the variant set on the player state.
 inline constexpr const char* kTableScene = "GamePlayVideoPoker";
+// The spin wheel, opened from the main menu.
 inline constexpr const char* kSpinWheelScene = "SpinWheel";
 // The QA card table: the dealer and the cards without the rest of the table.
 inline constexpr const char* kCardsTestScene = "CardsTest";
