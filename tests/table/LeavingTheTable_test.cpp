@@ -160,7 +160,7 @@ TEST_F(LeavingTest, TheSettingsPanelIsDestroyedWhenItCloses) {
 TEST_F(LeavingTest, SettingsClosedEarlyLeaveTheTableTouchable) {
     Open();
     TapOrFail("TopUI/Settings");
-    Run(1.5);
+    Run(0.5);
     TapOrFail("Settings/Image/SidePopUp/Close");
     Run(0.7);
     engine::Element* panel = PopUpNamed("Settings");
