@@ -26,7 +26,7 @@ std::vector<int> Decode(std::string_view s) {
         const auto c = static_cast<unsigned char>(s[i]);
         int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
         int cp = n == 0 ? c : n == 1 ? c & 0x1F : n == 2 ? c & 0x0F : c & 0x07;
-        if (n < 0 || i + n >= s.size() + (n == 0)) {
+        if (n < 0 || i + n >= s.size()) {
             out.push_back(0xFFFD);
             ++i;
             continue;
@@ -172,7 +172,12 @@ Bitmap Fonts::Render(std::string_view text, Face face, int px, int outline) {
     }
 
     // An outline is the coverage dilated by a disc of its radius, with a soft rim.
-    const int o = outline, ow = w + 2 * o, oh = h + 2 * o;
+    const int o = outline, ow = w + 2 * o, oh = h + 2 * o, reach = o + 1, side = 2 * reach + 1;
+    std::vector<float> rim(static_cast<size_t>(side) * side);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            rim[static_cast<size_t>(dy + reach) * side + dx + reach] = std::clamp(
+                o + 1 - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.0f, 1.0f);
     Bitmap out(ow, oh);
     for (int y = 0; y < oh; ++y) {
         std::uint32_t* d = out.Row(y);
@@ -182,15 +187,14 @@ Bitmap Fonts::Render(std::string_view text, Face face, int px, int outline) {
                 a = cover[static_cast<size_t>(y) * w + x];
             } else {
                 float best = 0;
-                for (int dy = -o - 1; dy <= o + 1; ++dy) {
+                for (int dy = -reach; dy <= reach; ++dy) {
                     const int sy = y - o + dy;
                     if (sy < 0 || sy >= h) continue;
-                    for (int dx = -o - 1; dx <= o + 1; ++dx) {
+                    const float* weights = &rim[static_cast<size_t>(dy + reach) * side + reach];
+                    const std::uint8_t* row = &cover[static_cast<size_t>(sy) * w];
+                    for (int dx = -reach; dx <= reach; ++dx) {
                         const int sx = x - o + dx;
-                        if (sx < 0 || sx >= w) continue;
-                        const float rim =
-                            std::clamp(o + 1 - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
-                        best = std::max(best, rim * cover[static_cast<size_t>(sy) * w + sx]);
+                        if (sx >= 0 && sx < w) best = std::max(best, weights[dx] * row[sx]);
                     }
                 }
                 a = static_cast<int>(std::lround(best));
