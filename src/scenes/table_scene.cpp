@@ -4,6 +4,7 @@
 #include "cards/Deck.h"
 #include "cards/GameMode.h"
 #include "cards/PokerHand.h"
+#include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
@@ -33,7 +34,7 @@ using namespace scenes::ui;
 constexpr std::array<const char*, 4> kVariants = {"jacks_or_better", "deuces_wild", "ten_or_better",
                                                   "joker_poker"};
 
-// The machine, top to bottom on the 1080 x 1920 canvas.
+// The machine, top to bottom on the canvas.
 namespace layout {
 constexpr float kTopBarY = 870;
 constexpr float kPayTableY = 545;
@@ -107,7 +108,7 @@ engine::Template WinPopUpTemplate(int tier) {
         "win_banner_you_win", "win_banner_big_win", "win_banner_mega_win", "win_banner_jackpot"};
     return engine::Template(std::string("WinPopUp") + std::to_string(tier), [tier](Element& root) {
         auto& pop = root.AddComponent<quorl::VideoPoker::WinPopUp>();
-        root.size = {1080, 1920};
+        root.size = engine::kCanvasSize;
         auto& dim = root.AddComponent<engine::Image>();
         dim.sprite = {"overlay_dim"};
         dim.raycastTarget = true;
@@ -223,7 +224,7 @@ engine::Template CoinReceivedTemplate() {
 // --- panels present in the scene ---
 
 void SelectBetPanel(Element& canvas, GamePlayVideoPoker& table) {
-    Element& root = Node(canvas, "SelectBet", {}, {1080, 1920});
+    Element& root = Node(canvas, "SelectBet", {}, engine::kCanvasSize);
     root.SetActive(false);
     auto& popup = root.AddComponent<PopUp>();
     Element& body = PanelRoot(root, {940, 1000}, "panel");
@@ -241,7 +242,7 @@ void SelectBetPanel(Element& canvas, GamePlayVideoPoker& table) {
 }
 
 void NoCashPanel(Element& canvas, GamePlayVideoPoker& table) {
-    Element& root = Node(canvas, "NoCash", {}, {1080, 1920});
+    Element& root = Node(canvas, "NoCash", {}, engine::kCanvasSize);
     root.SetActive(false);
     auto& popup = root.AddComponent<PopUp>();
     Element& body = PanelRoot(root, {860, 640}, "panel");
@@ -269,7 +270,7 @@ void DealAgainPrompt(Element& canvas, GamePlayVideoPoker& table) {
 }
 
 void StorePanel(Element& canvas, GamePlayVideoPoker& table) {
-    Element& root = Node(canvas, "Store", {}, {1080, 1920});
+    Element& root = Node(canvas, "Store", {}, engine::kCanvasSize);
     root.SetActive(false);
     auto& popup = root.AddComponent<PopUp>();
     Element& body = PanelRoot(root, {900, 1200}, "panel");
@@ -403,7 +404,7 @@ void BindKeys(Element& canvas) {
 void BuildTable(engine::World& world) {
     AddProcessWideObjects(world);
     Element& canvas = world.CreateRoot("Canvas");
-    canvas.size = {1080, 1920};
+    canvas.size = engine::kCanvasSize;
     canvas.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& table = canvas.AddComponent<GamePlayVideoPoker>();
     table.canvas = &canvas;
@@ -415,7 +416,7 @@ void BuildTable(engine::World& world) {
     for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
         table.cardTypebackground.push_back(CardBack(static_cast<GameMode>(m)));
 
-    Picture(canvas, "Background", "", {}, {1080, 1920});
+    Picture(canvas, "Background", "", {}, engine::kCanvasSize);
     TopBar(canvas, table);
     PayTable(canvas, table);
     ChestBar(canvas, table);

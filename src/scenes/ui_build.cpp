@@ -1,10 +1,8 @@
 #include "scenes/ui_build.h"
 
-namespace scenes::ui {
+#include "platform/engine/canvas.h"
 
-namespace {
-constexpr engine::Vector2 kCanvas{1080, 1920};
-}
+namespace scenes::ui {
 
 engine::Element& Node(engine::Element& parent, const std::string& name, engine::Vector3 pos,
                       engine::Vector2 size) {
@@ -49,7 +47,7 @@ engine::Button& PressButton(engine::Element& parent, const std::string& name,
 
 engine::Element& PanelRoot(engine::Element& root, engine::Vector2 bodySize,
                            const std::string& bodyPicture, Touch touch) {
-    root.size = kCanvas;
+    root.size = engine::kCanvasSize;
     auto& bg = root.AddComponent<engine::Image>();
     bg.sprite = {"overlay_dim"};
     bg.raycastTarget = touch == Touch::AtOnce;
