@@ -52,6 +52,7 @@ std::unique_ptr<app::Game> StartGame(const app::Options& o, int& rc) {
     go.seed = o.seed;
     go.culture = engine::Culture::Find(o.culture);
     go.mode = o.mode;
+    go.verbose = o.verbose;
     auto game = app::Game::Create(std::move(go), error);
     if (!game) {
         std::cerr << "videopoker: " << error << '\n';

@@ -9,9 +9,10 @@ namespace app {
 
 std::string Usage() {
     return "usage: videopoker [--data-dir DIR] [--seed N] [--mode NAME] [--culture NAME] "
-           "[--fresh]\n"
+           "[--fresh] [--verbose]\n"
            "       videopoker --headless --script FILE [--seed N] [--data-dir DIR] [--mode NAME]\n"
-           "                  [--screenshot FILE] [--window] [--fresh] [--culture NAME]\n";
+           "                  [--screenshot FILE] [--window] [--fresh] [--culture NAME] "
+           "[--verbose]\n";
 }
 
 namespace {
@@ -23,7 +24,7 @@ bool TakesValue(const std::string& name) {
 
 bool IsFlag(const std::string& name) {
     return name == "--headless" || name == "--window" || name == "--fresh" || name == "--help" ||
-           name == "-h";
+           name == "-h" || name == "--verbose";
 }
 
 }  // namespace
@@ -52,6 +53,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (name == "--headless") o.headless = true;
             if (name == "--window") o.window = true;
             if (name == "--fresh") o.fresh = true;
+            if (name == "--verbose") o.verbose = true;
             if (name == "--help" || name == "-h") o.help = true;
             continue;
         }

@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::string> screenshot;
     bool window = false;
     bool fresh = false;
+    bool verbose = false;  // every log line to stderr, not only warnings and errors
     std::string culture = "en-US";
 };
 

@@ -10,12 +10,13 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(OptionsTest, ReadsEveryOption) {
-    const auto r = app::ParseCommandLine(
-        {"--headless", "--script", "a.vps", "--seed=7", "--data-dir", "/tmp/d", "--mode",
-         "DEUCES_WILD", "--screenshot", "s.png", "--window", "--fresh", "--culture", "de-DE"});
+    const auto r =
+        app::ParseCommandLine({"--headless", "--script", "a.vps", "--seed=7", "--data-dir",
+                               "/tmp/d", "--mode", "DEUCES_WILD", "--screenshot", "s.png",
+                               "--window", "--fresh", "--culture", "de-DE", "--verbose"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
-    EXPECT_TRUE(o.headless && o.window && o.fresh);
+    EXPECT_TRUE(o.headless && o.window && o.fresh && o.verbose);
     EXPECT_EQ(o.script, "a.vps");
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -28,6 +29,7 @@ TEST(OptionsTest, DefaultsToTheWindowedGame) {
     const auto r = app::ParseCommandLine({});
     ASSERT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.verbose);
     EXPECT_FALSE(r.options.seed);
     EXPECT_FALSE(r.options.mode);
     EXPECT_EQ(r.options.culture, "en-US");
