@@ -44,20 +44,23 @@ void Element::SetActive(bool on) {
         DisableTree();
 }
 
-std::vector<Ref<Component>> Element::ComponentsView() const {
-    std::vector<Ref<Component>> view;
-    view.reserve(components_.size());
-    for (auto& c : components_)
-        view.emplace_back(c.get());
+namespace {
+template <class T>
+std::vector<Ref<T>> RefsTo(const std::vector<std::unique_ptr<T>>& owned) {
+    std::vector<Ref<T>> view;
+    view.reserve(owned.size());
+    for (auto& p : owned)
+        view.emplace_back(p.get());
     return view;
+}
+}  // namespace
+
+std::vector<Ref<Component>> Element::ComponentsView() const {
+    return RefsTo(components_);
 }
 
 std::vector<Ref<Element>> Element::ChildrenView() const {
-    std::vector<Ref<Element>> view;
-    view.reserve(children_.size());
-    for (auto& ch : children_)
-        view.emplace_back(ch.get());
-    return view;
+    return RefsTo(children_);
 }
 
 // Hooks may add, move or destroy elements and components: the walks go over views taken
