@@ -8,8 +8,9 @@ using engine::Ref;
 using engine::Routine;
 using engine::Vector3;
 
-void CoroutineUtility::MoveOverTime(engine::Element* element, Vector3 end, float second) {
-    if (element) StartRoutine(MoveTime(element, end, second));
+engine::RoutineId CoroutineUtility::MoveOverTime(engine::Element* element, Vector3 end,
+                                                 float second) {
+    return element ? StartRoutine(MoveTime(element, end, second)) : engine::RoutineId{};
 }
 
 void CoroutineUtility::PopUpOpenEffect(engine::Element* element, float maxScale) {

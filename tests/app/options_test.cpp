@@ -10,26 +10,27 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(OptionsTest, ReadsEveryOption) {
-    const auto r =
-        app::ParseCommandLine({"--headless", "--script", "a.vps", "--seed=7", "--data-dir",
-                               "/tmp/d", "--mode", "DEUCES_WILD", "--screenshot", "s.png",
-                               "--window", "--fresh", "--culture", "de-DE", "--verbose"});
+    const auto r = app::ParseCommandLine({"--headless", "--script", "a.vps", "--seed=7",
+                                          "--data-dir", "/tmp/d", "--mode", "DEUCES_WILD",
+                                          "--screenshot", "s.png", "--window", "--fresh",
+                                          "--culture", "de-DE", "--content=c.json", "--verbose"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
-    EXPECT_TRUE(o.headless && o.window && o.fresh && o.verbose);
+    EXPECT_TRUE(o.headless && o.window && o.fresh);
     EXPECT_EQ(o.script, "a.vps");
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.mode, quorl::VideoPoker::GameMode::DEUCES_WILD);
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.culture, "de-DE");
+    EXPECT_EQ(o.content, "c.json");
+    EXPECT_TRUE(o.verbose);
 }
 
 TEST(OptionsTest, DefaultsToTheWindowedGame) {
     const auto r = app::ParseCommandLine({});
     ASSERT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless);
-    EXPECT_FALSE(r.options.verbose);
     EXPECT_FALSE(r.options.seed);
     EXPECT_FALSE(r.options.mode);
     EXPECT_EQ(r.options.culture, "en-US");
@@ -49,6 +50,12 @@ TEST(OptionsTest, NamesTheProblemWithABadCommandLine) {
         {{"--headless", "--script="}, "--script needs a value"},
         {{"--seed", "7", "--seed", "8"}, "--seed given twice"},
         {{"--fresh=yes"}, "--fresh takes no value"},
+        {{"--verbose=1"}, "--verbose takes no value"},
+        {{"--content"}, "--content needs a value"},
+        {{"--content", ""}, "--content needs a value"},
+        {{"--verbose", "--verbose"}, "--verbose given twice"},
+        {{"--seed", "--fresh"},
+         "--seed needs a whole number from 0 to 18446744073709551615, not '--fresh'"},
         {{"--fresh"}, "--fresh needs --data-dir DIR"},
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
         {{"--seed", "7x"}, "--seed needs a whole number from 0 to 18446744073709551615, not '7x'"},
