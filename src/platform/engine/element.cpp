@@ -225,7 +225,8 @@ bool Element::survives() const {
 }
 
 void Element::SetParent(Element* newParent, bool keepWorldPosition) {
-    if (newParent == parent_ || newParent == this) return;
+    // An element whose destroy hooks have begun goes from where it is.
+    if (newParent == parent_ || newParent == this || ending_) return;
     for (const Element* e = newParent; e; e = e->parent_)
         if (e == this) {
             // Under its own descendant the subtree would own itself and leave the world.
