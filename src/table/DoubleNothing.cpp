@@ -181,7 +181,7 @@ void DoubleNothing::WinGame() {
     if (auto* player = VideoPokerController::Instance) player->IncrementDoubleNothingWinCount();
     if (winParticle) winParticle->Play();
     if (auto* sm = SoundManager::Instance) sm->PlayMiniWinSound();
-    engine::LogLine("win");
+    engine::LogDiagnostic("win");
     currentWinAmt = quorl::VideoPoker::SaturatingMul(currentWinAmt, winMutiplier);
     phase_ = Phase::Resetting;
     ResetWin();
@@ -193,7 +193,7 @@ void DoubleNothing::LooseGame() {
     currentWinAmt = 0;
     phase_ = Phase::Lost;
     Invoke("OnclickClose", 2.0f, [this] { OnclickClose(); });
-    engine::LogLine("Loose");
+    engine::LogDiagnostic("Loose");
 }
 
 void DoubleNothing::ResetWin() {
