@@ -249,6 +249,18 @@ std::string CmdExpectBalance(State&, Args& a) {
     return {};
 }
 
+// balance + rest of any count in progress == opening balance + the ledger's lines.
+std::string CmdExpectLedger(State& s, Args& a) {
+    if (!a.AtEnd()) return "usage";
+    auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+    if (!vpc) return "no player state (VideoPokerController) in this run";
+    const auto figures =
+        quorl::VideoPoker::FiguresOf(vpc->GetCoins(), vpc->CountingRest(), vpc->ledger());
+    s.out << "ledger: " << figures.Text() << '\n';
+    if (!figures.Holds()) return "the ledger does not hold: " + figures.Text();
+    return {};
+}
+
 std::string CmdPref(State& s, Args& a) {
     const auto key = a.Word();
     if (!key || !a.AtEnd()) return "usage";
@@ -431,6 +443,7 @@ const std::vector<Command>& Commands() {
         {"expect-scene", "NAME", CmdExpectScene},
         {"balance", "", CmdBalance},
         {"expect-balance", "N", CmdExpectBalance},
+        {"expect-ledger", "", CmdExpectLedger},
         {"pref", "KEY", CmdPref},
         {"set-pref", "KEY int|float|text VALUE", CmdSetPref},
         {"delete-pref", "KEY", CmdDeletePref},

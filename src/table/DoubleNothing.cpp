@@ -45,7 +45,7 @@ void DoubleNothing::OnDestroy() {
     if (!player) return;
     const std::int64_t stake = currentWinAmt;
     currentWinAmt = 0;
-    player->UpdateCoin(stake);
+    player->UpdateCoin(stake, quorl::VideoPoker::ChipReason::kDoubleOrNothing);
     engine::LogLine("Leaving the table: the Double or Nothing stake of " + std::to_string(stake) +
                     " is credited");
 }
@@ -217,11 +217,11 @@ void DoubleNothing::OnclickClose() {
     const std::int64_t stake = currentWinAmt;
     currentWinAmt = 0;
     if (table_) {
-        table_->CollectAmount(stake);
+        table_->CollectAmount(stake, quorl::VideoPoker::ChipReason::kDoubleOrNothing);
         table_->UpdateCash();
         table_->winAmount = 0;
     } else if (auto* player = VideoPokerController::Instance) {
-        player->UpdateCoin(stake);
+        player->UpdateCoin(stake, quorl::VideoPoker::ChipReason::kDoubleOrNothing);
     }
     engine::Destroy(&element(), 0.5f);
 }

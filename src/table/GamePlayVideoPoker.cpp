@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
@@ -141,17 +142,15 @@ void GamePlayVideoPoker::Start() {
 void GamePlayVideoPoker::OnDestroy() {
     auto* player = VideoPokerController::Instance;
     if (!player) return;
-    for (auto& c : counts_) {
-        const std::int64_t rest = c->total - c->applied;
-        c->applied = c->total;
-        if (rest == 0) continue;
-        player->UpdateCoin(rest);
-        engine::LogLine("Leaving the table: the running count settles " + std::to_string(rest));
+    for (const auto id : std::exchange(counts_, {})) {
+        const std::int64_t rest = player->CountRest(id);
+        player->FinishCount(id);
+        if (rest != 0)
+            engine::LogLine("Leaving the table: the running count settles " + std::to_string(rest));
     }
-    counts_.clear();
     if (winPending_) {
         winPending_ = false;
-        player->UpdateCoin(winAmount);
+        player->UpdateCoin(winAmount, ChipReason::kWin);
         engine::LogLine("Leaving the table: the uncollected win of " + std::to_string(winAmount) +
                         " is credited");
     }
@@ -485,32 +484,35 @@ void GamePlayVideoPoker::OnClickCollectBtn() {
     StartRoutine(IncrementCoin(winAmount));
 }
 
-void GamePlayVideoPoker::CollectAmount(std::int64_t amt) {
-    StartRoutine(IncrementCoin(amt));
+void GamePlayVideoPoker::CollectAmount(std::int64_t amt, std::string reason) {
+    StartRoutine(IncrementCoin(amt, std::move(reason)));
 }
 
-engine::Routine GamePlayVideoPoker::IncrementCoin(std::int64_t winAmt) {
+engine::Routine GamePlayVideoPoker::IncrementCoin(std::int64_t winAmt, std::string reason) {
     if (auto* sm = Sound()) sm->PlayCoinSound();
     engine::LogDiagnostic("IncAmt" + std::to_string(winAmt / kCountSteps));
-    co_await CountCoins(winAmt);
+    co_await CountCoins(winAmt, std::move(reason));
 }
 
-engine::Routine GamePlayVideoPoker::DecrementCoin(std::int64_t decAmt) {
+engine::Routine GamePlayVideoPoker::DecrementCoin(std::int64_t decAmt, std::string reason) {
     if (auto* sm = Sound()) sm->PlayCoinSound();
-    co_await CountCoins(SaturatingMul(decAmt, -1));
+    co_await CountCoins(SaturatingMul(decAmt, -1), std::move(reason));
 }
 
-engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount) {
-    auto count = std::make_shared<CoinCount>();
-    count->total = amount;
-    counts_.push_back(count);
+engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string reason) {
+    // The whole amount is on the ledger, and saved as the count's rest, before the first step.
+    auto& player = Player();
+    const auto id = player.BeginCount(amount, reason);
+    counts_.push_back(id);
     const std::int64_t step = amount / kCountSteps;
     for (int i = 0; i < kCountSteps; ++i) {
         // The last step carries what the equal steps leave over.
-        const std::int64_t delta = i + 1 < kCountSteps ? step : count->total - count->applied;
-        Player().UpdateCoin(delta);
-        count->applied += delta;
-        if (i + 1 == kCountSteps) std::erase(counts_, count);
+        if (i + 1 < kCountSteps) {
+            player.UpdateCoin(step, id);
+        } else {
+            player.FinishCount(id);
+            std::erase(counts_, id);
+        }
         UpdateCash();
         co_await engine::WaitSeconds{0.01f};
     }

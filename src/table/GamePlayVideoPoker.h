@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cards/Deck.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
+#include "player/VideoPokerController.h"
 
 namespace quorl::VideoPoker {
 
@@ -97,9 +99,11 @@ class GamePlayVideoPoker : public engine::Component {
     engine::Routine ShowingDealAgain();
     void ShowDealAgain();
     void OnClickCollectBtn();
-    void CollectAmount(std::int64_t amt);
-    engine::Routine IncrementCoin(std::int64_t winAmt);
-    engine::Routine DecrementCoin(std::int64_t decAmt);
+    // reason: what the ledger line of the count says (a win, the gift, a Double or Nothing
+    // result).
+    void CollectAmount(std::int64_t amt, std::string reason = ChipReason::kWin);
+    engine::Routine IncrementCoin(std::int64_t winAmt, std::string reason = ChipReason::kWin);
+    engine::Routine DecrementCoin(std::int64_t decAmt, std::string reason = ChipReason::kBet);
     engine::Routine ButtonAnim(engine::Ref<engine::Element> go);
 
     // Double or Nothing.
@@ -120,14 +124,9 @@ class GamePlayVideoPoker : public engine::Component {
     size_t runningCounts() const { return counts_.size(); }
 
   private:
-    struct CoinCount {
-        std::int64_t total = 0;
-        std::int64_t applied = 0;
-    };
-
     engine::Routine dealState();
     engine::Routine ShowWinPanelWithDelay(int pokerHand);
-    engine::Routine CountCoins(std::int64_t amount);
+    engine::Routine CountCoins(std::int64_t amount, std::string reason);
     // Bets amount and relabels the chips bar with it as base, the first chip marked.
     void BetOnNewBase(std::int64_t amount);
     const std::vector<std::int32_t>& VariantBets() const;
@@ -141,7 +140,7 @@ class GamePlayVideoPoker : public engine::Component {
     std::int64_t roundBet_ = 0;
     bool winPending_ = false;
     engine::Ref<engine::Element> chestPopUp_;
-    std::vector<std::shared_ptr<CoinCount>> counts_;
+    std::vector<VideoPokerController::CountId> counts_;
 };
 
 }  // namespace quorl::VideoPoker

@@ -19,7 +19,7 @@ void NewPlayerDeal::OnClickClose() {
     if (done_) return;
     done_ = true;
     if (auto* table = TableInView()) {
-        table->CollectAmount(dealAmt);
+        table->CollectAmount(dealAmt, ChipReason::kGift);
         table->UpdateCash();
         table->winAmount = 0;
     }
