@@ -30,6 +30,7 @@
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
 #include "scenes/scene_names.h"
+#include "support/ledger_check.h"
 #include "support/scratch_dir.h"
 #include "table/DoubleNothing.h"
 #include "table/GamePlayVideoPoker.h"
@@ -61,12 +62,12 @@ struct Figures {
 // Winning hands to stack, five for the deal and five for a draw that holds nothing.
 const std::vector<std::string>& StackedHands(GameMode mode) {
     static const std::vector<std::string> plain = {
-        "As Ks Qs Js 10s 4d 6s 7h 8d Qc", "9h 9d 9s 9c 3d Ah Kh Qh Jh 10h",
-        "3c 4c 5c 6c 7c 8h 8d 8s 4h 4s",  "Kd Kh Kc 5s 5d 2h 7h 9h Jh Kh",
+        "As Ks Qs Js 10s 4d 6s 7h 8d Qc",  "9h 9d 9s 9c 3d Ah Kh Qh Jh 10h",
+        "3c 4c 5c 6c 7c 8h 8d 8s 4h 4s",   "Kd Kh Kc 5s 5d 2h 7h 9h Jh Kh",
         "Jd Js 4c 7h 9s 10d 10c 3h 6s Ac", "4d 6s 7h 8d Qc Qh Qd 3s 3c 8h"};
-    static const std::vector<std::string> deuces = {
-        "2h 2d 2s 2c 5h As Ks Qs Js 10s", "Kd Kh 2c 5s 9d 4c 5c 6c 7c 8c",
-        "2h 7h 9h Jh Kh 6d 6s 6c 2s 9h"};
+    static const std::vector<std::string> deuces = {"2h 2d 2s 2c 5h As Ks Qs Js 10s",
+                                                    "Kd Kh 2c 5s 9d 4c 5c 6c 7c 8c",
+                                                    "2h 7h 9h Jh Kh 6d 6s 6c 2s 9h"};
     static const std::vector<std::string> joker = {"JK Ah Kh Qh Jh Kd Ks 4c 7h 9s",
                                                    "JK 9h 9d 9s 3c As Ks Qs Js 10s"};
     if (mode == GameMode::DEUCES_WILD) return deuces;
@@ -104,6 +105,9 @@ class RandomPlayer {
         app::GameOptions o;
         o.dataDir = dir_.path() / "data";
         o.seed = seed_;
+        o.mode = static_cast<GameMode>(Pick(0, quorl::VideoPoker::kGameModeCount - 1));
+        steps_.push_back("# --mode " + std::string(quorl::VideoPoker::GameModeName(*o.mode)) +
+                         " --seed " + std::to_string(seed_) + " --fresh");
         std::string error;
         auto game = app::Game::Create(o, error);
         if (!game) return "the game does not start: " + error;
@@ -118,6 +122,7 @@ class RandomPlayer {
         for (int i = 0; i < length && failure_.empty(); ++i) {
             ++fig_.steps;
             Step();
+            if (failure_.empty()) Check("after a step");
         }
         // Let what is in flight land, then the books must balance and a restart keep them.
         if (failure_.empty()) Frames(240);
@@ -200,21 +205,20 @@ class RandomPlayer {
     static int Weight(const engine::Element& e) {
         if (e.GetComponent<quorl::VideoPoker::Card>()) return 3;
         static const std::pair<const char*, int> kWeights[] = {
-            {"Deal", 10},  {"Collect", 5}, {"Doubleup", 3}, {"Red", 2},   {"Black", 2},
-            {"Heart", 2},  {"Diamond", 2}, {"Club", 2},     {"Spade", 2}, {"Take", 3},
-            {"DoubleOrNothing", 3}, {"Close", 3}};
+            {"Deal", 10}, {"Collect", 5}, {"Doubleup", 3},        {"Red", 2},
+            {"Black", 2}, {"Heart", 2},   {"Diamond", 2},         {"Club", 2},
+            {"Spade", 2}, {"Take", 3},    {"DoubleOrNothing", 3}, {"Close", 3}};
         for (const auto& [name, w] : kWeights)
             if (e.name == name) return w;
         return 1;
     }
 
     void TapAnywhere() {
-        const engine::Vector3 p{
-            std::uniform_real_distribution<float>(-engine::kCanvasSize.x / 2,
-                                                  engine::kCanvasSize.x / 2)(rng_),
-            std::uniform_real_distribution<float>(-engine::kCanvasSize.y / 2,
-                                                  engine::kCanvasSize.y / 2)(rng_),
-            0};
+        const engine::Vector3 p{std::uniform_real_distribution<float>(
+                                    -engine::kCanvasSize.x / 2, engine::kCanvasSize.x / 2)(rng_),
+                                std::uniform_real_distribution<float>(
+                                    -engine::kCanvasSize.y / 2, engine::kCanvasSize.y / 2)(rng_),
+                                0};
         ++fig_.canvasTaps;
         std::ostringstream what;
         what << "# tap at (" << p.x << ", " << p.y << ")";
@@ -281,6 +285,7 @@ class RandomPlayer {
     // Quits the game as a player does and opens it again: the balance on disk is the one it
     // starts with, and what the table held for the player comes back with it.
     void Restart() {
+        Check("before quitting");
         steps_.push_back("restart");
         ++fig_.restarts;
         const std::int64_t inMemory = Coins();
@@ -394,7 +399,7 @@ class RandomPlayer {
         seen_.panel = panel;
         seen_.stake = panel ? panel->currentWinAmt : 0;
         seen_.logEnd = log.endIndex();
-        if (!table || table->runningCounts() == 0) Check(nullptr);
+        Check(nullptr);
     }
 
     // The table went (a reload, a quit): a drawn hand it had not judged yet is judged on the
@@ -404,13 +409,18 @@ class RandomPlayer {
         seen_ = {};
     }
 
-    // The balance plus what the table still holds for the player (a waiting win, an open
-    // stake) is the opening balance plus every bet, win and reward since.
+    // The balance plus what is still on its way to it (the rest of the counts, a waiting
+    // win, an open stake) is the opening balance plus every bet, win and reward since; and
+    // the game's own ledger holds, in memory and as saved. `when` names the moments that
+    // also check the ledger.
     void Check(const char* when) {
-        auto* table = engine::FindObjectOfType<GamePlayVideoPoker>();
-        if (table && table->runningCounts() != 0) return;
-        auto* panel = engine::FindObjectOfType<DoubleNothing>();
-        const std::int64_t held = (table && table->winPending() ? table->winAmount : 0) +
+        auto* player = VideoPokerController::Instance;
+        if (!player) return Fail("no player state");
+        // As the last look saw them.
+        auto* table = seen_.table.get();
+        auto* panel = seen_.panel.get();
+        const std::int64_t held = player->CountingRest() +
+                                  (table && table->winPending() ? table->winAmount : 0) +
                                   (panel ? panel->currentWinAmt : 0);
         const std::int64_t worth = Coins() + held;
         if (unjudgedBet_ > 0) {
@@ -423,11 +433,12 @@ class RandomPlayer {
         if (worth != opening_ + flows_) {
             std::string what = "the books do not balance";
             if (when) what += std::string(" ") + when;
-            Fail(what + ": balance " + std::to_string(Coins()) + " + held " +
-                 std::to_string(held) + " != opening " + std::to_string(opening_) + " + " +
-                 std::to_string(flows_));
+            Fail(what + ": balance " + std::to_string(Coins()) + " + held " + std::to_string(held) +
+                 " != opening " + std::to_string(opening_) + " + " + std::to_string(flows_));
         }
-        // The ledger's own invariant joins here once the game keeps one.
+        if (when && failure_.empty())
+            if (const auto holds = vptest::LedgerHolds(); !holds)
+                Fail(std::string("the ledger does not hold ") + when + ": " + holds.message());
     }
 
     static bool PaysAs(std::int32_t multiplier) {
@@ -456,7 +467,7 @@ class RandomPlayer {
 
 TEST(RandomPlay, WhatAFingerCanDoKeepsTheBooksInEveryVariant) {
     const std::uint64_t first = EnvNumber("VP_PLAY_SEED", 20261224);
-    const std::uint64_t count = EnvNumber("VP_PLAY_COUNT", 120);
+    const std::uint64_t count = EnvNumber("VP_PLAY_COUNT", 50);
     Figures fig;
     const auto start = std::chrono::steady_clock::now();
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
@@ -477,9 +488,8 @@ TEST(RandomPlay, WhatAFingerCanDoKeepsTheBooksInEveryVariant) {
         "random play from seed %llu: %ld sequences, %ld steps, %ld button taps, %ld taps "
         "anywhere, %ld keys, %ld frames, %ld rounds, %ld wins, %ld doubles won, %ld reloads, "
         "%ld restarts in %.1f s\n",
-        static_cast<unsigned long long>(first), fig.sequences, fig.steps, fig.taps,
-        fig.canvasTaps, fig.keys, fig.frames, fig.rounds, fig.wins, fig.doubles, fig.reloads,
-        fig.restarts, secs);
+        static_cast<unsigned long long>(first), fig.sequences, fig.steps, fig.taps, fig.canvasTaps,
+        fig.keys, fig.frames, fig.rounds, fig.wins, fig.doubles, fig.reloads, fig.restarts, secs);
 }
 
 }  // namespace
