@@ -53,10 +53,11 @@ struct GameRun {
 // Runs the game headless on a script; killed with SIGKILL after killAfter seconds when given.
 // A run that does not end is killed after a minute and counts as a failure (code -1).
 GameRun RunGame(const fs::path& script, const fs::path& dataDir, const fs::path& scratch,
-         double killAfter = -1, bool fresh = false) {
+                double killAfter = -1, bool fresh = false) {
     const std::string out = (scratch / "out").string(), err = (scratch / "err").string();
-    std::vector<std::string> args = {kBinary.string(), "--headless", "--script", script.string(),
-                                     "--seed",         "7",          "--data-dir", dataDir.string()};
+    std::vector<std::string> args = {kBinary.string(), "--headless",    "--script",
+                                     script.string(),  "--seed",        "7",
+                                     "--data-dir",     dataDir.string()};
     if (fresh) args.push_back("--fresh");
     std::vector<char*> argv;
     for (auto& a : args)
@@ -160,8 +161,8 @@ TEST(KillTest, AKilledGameStartsAgainOnWhatItHadSaved) {
         // back before it.
         const size_t printed = prepared + Balances(session.out).size();
         const bool ok = check.code == 0 && after.size() == 1 &&
-                        std::find(reached.begin() + static_cast<long>(printed - 1),
-                                  reached.end(), after[0]) != reached.end();
+                        std::find(reached.begin() + static_cast<long>(printed - 1), reached.end(),
+                                  after[0]) != reached.end();
         EXPECT_TRUE(ok) << "kill " << i << " (VP_PLAY_SEED=" << seed << ") after " << at
                         << " s: " << (session.killed ? "killed" : "not killed, it had ended")
                         << "\nthe session printed:\n"

@@ -23,9 +23,7 @@
 #include "cards/GameMode.h"
 #include "cards/PokerHand.h"
 #include "platform/engine/canvas.h"
-#include "platform/engine/data_dir.h"
 #include "platform/engine/hit_test.h"
-#include "platform/engine/settings_store.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
@@ -112,7 +110,7 @@ class RandomPlayer {
         auto game = app::Game::Create(o, error);
         if (!game) return "the game does not start: " + error;
         game->Start();
-        game_ = std::move(game);
+        host_ = std::make_unique<app::GameHost>(std::move(game));
         opening_ = Coins();
         if (opening_ != kFreshBalance) return "a fresh install holds " + std::to_string(opening_);
         // Nothing is shown, so nothing can be tapped, before the first frame.
@@ -130,7 +128,7 @@ class RandomPlayer {
         if (failure_.empty()) Restart();
         if (failure_.empty()) Frames(120);
         if (failure_.empty()) Check("after the last restart");
-        game_.reset();
+        host_.reset();
         return failure_;
     }
 
@@ -144,7 +142,7 @@ class RandomPlayer {
   private:
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-    engine::Engine& Eng() { return game_->engine(); }
+    engine::Engine& Eng() { return host_->engine(); }
     engine::World& World() { return Eng().world(); }
     static std::int64_t Coins() {
         return VideoPokerController::Instance ? VideoPokerController::Instance->GetCoins() : 0;
@@ -282,34 +280,17 @@ class RandomPlayer {
         Frames(2);
     }
 
-    // Quits the game as a player does and opens it again: the balance on disk is the one it
-    // starts with, and what the table held for the player comes back with it.
+    // Quits the game as a player does and opens it again on the same data directory: what
+    // the player had, on the table and off it, is what the new start has.
     void Restart() {
         Check("before quitting");
         steps_.push_back("restart");
         ++fig_.restarts;
-        const std::int64_t inMemory = Coins();
-        // The old game goes first, saving everything; its files are then what a new start
-        // reads.
-        app::GameOptions options = game_->options();
-        game_.reset();
-        Gone();
-        const std::string file = vptest::ReadText(engine::SettingsFile(options.dataDir));
-        const auto saved = engine::SettingsStore::Deserialize(file);
-        if (!saved || !saved->count("coins"))
-            return Fail("no balance on disk after quitting: " + file);
         std::string why;
-        game_ = app::Game::Create(std::move(options), why);
-        if (!game_) return Fail("restart: " + why);
-        game_->Start();
+        const bool ok = host_->Restart(why);
+        Gone();
+        if (!ok) return Fail("restart: " + why);
         Frames(1);
-        const auto* text = std::get_if<std::string>(&saved->at("coins"));
-        const std::int64_t onDisk = text ? std::strtoll(text->c_str(), nullptr, 10) : -1;
-        if (Coins() != onDisk)
-            return Fail("restart: the game starts with " + std::to_string(Coins()) +
-                        " but quit with " + std::to_string(onDisk) + " on disk (" +
-                        std::to_string(inMemory) + " in memory before quitting)");
-        Look();
         Check("after a restart");
     }
 
@@ -355,7 +336,7 @@ class RandomPlayer {
     };
 
     // Reads what the table holds after a tap or a frame, counts the bets, wins and Double or
-    // Nothing results that happened since, and checks the books when no count is running.
+    // Nothing results that happened since, and checks the books.
     void Look() {
         const std::int64_t coins = Coins();
         if (coins < 0) return Fail("the balance is negative: " + std::to_string(coins));
@@ -402,11 +383,25 @@ class RandomPlayer {
         Check(nullptr);
     }
 
-    // The table went (a reload, a quit): a drawn hand it had not judged yet is judged on the
-    // way out and its win, unknown here, is paid.
+    // The table went (a reload, a quit) and settled what it held on the way out: a drawn hand
+    // it had not judged yet is judged, and a Double or Nothing guess may have been turning.
+    // What they brought is not known here, only what it can be.
     void Gone() {
         if (seen_.drawnBet > 0) unjudgedBet_ = seen_.drawnBet;
+        if (seen_.stake > 0) unsettledStake_ = seen_.stake;
         seen_ = {};
+    }
+
+    bool SettledOnTheWayOut(std::int64_t change) const {
+        const std::int64_t s = unsettledStake_;
+        for (const std::int64_t guess : {std::int64_t{0}, -s, s, 3 * s}) {
+            const std::int64_t win = change - guess;
+            if (win == 0) return true;
+            if (unjudgedBet_ > 0 && win > 0 && win % unjudgedBet_ == 0 &&
+                PaysAs(static_cast<std::int32_t>(win / unjudgedBet_)))
+                return true;
+        }
+        return false;
     }
 
     // The balance plus what is still on its way to it (the rest of the counts, a waiting
@@ -423,12 +418,10 @@ class RandomPlayer {
                                   (table && table->winPending() ? table->winAmount : 0) +
                                   (panel ? panel->currentWinAmt : 0);
         const std::int64_t worth = Coins() + held;
-        if (unjudgedBet_ > 0) {
-            const std::int64_t won = worth - (opening_ + flows_);
-            if (won != 0 && won % unjudgedBet_ == 0 &&
-                PaysAs(static_cast<std::int32_t>(won / unjudgedBet_)))
-                Flow(won, "a win judged on the way out");
-            unjudgedBet_ = 0;
+        if (unjudgedBet_ > 0 || unsettledStake_ > 0) {
+            const std::int64_t change = worth - (opening_ + flows_);
+            if (change != 0 && SettledOnTheWayOut(change)) Flow(change, "settled on the way out");
+            unjudgedBet_ = unsettledStake_ = 0;
         }
         if (worth != opening_ + flows_) {
             std::string what = "the books do not balance";
@@ -455,11 +448,11 @@ class RandomPlayer {
     std::mt19937_64 rng_;
     Figures& fig_;
     vptest::ScratchDir dir_;
-    std::unique_ptr<app::Game> game_;
+    std::unique_ptr<app::GameHost> host_;
     std::int64_t opening_ = 0;
     std::int64_t flows_ = 0;
     Seen seen_;
-    std::int64_t unjudgedBet_ = 0;
+    std::int64_t unjudgedBet_ = 0, unsettledStake_ = 0;
     engine::Ref<engine::Element> giftPanel_, chestPanel_;
     std::vector<std::string> steps_;
     std::string failure_;
