@@ -426,6 +426,15 @@ std::string CmdRestart(State& s, Args& a) {
     return {};
 }
 
+// A kill instead of a quit: the next start finds only what was on disk.
+std::string CmdKill(State& s, Args& a) {
+    if (!a.AtEnd()) return "usage";
+    std::string why;
+    if (!s.host.Kill(why)) return why;
+    s.logCursor = s.playedCursor = s.openedCursor = 0;
+    return {};
+}
+
 // Every command, in the order of the README. A command returns what failed ("usage" for a bad
 // argument) or nothing; adding one is adding a function and a row here.
 const std::vector<Command>& Commands() {
@@ -458,6 +467,7 @@ const std::vector<Command>& Commands() {
         {"mode", "NAME", CmdMode},
         {"next-cards", "C1 C2 ...", CmdNextCards},
         {"restart", "", CmdRestart},
+        {"kill", "", CmdKill},
     };
     return table;
 }

@@ -44,8 +44,7 @@ class ChipLedger {
     explicit ChipLedger(std::int64_t opening = 0) : opening_(opening) {}
 
     // Reasons are one word: blanks become '-', an empty one is kUnnamed.
-    void Add(std::string time, std::string_view reason, std::int64_t amount,
-             std::int64_t balance);
+    void Add(std::string time, std::string_view reason, std::int64_t amount, std::int64_t balance);
 
     // The balance before the oldest line kept.
     std::int64_t opening() const { return opening_; }

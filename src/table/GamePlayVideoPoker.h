@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 #include "player/VideoPokerController.h"
+#include "table/RoundState.h"
 
 namespace quorl::VideoPoker {
 
@@ -68,6 +70,8 @@ class GamePlayVideoPoker : public engine::Component {
     std::int64_t winAmount = 0;
 
     void Start() override;
+    // Keeps the saved hand's holds up to date while cards may be held.
+    void Update() override;
     // Leaving the table settles what is still in flight: running counts finish at once and a
     // judged win that was neither collected nor staked is credited.
     void OnDestroy() override;
@@ -108,6 +112,17 @@ class GamePlayVideoPoker : public engine::Component {
 
     // Double or Nothing.
     void ShowDoubleNothingGame();
+    // A guess is made: the stake it leaves (0 when wrong) and its card are on disk before
+    // the card turns.
+    void SaveStake(std::int64_t stake, const std::string& card);
+    // Closing the panel counts the stake in.
+    void CloseDoubleOrNothing(std::int64_t stake);
+
+    // The one win slot: a path that would replace or zero a win still waiting (a second
+    // judgement, the gift taken or staked, Double or Nothing closed) credits it first.
+    void SettleWaitingWin();
+    void TakeGift(std::int64_t amount);
+    void StakeGift(std::int64_t amount);
 
     // Chest and new-player gift.
     void FillChestBar(int amt);
@@ -127,6 +142,13 @@ class GamePlayVideoPoker : public engine::Component {
     engine::Routine dealState();
     engine::Routine ShowWinPanelWithDelay(int pokerHand);
     engine::Routine CountCoins(std::int64_t amount, std::string reason);
+    // The round as it stands, into the settings: saved at once (now) or with the next save.
+    void SaveRound(SavedRound::Phase phase, bool now, std::int64_t win = 0,
+                   const std::string& guessCard = {});
+    void ClearRound();
+    // Lays out the hand a closed game left, ready to be drawn. False when it cannot be.
+    bool ReopenSavedHand(const SavedRound& round);
+    std::vector<bool> HandHolds() const;
     // Bets amount and relabels the chips bar with it as base, the first chip marked.
     void BetOnNewBase(std::int64_t amount);
     const std::vector<std::int32_t>& VariantBets() const;
@@ -138,6 +160,9 @@ class GamePlayVideoPoker : public engine::Component {
     static void SetAmount(engine::Element* e, const std::string& text);
 
     std::int64_t roundBet_ = 0;
+    std::optional<SavedRound::Phase> roundPhase_;  // what the settings hold for the round
+    std::vector<bool> savedHolds_;
+    std::int32_t judgedHand_ = 0;
     bool winPending_ = false;
     engine::Ref<engine::Element> chestPopUp_;
     std::vector<VideoPokerController::CountId> counts_;
