@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "play/env_number.h"
 #include "support/scratch_dir.h"
 
 extern char** environ;
@@ -34,14 +35,6 @@ namespace {
 constexpr std::int64_t kFreshBalance = 500000;
 const fs::path kBinary = VP_BINARY_DIR "/src/app/videopoker";
 const fs::path kScripts = VP_SOURCE_DIR "/tests/play";
-
-std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
-    const char* v = std::getenv(name);
-    if (!v || !*v) return fallback;
-    char* end = nullptr;
-    const unsigned long long n = std::strtoull(v, &end, 10);
-    return end && *end == '\0' ? n : fallback;
-}
 
 struct GameRun {
     bool killed = false;
@@ -124,8 +117,8 @@ std::vector<std::int64_t> Balances(const std::string& out) {
 }
 
 TEST(KillTest, AKilledGameStartsAgainOnWhatItHadSaved) {
-    const std::uint64_t seed = EnvNumber("VP_PLAY_SEED", 20261224);
-    const std::uint64_t count = EnvNumber("VP_KILL_COUNT", 30);
+    const std::uint64_t seed = vptest::EnvNumber("VP_PLAY_SEED", 20261224);
+    const std::uint64_t count = vptest::EnvNumber("VP_KILL_COUNT", 30);
     vptest::ScratchDir scratch;
     const fs::path start = scratch / "start", data = scratch / "data";
 

@@ -25,6 +25,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
+#include "play/env_number.h"
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
 #include "scenes/scene_names.h"
@@ -43,14 +44,6 @@ using quorl::VideoPoker::VideoPokerController;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr std::int64_t kFreshBalance = 500000;
-
-std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
-    const char* v = std::getenv(name);
-    if (!v || !*v) return fallback;
-    char* end = nullptr;
-    const unsigned long long n = std::strtoull(v, &end, 10);
-    return end && *end == '\0' ? n : fallback;
-}
 
 struct Figures {
     long sequences = 0, steps = 0, taps = 0, canvasTaps = 0, keys = 0, frames = 0, rounds = 0,
@@ -459,30 +452,34 @@ class RandomPlayer {
 };
 
 TEST(RandomPlay, WhatAFingerCanDoKeepsTheBooksInEveryVariant) {
-    const std::uint64_t first = EnvNumber("VP_PLAY_SEED", 20261224);
-    const std::uint64_t count = EnvNumber("VP_PLAY_COUNT", 50);
+    const std::uint64_t first = vptest::EnvNumber("VP_PLAY_SEED", 20261224);
+    const std::uint64_t count = vptest::EnvNumber("VP_PLAY_COUNT", 50);
     Figures fig;
+    long failed = 0;
     const auto start = std::chrono::steady_clock::now();
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
         ++fig.sequences;
         RandomPlayer player(seed, fig);
         const std::string failure = player.Play();
-        if (!failure.empty()) {
+        if (failure.empty()) continue;
+        // The first few in full; a long run goes on and counts the rest.
+        if (++failed <= 3)
             ADD_FAILURE() << "sequence with VP_PLAY_SEED=" << seed << " failed: " << failure
                           << "\nits steps (replay with VP_PLAY_SEED=" << seed
                           << " VP_PLAY_COUNT=1):\n"
                           << player.Steps();
-            break;
-        }
+        else
+            ADD_FAILURE() << "sequence with VP_PLAY_SEED=" << seed << " failed: " << failure;
     }
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "random play from seed %llu: %ld sequences, %ld steps, %ld button taps, %ld taps "
         "anywhere, %ld keys, %ld frames, %ld rounds, %ld wins, %ld doubles won, %ld reloads, "
-        "%ld restarts in %.1f s\n",
+        "%ld restarts, %ld failed, in %.1f s\n",
         static_cast<unsigned long long>(first), fig.sequences, fig.steps, fig.taps, fig.canvasTaps,
-        fig.keys, fig.frames, fig.rounds, fig.wins, fig.doubles, fig.reloads, fig.restarts, secs);
+        fig.keys, fig.frames, fig.rounds, fig.wins, fig.doubles, fig.reloads, fig.restarts, failed,
+        secs);
 }
 
 }  // namespace
