@@ -8,6 +8,8 @@
 #include "presentation/SoundManager.h"
 #include "table/GamePlayVideoPoker.h"
 
+using quorl::Utils::Pace;
+using quorl::Utils::Tween;
 using quorl::VideoPoker::GameMode;
 using quorl::VideoPoker::VideoPokerController;
 
@@ -117,36 +119,26 @@ engine::Routine DoubleNothing::RotateCard(engine::Ref<engine::Element> go) {
     if (!go) co_return;
     const engine::Vector3 fromRotation = go->localRotation;
     const engine::Vector3 fromScale = go->localScale;
+    const engine::Vector3 from = cardStartPos;
     const engine::Vector3 to = cardEndPos ? cardEndPos->localPosition : cardStartPos;
-    const double start = engine::Time().time();
-    while (engine::Time().time() - start < 0.25) {
-        const float t = static_cast<float>((engine::Time().time() - start) / 0.25);
-        go->localRotation = engine::Lerp(fromRotation, {0, 90, 0}, t);
-        go->localScale = engine::Lerp(fromScale, engine::Vector3::Uniform(1.2f), t);
-        go->localPosition = engine::Lerp(cardStartPos, to, t);
-        co_await engine::NextFrame{};
-        if (!go) co_return;
-    }
-    go->localRotation = {0, 90, 0};
-    go->localScale = engine::Vector3::Uniform(1.2f);
-    co_await RotateCradWithImage(go);
+    co_await Tween(go, 0.25f, Pace::GameClock,
+                   [fromRotation, fromScale, from, to](engine::Element& e, float t) {
+                       e.localRotation = engine::Lerp(fromRotation, {0, 90, 0}, t);
+                       e.localScale = engine::Lerp(fromScale, engine::Vector3::Uniform(1.2f), t);
+                       e.localPosition = engine::Lerp(from, to, t);
+                   });
+    if (go) co_await RotateCradWithImage(go);
 }
 
 engine::Routine DoubleNothing::RotateCradWithImage(engine::Ref<engine::Element> go) {
     if (!go) co_return;
     SetPicture(go.get(), selectedSprite);
     const engine::Vector3 fromScale = go->localScale;
-    const double start = engine::Time().time();
-    while (engine::Time().time() - start < 0.1) {
-        const float t = static_cast<float>((engine::Time().time() - start) / 0.1);
-        go->localRotation = engine::Lerp({0, 90, 0}, {0, 0, 0}, t);
-        go->localScale = engine::Lerp(fromScale, engine::Vector3::One(), t);
-        co_await engine::NextFrame{};
-        if (!go) co_return;
-    }
-    go->localRotation = {0, 0, 0};
-    go->localScale = engine::Vector3::One();
-    CheckForWin();
+    co_await Tween(go, 0.1f, Pace::GameClock, [fromScale](engine::Element& e, float t) {
+        e.localRotation = engine::Lerp({0, 90, 0}, {0, 0, 0}, t);
+        e.localScale = engine::Lerp(fromScale, engine::Vector3::One(), t);
+    });
+    if (go) CheckForWin();
 }
 
 bool DoubleNothing::Holds(const std::vector<engine::Picture>& list, const engine::Picture& p) {
