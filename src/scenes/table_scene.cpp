@@ -13,6 +13,7 @@
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_build.h"
+#include "scenes/win_glow.h"
 #include "table/DoubleNothing.h"
 #include "table/GamePlayVideoPoker.h"
 #include "table/NewPlayerDeal.h"
@@ -37,10 +38,10 @@ namespace layout {
 constexpr float kTopBarY = 870;
 constexpr float kPayTableY = 545;
 constexpr float kPayRowHeight = 44;
-constexpr float kChestY = 235;
-constexpr float kDeckY = 5;
+constexpr float kChestY = 252;
+constexpr float kDeckY = -40;
 constexpr std::array<float, 5> kCardX = {-410, -205, 0, 205, 410};
-constexpr float kHoldTextY = -190;
+constexpr float kHoldTextY = -225;
 constexpr float kChipsY = -430;
 constexpr std::array<float, 5> kChipX = {-400, -200, 0, 200, 400};
 constexpr float kButtonsY = -800;
@@ -328,7 +329,7 @@ void PayTable(Element& canvas, GamePlayVideoPoker& table) {
 
 void ChestBar(Element& canvas, GamePlayVideoPoker& table) {
     Element& bar = Node(canvas, "ChestBar", {0, layout::kChestY}, {1040, 140});
-    engine::Button& chest = PressButton(bar, "TopChest", "chest_closed", {-430, 0}, {140, 130}, "",
+    engine::Button& chest = PressButton(bar, "TopChest", "chest_closed", {-430, 0}, {120, 110}, "",
                                         [t = &table] { t->OnClickTopChest(); });
     auto& anim = chest.element().AddComponent<engine::Animator>();
     anim.clips["ChestAnim"] = WobbleClip();
@@ -342,6 +343,10 @@ void ChestBar(Element& canvas, GamePlayVideoPoker& table) {
 }
 
 void Dealer(Element& canvas) {
+    // The judgement's light lies behind the cards: the dealer's own children are all cards but
+    // its "overlay", which the dealer puts over them.
+    engine::Image& glow = Picture(canvas, "WinGlow", "win_glow", {0, layout::kDeckY}, {1080, 420});
+    glow.element().SetActive(false);
     Element& deck = Node(canvas, "Deck", {0, layout::kDeckY}, {1040, 300});
     auto& dealer = deck.AddComponent<quorl::VideoPoker::Deck>();
     deck.AddComponent<quorl::VideoPoker::PokerHand>();
@@ -349,7 +354,8 @@ void Dealer(Element& canvas) {
         dealer.cardPositions.push_back({x, 0, 0});
     dealer.Cards52 = CardFaces();
     dealer.cardTemplate = CardTemplate();
-    Element& overlay = Picture(deck, "overlay", "overlay_dim", {}, {1080, 330}).element();
+    Element& overlay = Node(deck, "overlay", {}, {1080, 330});
+    overlay.AddComponent<WinGlow>().glow = &glow;
     overlay.SetActive(false);
 }
 

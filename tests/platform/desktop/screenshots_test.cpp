@@ -102,16 +102,16 @@ double White(const Bitmap& b, Area r) {
 }
 
 // Where the table puts things: five cards of 190 x 270 at x -410, -205, 0, 205, 410 resting
-// between y -130 and 140 (50 higher when held, with the HELD marker above), the pay-table row
+// between y -175 and 95 (50 higher when held, with the HELD marker below), the pay-table row
 // of three of a kind at y 435. The card's blank margins are white on every face.
 Area AboveCard(float x) {
-    return {x - 30, 150, x + 30, 180};
+    return {x - 30, 105, x + 30, 135};
 }
 Area CardFoot(float x) {
-    return {x - 30, -122, x + 30, -92};
+    return {x - 30, -167, x + 30, -137};
 }
 Area CardBody(float x) {
-    return {x - 60, -80, x + 60, 80};
+    return {x - 60, -125, x + 60, 35};
 }
 constexpr Area kThreeOfAKindAmount{400, 428, 470, 442};
 constexpr Area kBackArrow{-530, 840, -430, 900};
