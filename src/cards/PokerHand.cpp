@@ -76,25 +76,31 @@ void PokerHand::setPokerHand(std::vector<Card*>& cardArray) {
     }
 }
 
+namespace {
+
+// The categories in the order printResult tests them.
+struct CategoryRow {
+    bool PokerHand::*flag;
+    std::int32_t strength, id;
+    const char* label;
+};
+constexpr CategoryRow kCategories[] = {
+    {&PokerHand::RYL_FLUSH, 200, 10, "Royal Flush"},
+    {&PokerHand::FIVE_A_KIND, 100, 9, "Five of a kind"},
+    {&PokerHand::STRAIGHT_FLUSH, 50, 8, "Straight Flush"},
+    {&PokerHand::FOUR_A_KIND, 20, 7, "Four of a kind"},
+    {&PokerHand::FULL_HOUSE, 8, 6, "Full house"},
+    {&PokerHand::FLUSH, 6, 5, "Flush"},
+    {&PokerHand::STRIAGHT, 4, 4, "Straight"},
+    {&PokerHand::THREE_A_KIND, 2, 3, "Three of a kind"},
+    {&PokerHand::TWO_PAIR, 2, 2, "Two Pair"},
+    {&PokerHand::PAIR, 1, 1, "Pair"},
+};
+
+}  // namespace
+
 std::string PokerHand::printResult() {
-    struct Row {
-        bool PokerHand::*flag;
-        std::int32_t strength, id;
-        const char* label;
-    };
-    static constexpr Row kRows[] = {
-        {&PokerHand::RYL_FLUSH, 200, 10, "Royal Flush"},
-        {&PokerHand::FIVE_A_KIND, 100, 9, "Five of a kind"},
-        {&PokerHand::STRAIGHT_FLUSH, 50, 8, "Straight Flush"},
-        {&PokerHand::FOUR_A_KIND, 20, 7, "Four of a kind"},
-        {&PokerHand::FULL_HOUSE, 8, 6, "Full house"},
-        {&PokerHand::FLUSH, 6, 5, "Flush"},
-        {&PokerHand::STRIAGHT, 4, 4, "Straight"},
-        {&PokerHand::THREE_A_KIND, 2, 3, "Three of a kind"},
-        {&PokerHand::TWO_PAIR, 2, 2, "Two Pair"},
-        {&PokerHand::PAIR, 1, 1, "Pair"},
-    };
-    for (const Row& row : kRows) {
+    for (const CategoryRow& row : kCategories) {
         if (this->*row.flag) {
             strength = row.strength;
             pokerHaneId = row.id;
@@ -102,6 +108,12 @@ std::string PokerHand::printResult() {
         }
     }
     return "error setting hand.";
+}
+
+std::string_view PokerHand::CategoryLabel(std::int32_t pokerHaneId) {
+    for (const CategoryRow& row : kCategories)
+        if (row.id == pokerHaneId) return row.label;
+    return {};
 }
 
 void PokerHand::ResetPokerHand() {

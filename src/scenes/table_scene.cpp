@@ -124,10 +124,14 @@ engine::Template WinPopUpTemplate(int tier) {
             sparks.sprite = {"spark"};
             sparks.duration = 3;
         }
+        // The hand's name under the banner, growing in with it.
+        engine::Text& hand = Label(bg, "Hand", "", {0, -205}, {900, 80}, 64, kWhite);
+        hand.bold = true;
+        pop.handLabel = &hand;
         PressButton(bg, "Collect", "button_green", {0, -580}, {420, 130}, "COLLECT",
                     [self] { self->DisablePopUp(); });
 
-        Label(root, "Amt", "", {0, 40}, {900, 130}, 110, kGold).bold = true;
+        Label(root, "Amt", "", {0, -20}, {900, 130}, 110, kGold).bold = true;
         engine::Button& up = PressButton(root, "Doubleup", "button_gold", {0, -450}, {520, 140},
                                          "DOUBLE UP", [self] { self->OnclickDoubleUpBtn(); });
         pop.DoubleUpBtn = &up.element();
