@@ -160,6 +160,9 @@ engine::Template DoubleOrNothingTemplate() {
                                        .element());
         dn.card = &Picture(body, "Card", "", {-270, 110}, {200, 285}).element();
         dn.cardEndPos = &Node(body, "CardEnd", {150, 110}, {200, 285});
+        // Over the turned card, under the amounts.
+        dn.resultText = &Label(body, "Result", "", {150, 318}, {400, 100}, 88, kGold);
+        dn.resultText->bold = true;
         auto& sparks =
             Node(body, "WinParticle", {150, 110}, {10, 10}).AddComponent<engine::ParticleEffect>();
         sparks.sprite = {"spark"};

@@ -37,6 +37,7 @@ void DoubleNothing::Awake() {
     for (const auto* list : {&heartCards, &DiamondCards, &spadeCards, &clubCards})
         allCardSprites.insert(allCardSprites.end(), list->begin(), list->end());
     currentWinAmt = table_ ? table_->winAmount : 0;
+    ShowResult(nullptr);
     UpdateWinAmount();
     if (card) cardStartPos = card->localPosition;
 }
@@ -77,6 +78,12 @@ void DoubleNothing::UpdateWinAmount() {
     if (fourXWin) fourXWin->text = N0(SaturatingMul(currentWinAmt, 4));
 }
 
+void DoubleNothing::ShowResult(const char* word) {
+    if (!resultText) return;
+    if (word) resultText->text = word;
+    resultText->element().SetActive(word != nullptr);
+}
+
 void DoubleNothing::Guess(bool& flag, int multiplier, const std::vector<engine::Picture>& own) {
     Click();
     // One guess at a time: while the card turns, resets or after a loss, a press only clicks.
@@ -91,6 +98,7 @@ void DoubleNothing::Guess(bool& flag, int multiplier, const std::vector<engine::
     selectedSprite =
         source[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(source.size())))];
     phase_ = Phase::Turning;
+    ShowResult(nullptr);
     StartRoutine(RotateCard(card));
 }
 
@@ -174,6 +182,7 @@ void DoubleNothing::WinGame() {
     if (winParticle) winParticle->Play();
     if (auto* sm = SoundManager::Instance) sm->PlayMiniWinSound();
     engine::LogLine("win");
+    ShowResult("WIN");
     currentWinAmt = quorl::VideoPoker::SaturatingMul(currentWinAmt, winMutiplier);
     phase_ = Phase::Resetting;
     ResetWin();
@@ -184,6 +193,7 @@ void DoubleNothing::LooseGame() {
     if (auto* sm = SoundManager::Instance) sm->PlayMiniLooseSound();
     currentWinAmt = 0;
     phase_ = Phase::Lost;
+    ShowResult("LOSE");
     Invoke("OnclickClose", 2.0f, [this] { OnclickClose(); });
     engine::LogLine("Loose");
 }
