@@ -107,15 +107,9 @@ engine::Template WinPopUpTemplate(int tier) {
         "win_banner_you_win", "win_banner_big_win", "win_banner_mega_win", "win_banner_jackpot"};
     return engine::Template(std::string("WinPopUp") + std::to_string(tier), [tier](Element& root) {
         auto& pop = root.AddComponent<quorl::VideoPoker::WinPopUp>();
-        root.size = {1080, 1920};
-        auto& dim = root.AddComponent<engine::Image>();
-        dim.sprite = {"overlay_dim"};
-        dim.raycastTarget = true;
         auto* self = &pop;
-
         Element& bg =
-            Picture(root, "Image", kBanners[static_cast<size_t>(tier)], {0, 320}, {940, 640})
-                .element();
+            Panel(root, {940, 640}, kBanners[static_cast<size_t>(tier)], Touch::AtOnce, {0, 320});
         bg.localScale = Vector3::Uniform(0);
         pop.winTypeBg = &bg;
         if (tier >= 2) {
@@ -141,10 +135,10 @@ engine::Template WinPopUpTemplate(int tier) {
 engine::Template DoubleOrNothingTemplate() {
     return engine::Template("DoubleOrNothing", [](Element& root) {
         auto& dn = root.AddComponent<DoubleNothing>();
-        Element& body = PanelRoot(root, {980, 1360}, "panel", Touch::AtOnce);
+        Element& body = Panel(root, {980, 1360}, "panel", Touch::AtOnce);
+        PanelTitle(body, "DOUBLE OR NOTHING");
         auto* self = &dn;
 
-        Label(body, "Title", "DOUBLE OR NOTHING", {0, 600}, {900, 90}, 64, kGold).bold = true;
         const auto amount = [&](const char* name, const char* label, float x) {
             Element& box = Picture(body, name, "panel_dark", {x, 460}, {290, 150}).element();
             Label(box, "Label", label, {0, 40}, {280, 50}, 34);
@@ -201,9 +195,9 @@ engine::Template NewPlayerBonusTemplate() {
         auto& deal = root.AddComponent<quorl::VideoPoker::NewPlayerDeal>();
         root.AddComponent<PopUp>();
         deal.dealAmt = CurrentContent().newPlayerGift;
-        Element& body = PanelRoot(root, {900, 980}, "panel_gold");
+        Element& body = Panel(root, {900, 980}, "panel_gold");
+        PanelTitle(body, "WELCOME GIFT", kDark);
         auto* self = &deal;
-        Label(body, "Title", "WELCOME GIFT", {0, 390}, {800, 90}, 66, kDark).bold = true;
         Picture(body, "Coin", "coin", {0, 190}, {220, 220});
         Label(body, "Amount", engine::CurrentCulture().FormatN0(deal.dealAmt) + " CHIPS", {0, -20},
               {820, 110}, 78, kDark)
@@ -230,11 +224,7 @@ engine::Template CoinReceivedTemplate() {
 // --- panels present in the scene ---
 
 void SelectBetPanel(Element& canvas, GamePlayVideoPoker& table) {
-    Element& root = Node(canvas, "SelectBet", {}, {1080, 1920});
-    root.SetActive(false);
-    auto& popup = root.AddComponent<PopUp>();
-    Element& body = PanelRoot(root, {940, 1000}, "panel");
-    Label(body, "Title", "SELECT BET", {0, 410}, {800, 90}, 64, kGold).bold = true;
+    auto [root, body, popup] = ScenePanel(canvas, "SelectBet", {940, 1000}, "SELECT BET");
     Element& grid = Node(body, "Grid", {0, 0}, {900, 660});
     for (int i = 0; i < 9; ++i) {
         const float x = -290.0f + 290.0f * static_cast<float>(i % 3);
@@ -248,11 +238,7 @@ void SelectBetPanel(Element& canvas, GamePlayVideoPoker& table) {
 }
 
 void NoCashPanel(Element& canvas, GamePlayVideoPoker& table) {
-    Element& root = Node(canvas, "NoCash", {}, {1080, 1920});
-    root.SetActive(false);
-    auto& popup = root.AddComponent<PopUp>();
-    Element& body = PanelRoot(root, {860, 640}, "panel");
-    Label(body, "Title", "NOT ENOUGH CHIPS", {0, 220}, {780, 90}, 60, kGold).bold = true;
+    auto [root, body, popup] = ScenePanel(canvas, "NoCash", {860, 640}, "NOT ENOUGH CHIPS");
     Label(body, "Message", "Lower your bet or get more chips in the store.", {0, 80}, {780, 120},
           40);
     PressButton(body, "Store", "button_gold", {-190, -170}, {330, 120}, "STORE",
@@ -276,11 +262,7 @@ void DealAgainPrompt(Element& canvas, GamePlayVideoPoker& table) {
 }
 
 void StorePanel(Element& canvas, GamePlayVideoPoker& table) {
-    Element& root = Node(canvas, "Store", {}, {1080, 1920});
-    root.SetActive(false);
-    auto& popup = root.AddComponent<PopUp>();
-    Element& body = PanelRoot(root, {900, 1200}, "panel");
-    Label(body, "Title", "STORE", {0, 500}, {800, 100}, 70, kGold).bold = true;
+    auto [root, body, popup] = ScenePanel(canvas, "Store", {900, 1200}, "STORE");
     Picture(body, "Coin", "coin", {0, 250}, {260, 260});
     engine::Button& video = PressButton(body, "Video", "button_green", {0, -20}, {600, 150},
                                         "FREE CHIPS (VIDEO)", nullptr, 46);
