@@ -1,6 +1,10 @@
 # The front door: `make run` plays the game, `make test` builds and runs every test.
 .PHONY: run test bench format deps
 
+# Tests run on every core of the machine; the format is checked with the pinned clang-format.
+NPROC := $(shell nproc 2>/dev/null || echo 2)
+CLANG_FORMAT := clang-format-14
+
 deps:
 	@scripts/setup-deps
 
@@ -9,10 +13,15 @@ run: deps
 	cmake --build --preset release --target videopoker
 	./build/release/src/app/videopoker $(ARGS)
 
+# The sanitizer build runs the tests; the benchmarks' smoke run uses the release build, whose
+# figures mean something and which runs them many times faster.
 test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
-	ctest --preset asan
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target vp_bench
+	ctest --preset asan -j $(NPROC)
+	ctest --preset release -R '^benchmarks_smoke$$'
 
 bench: deps
 	cmake --preset release >/dev/null
@@ -20,4 +29,4 @@ bench: deps
 	./build/release/tests/vp_bench
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')

@@ -8,7 +8,16 @@
 namespace app {
 
 std::filesystem::path DefaultContentFile() {
-    return std::filesystem::path(VP_ASSETS_DIR) / "content.json";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path dir = exe.parent_path();
+        for (const fs::path& candidate : {dir / "assets" / "content.json",
+                                          dir / ".." / "share" / "videopoker" / "content.json"})
+            if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal();
+    }
+    return fs::path(VP_ASSETS_DIR) / "content.json";
 }
 
 bool LoadContentFile(const std::filesystem::path& file, std::string& error) {

@@ -10,13 +10,6 @@
 
 namespace app {
 
-namespace {
-
-constexpr const char* kTableScene = "GamePlayVideoPoker";
-constexpr const char* kMenuScene = "VideoPokerMainMenu";
-
-}  // namespace
-
 std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDir) {
     std::vector<std::filesystem::path> files;
     // Each store writes through a ".tmp" beside its file and sets a damaged one aside; the
@@ -101,15 +94,15 @@ void Game::Start() {
     scenes::RegisterScenes(world);
     world.LoadSceneNow(scenes::kStartScene);
     // Until the main menu exists the table is where the game starts.
-    const bool openTable = options_.mode || !world.HasScene(kMenuScene);
+    const bool openTable = options_.mode || !world.HasScene(scenes::kMainMenuScene);
     if (!openTable) return;
-    if (!world.HasScene(kTableScene)) {
+    if (!world.HasScene(scenes::kTableScene)) {
         if (options_.mode) engine_->log().Write("The table scene is not available yet");
         return;
     }
     if (auto* vpc = VideoPokerController::Instance)
         vpc->mode = options_.mode.value_or(quorl::VideoPoker::GameMode::JACKS_OR_BETTER);
-    world.LoadSceneNow(kTableScene);
+    world.LoadSceneNow(scenes::kTableScene);
 }
 
 void Game::Flush() {

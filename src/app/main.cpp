@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "platform/draw/offscreen.h"
 #include "platform/engine/data_dir.h"
 
 #if VP_HAVE_DESKTOP
@@ -52,6 +53,7 @@ std::unique_ptr<app::Game> StartGame(const app::Options& o, int& rc) {
     go.seed = o.seed;
     go.culture = engine::Culture::Find(o.culture);
     go.mode = o.mode;
+    if (o.content) go.contentFile = *o.content;
     auto game = app::Game::Create(std::move(go), error);
     if (!game) {
         std::cerr << "videopoker: " << error << '\n';
@@ -126,7 +128,7 @@ int RunScript(const app::Options& o) {
 #if VP_HAVE_DESKTOP
     if (o.screenshot) {
         std::string error;
-        if (!desktop::SaveScreenshot(host.engine(), *o.screenshot, error)) {
+        if (!draw::SaveScreenshot(host.engine(), *o.screenshot, error)) {
             std::cerr << "videopoker: --screenshot: " << error << '\n';
             rc = 1;
         }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 
 #include "cards/GameMode.h"
@@ -10,20 +12,29 @@ namespace app {
 std::string Usage() {
     return "usage: videopoker [--data-dir DIR] [--seed N] [--mode NAME] [--culture NAME] "
            "[--fresh]\n"
+           "                  [--content FILE] [--verbose]\n"
            "       videopoker --headless --script FILE [--seed N] [--data-dir DIR] [--mode NAME]\n"
-           "                  [--screenshot FILE] [--window] [--fresh] [--culture NAME]\n";
+           "                  [--screenshot FILE] [--window] [--fresh] [--culture NAME]\n"
+           "                  [--content FILE] [--verbose]\n";
 }
 
 namespace {
 
-bool TakesValue(const std::string& name) {
-    return name == "--script" || name == "--seed" || name == "--data-dir" || name == "--mode" ||
-           name == "--screenshot" || name == "--culture";
+constexpr const char* kValued[] = {"--script",     "--seed",    "--data-dir", "--mode",
+                                   "--screenshot", "--culture", "--content"};
+constexpr const char* kFlags[] = {"--headless", "--window", "--fresh", "--verbose", "--help"};
+
+// The option a CLI11 error is about: its message starts with the option's name, with or
+// without the dashes ("--script: 1 required  missing", "fresh was given a disallowed ...").
+std::string OptionOf(const CLI::Error& e) {
+    std::string name(e.what());
+    name.resize(std::min(name.find_first_of(": "), name.size()));
+    if (!name.starts_with("-")) name = "--" + name;
+    return name;
 }
 
-bool IsFlag(const std::string& name) {
-    return name == "--headless" || name == "--window" || name == "--fresh" || name == "--help" ||
-           name == "-h";
+std::string SeedError(const std::string& v) {
+    return "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'";
 }
 
 }  // namespace
@@ -31,71 +42,90 @@ bool IsFlag(const std::string& name) {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    std::vector<std::string> seen;
     auto fail = [&](std::string why) {
         r.error = std::move(why);
         return r;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        if (!TakesValue(name) && !IsFlag(name)) return fail("unknown argument '" + args[i] + "'");
-        for (const auto& s : seen)
-            if (s == name) return fail(name + " given twice");
-        seen.push_back(name);
-        if (IsFlag(name)) {
-            if (value) return fail(name + " takes no value");
-            if (name == "--headless") o.headless = true;
-            if (name == "--window") o.window = true;
-            if (name == "--fresh") o.fresh = true;
-            if (name == "--help" || name == "-h") o.help = true;
-            continue;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) return fail(name + " needs a value");
-            value = args[++i];
-        }
-        if (value->empty()) return fail(name + " needs a value");
-        if (name == "--script") o.script = *value;
-        if (name == "--data-dir") o.dataDir = *value;
-        if (name == "--screenshot") o.screenshot = *value;
-        if (name == "--culture") {
-            if (!engine::Culture::Find(*value)) return fail("unknown --culture '" + *value + "'");
-            o.culture = *value;
-        }
-        if (name == "--seed") {
-            std::uint64_t seed = 0;
-            const char* end = value->data() + value->size();
-            auto [p, ec] = std::from_chars(value->data(), end, seed);
-            if (ec != std::errc() || p != end)
-                return fail("--seed needs a whole number from 0 to 18446744073709551615, not '" +
-                            *value + "'");
-            o.seed = seed;
-        }
-        if (name == "--mode") {
-            using namespace quorl::VideoPoker;
-            const auto mode = ParseGameMode(*value);
-            if (!mode) {
-                std::string known;
-                for (int m = 0; m < kGameModeCount; ++m)
-                    known += (m ? ", " : "") + std::string(GameModeName(static_cast<GameMode>(m)));
-                return fail("unknown --mode '" + *value + "' (one of " + known + ")");
-            }
-            o.mode = *mode;
-        }
+
+    // CLI11 splits the line; the rules and their wording are the game's own.
+    CLI::App cli{"", "videopoker"};
+    cli.set_help_flag();
+    cli.allow_extras();
+    std::map<std::string, CLI::Option*> opts;
+    for (const char* name : kValued)
+        opts[name] = cli.add_option(name)
+                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                         ->allow_extra_args(false);
+    for (const char* name : kFlags)
+        opts[name] = cli.add_flag(name == std::string("--help") ? "-h,--help" : name)
+                         ->disable_flag_override()
+                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+        cli.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string name = OptionOf(e);
+        const bool flag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
+        return fail(name + (flag ? " takes no value" : " needs a value"));
+    } catch (const CLI::ParseError& e) {
+        return fail(e.what());
     }
+    if (const auto extra = cli.remaining(); !extra.empty())
+        return fail("unknown argument '" + extra.front() + "'");
+
+    auto given = [&](const char* name) { return opts[name]->count() > 0; };
+    for (auto& [name, opt] : opts)
+        if (opt->count() > 1) return fail(name + " given twice");
+    std::map<std::string, std::string> value;
+    for (const char* name : kValued) {
+        if (!given(name)) continue;
+        const std::string& v = opts[name]->results().front();
+        if (v.empty()) return fail(std::string(name) + " needs a value");
+        value[name] = v;
+    }
+
+    o.headless = given("--headless");
+    o.window = given("--window");
+    o.fresh = given("--fresh");
+    o.verbose = given("--verbose");
+    o.help = given("--help");
+    if (given("--script")) o.script = value["--script"];
+    if (given("--data-dir")) o.dataDir = value["--data-dir"];
+    if (given("--screenshot")) o.screenshot = value["--screenshot"];
+    if (given("--content")) o.content = value["--content"];
+    if (given("--culture")) {
+        const std::string& v = value["--culture"];
+        if (!engine::Culture::Find(v)) return fail("unknown --culture '" + v + "'");
+        o.culture = v;
+    }
+    if (given("--seed")) {
+        const std::string& v = value["--seed"];
+        std::uint64_t seed = 0;
+        const char* end = v.data() + v.size();
+        auto [p, ec] = std::from_chars(v.data(), end, seed);
+        if (ec != std::errc() || p != end) return fail(SeedError(v));
+        o.seed = seed;
+    }
+    if (given("--mode")) {
+        using namespace quorl::VideoPoker;
+        const std::string& v = value["--mode"];
+        const auto mode = ParseGameMode(v);
+        if (!mode) {
+            std::string known;
+            for (int m = 0; m < kGameModeCount; ++m)
+                known += (m ? ", " : "") + std::string(GameModeName(static_cast<GameMode>(m)));
+            return fail("unknown --mode '" + v + "' (one of " + known + ")");
+        }
+        o.mode = *mode;
+    }
+
     if (o.help) return r;
     if (o.headless && !o.script) return fail("--headless needs --script FILE");
     // A player's own balance lives in the default directory: wiping needs an explicit one.
     if (o.fresh && !o.dataDir) return fail("--fresh needs --data-dir DIR");
     if (!o.headless) {
         for (const char* only : {"--script", "--screenshot", "--window"})
-            for (const auto& s : seen)
-                if (s == only) return fail(std::string(only) + " needs --headless");
+            if (given(only)) return fail(std::string(only) + " needs --headless");
     }
     return r;
 }

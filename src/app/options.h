@@ -20,7 +20,10 @@ struct Options {
     std::optional<std::string> screenshot;
     bool window = false;
     bool fresh = false;
+    bool verbose = false;
     std::string culture = "en-US";
+    // Another content file than the one shipped beside the game.
+    std::optional<std::string> content;
 };
 
 struct ParseResult {
@@ -28,7 +31,8 @@ struct ParseResult {
     std::string error;  // empty when the command line is good
 };
 
-// Parses argv[1..]. Options take their value as the next argument or after '='.
+// Parses argv[1..]. Options take their value as the next argument or after '='; each may be
+// given once.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 std::string Usage();

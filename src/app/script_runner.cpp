@@ -9,6 +9,7 @@
 #include "app/element_path.h"
 #include "cards/GameMode.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
@@ -99,321 +100,351 @@ struct Command {
     std::string (*run)(State&, Args&);
 };
 
+std::string CmdScene(State& s, Args& a) {
+    const auto name = a.Word();
+    if (!name || !a.AtEnd()) return "usage";
+    auto& world = s.host.engine().world();
+    if (!world.HasScene(std::string(*name))) return "no scene named " + Quote(*name);
+    // As the game does: the load happens at the end of the frame; one more frame runs the
+    // new scene's starts.
+    world.LoadScene(std::string(*name));
+    s.awaitScene = std::string(*name);
+    s.framesLeft = 2;
+    return {};
+}
+
+std::string CmdWait(State& s, Args& a) {
+    const auto w = a.Word();
+    double seconds = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, seconds) || seconds < 0) return "usage";
+    if (seconds / s.step > kMaxFrames)
+        return "waits longer than " + std::to_string(kMaxFrames) +
+               " frames; move the wall clock with 'clock +SECONDS'";
+    s.secondsLeft = seconds;
+    if (s.secondsLeft <= s.step * 1e-3) s.secondsLeft = 0;
+    return {};
+}
+
+std::string CmdFrames(State& s, Args& a) {
+    const auto w = a.Word();
+    long n = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, n) || n < 0) return "usage";
+    if (n > kMaxFrames) return "at most " + std::to_string(kMaxFrames) + " frames";
+    s.framesLeft = n;
+    return {};
+}
+
+std::string CmdStep(State& s, Args& a) {
+    const auto w = a.Word();
+    float len = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, len) || len <= 0 || len > 10) return "usage";
+    s.step = len;
+    return {};
+}
+
+// The element a command's PATH names, or what failed, worded alike for every command: not
+// found, and as the command needs, hidden, without a button or locked.
+enum class Need { Element, Button, Pressable };
+std::string FindArg(State& s, std::string_view path, Need need, engine::Element*& out) {
+    std::string why;
+    out = FindElement(s.host.engine().world(), path, why);
+    if (!out) return why;
+    if (need == Need::Button && !out->GetComponent<engine::Button>())
+        return Quote(path) + " has no button";
+    if (need == Need::Pressable) {
+        if (const std::string cannot = engine::CannotPress(*out); !cannot.empty())
+            return Quote(path) + " " + cannot;
+    }
+    return {};
+}
+
+// A tap as a finger makes it: what covers the button takes the touch.
+std::string CmdTap(State& s, Args& a) {
+    const auto path = a.Word();
+    if (!path || !a.AtEnd()) return "usage";
+    engine::Element* e = nullptr;
+    if (std::string why = FindArg(s, *path, Need::Element, e); !why.empty()) return why;
+    // The tap checks what press checks, then what covers the button.
+    std::string why;
+    if (!engine::TapElement(s.host.engine().world(), *e, why)) return Quote(*path) + " " + why;
+    return {};
+}
+
+// Presses the button whatever covers it: for a component's own logic, not a player's tap.
+std::string CmdPress(State& s, Args& a) {
+    const auto path = a.Word();
+    if (!path || !a.AtEnd()) return "usage";
+    engine::Element* e = nullptr;
+    if (std::string why = FindArg(s, *path, Need::Pressable, e); !why.empty()) return why;
+    e->GetComponent<engine::Button>()->Press();
+    return {};
+}
+
+std::string CmdPrint(State& s, Args& a) {
+    const auto path = a.Word();
+    if (!path || !a.AtEnd()) return "usage";
+    engine::Element* e = nullptr;
+    if (std::string why = FindArg(s, *path, Need::Element, e); !why.empty()) return why;
+    const std::string* text = ShownText(*e);
+    if (!text) return Quote(*path) + " shows no text";
+    s.out << *path << ": " << *text << '\n';
+    return {};
+}
+
+std::string CmdExpect(State& s, Args& a) {
+    const auto path = a.Word();
+    const auto want = a.Text();
+    if (!path || !want) return "usage";
+    engine::Element* e = nullptr;
+    if (std::string why = FindArg(s, *path, Need::Element, e); !why.empty()) return why;
+    const std::string* text = ShownText(*e);
+    if (!text) return Quote(*path) + " shows no text";
+    if (*text != *want) return Quote(*path) + " shows " + Quote(*text) + ", not " + Quote(*want);
+    return {};
+}
+
+std::string CmdExpectActive(State& s, Args& a) {
+    const auto path = a.Word();
+    const auto flag = a.Word();
+    if (!path || !flag || !a.AtEnd() || (*flag != "true" && *flag != "false")) return "usage";
+    engine::Element* e = nullptr;
+    if (std::string why = FindArg(s, *path, Need::Element, e); !why.empty()) return why;
+    const bool want = *flag == "true";
+    if (e->ActiveInHierarchy() != want) return Quote(*path) + (want ? " is hidden" : " is shown");
+    return {};
+}
+
+std::string CmdExpectAbsent(State& s, Args& a) {
+    const auto path = a.Word();
+    if (!path || !a.AtEnd()) return "usage";
+    std::string why;
+    if (FindElement(s.host.engine().world(), *path, why)) return Quote(*path) + " exists";
+    return {};
+}
+
+std::string CmdExpectScene(State& s, Args& a) {
+    const auto name = a.Word();
+    if (!name || !a.AtEnd()) return "usage";
+    const std::string& active = s.host.engine().world().activeSceneName();
+    if (active != *name) return "active scene is " + Quote(active) + ", not " + Quote(*name);
+    return {};
+}
+
+std::string CmdBalance(State& s, Args& a) {
+    if (!a.AtEnd()) return "usage";
+    auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+    if (!vpc) return "no player state (VideoPokerController) in this run";
+    s.out << "balance: " << vpc->GetCoins() << '\n';
+    return {};
+}
+
+std::string CmdExpectBalance(State&, Args& a) {
+    const auto w = a.Word();
+    std::int64_t want = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
+    auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+    if (!vpc) return "no player state (VideoPokerController) in this run";
+    if (vpc->GetCoins() != want)
+        return "balance is " + std::to_string(vpc->GetCoins()) + ", not " + std::to_string(want);
+    return {};
+}
+
+std::string CmdPref(State& s, Args& a) {
+    const auto key = a.Word();
+    if (!key || !a.AtEnd()) return "usage";
+    const auto v = s.host.engine().settings().Get(std::string(*key));
+    s.out << *key << ": " << (v ? PrefText(*v) : "(absent)") << '\n';
+    return {};
+}
+
+std::string CmdSetPref(State& s, Args& a) {
+    const auto key = a.Word();
+    const auto type = a.Word();
+    const auto value = a.Text();
+    if (!key || !type || !value) return "usage";
+    auto& prefs = s.host.engine().settings();
+    const std::string k(*key);
+    if (*type == "int") {
+        std::int32_t v = 0;
+        if (!ParseNumber(*value, v)) return Quote(*value) + " is not a 32-bit integer";
+        prefs.SetInt(k, v);
+    } else if (*type == "float") {
+        float v = 0;
+        if (!ParseNumber(*value, v)) return Quote(*value) + " is not a number";
+        prefs.SetFloat(k, v);
+    } else if (*type == "text") {
+        prefs.SetString(k, *value);
+    } else {
+        return "usage";
+    }
+    prefs.Save();
+    return {};
+}
+
+std::string CmdDeletePref(State& s, Args& a) {
+    const auto key = a.Word();
+    if (!key || !a.AtEnd()) return "usage";
+    auto& prefs = s.host.engine().settings();
+    prefs.DeleteKey(std::string(*key));
+    prefs.Save();
+    return {};
+}
+
+std::string CmdExpectPref(State& s, Args& a) {
+    const auto key = a.Word();
+    const auto want = a.Text();
+    if (!key || !want) return "usage";
+    const auto v = s.host.engine().settings().Get(std::string(*key));
+    const std::string have = v ? PrefText(*v) : "(absent)";
+    if (have != *want) return std::string(*key) + " is " + Quote(have) + ", not " + Quote(*want);
+    return {};
+}
+
+std::string CmdClock(State& s, Args& a) {
+    const auto w = a.Word();
+    if (!w || !a.AtEnd()) return "usage";
+    auto& clock = s.host.engine().clock();
+    if (w->front() == '+' || w->front() == '-') {
+        double secs = 0;
+        if (!ParseNumber(w->front() == '+' ? w->substr(1) : *w, secs)) return "usage";
+        clock.MoveWallClock(secs);
+        return {};
+    }
+    const auto t = engine::DateTime::ParseIso(*w);
+    if (!t) return "bad date-time " + Quote(*w) + " (YYYY-MM-DDTHH:MM:SS)";
+    clock.SetWallClock(*t);
+    return {};
+}
+
+std::string CmdExpectLog(State& s, Args& a) {
+    const auto want = a.Text();
+    if (!want) return "usage";
+    const auto& log = s.host.engine().log();
+    for (size_t i = std::max(s.logCursor, log.firstIndex()); i < log.endIndex(); ++i) {
+        if (log.At(i).find(*want) != std::string::npos) {
+            s.logCursor = i + 1;
+            return {};
+        }
+    }
+    return "no log line containing " + Quote(*want);
+}
+
+std::string CmdExpectPlayed(State& s, Args& a) {
+    const auto clip = a.Word();
+    if (!clip || !a.AtEnd()) return "usage";
+    const auto& played = s.host.engine().recorder().played;
+    for (size_t i = s.playedCursor; i < played.size(); ++i) {
+        if (played[i].clip == *clip) {
+            s.playedCursor = i + 1;
+            return {};
+        }
+    }
+    return Quote(*clip) + " was not played";
+}
+
+std::string CmdExpectNotPlayed(State& s, Args& a) {
+    const auto clip = a.Word();
+    if (!clip || !a.AtEnd()) return "usage";
+    const auto& played = s.host.engine().recorder().played;
+    for (size_t i = s.playedCursor; i < played.size(); ++i)
+        if (played[i].clip == *clip) return Quote(*clip) + " was played";
+    return {};
+}
+
+std::string CmdExpectVibrations(State& s, Args& a) {
+    const auto w = a.Word();
+    int want = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
+    const int have = s.host.engine().recorder().vibrations;
+    if (have != want) return std::to_string(have) + " vibrations, not " + std::to_string(want);
+    return {};
+}
+
+std::string CmdExpectOpened(State& s, Args& a) {
+    const auto url = a.Text();
+    if (!url) return "usage";
+    const auto& urls = s.host.engine().recorder().openedUrls;
+    for (size_t i = s.openedCursor; i < urls.size(); ++i) {
+        if (urls[i] == *url) {
+            s.openedCursor = i + 1;
+            return {};
+        }
+    }
+    return Quote(*url) + " was not opened";
+}
+
+std::string CmdExpectInteractable(State& s, Args& a) {
+    const auto path = a.Word();
+    const auto flag = a.Word();
+    if (!path || !flag || !a.AtEnd() || (*flag != "true" && *flag != "false")) return "usage";
+    engine::Element* e = nullptr;
+    if (std::string why = FindArg(s, *path, Need::Button, e); !why.empty()) return why;
+    auto* button = e->GetComponent<engine::Button>();
+    const bool want = *flag == "true";
+    if (button->interactable != want)
+        return Quote(*path) + (want ? " is locked" : " can be pressed");
+    return {};
+}
+
+std::string CmdMode(State&, Args& a) {
+    const auto name = a.Word();
+    if (!name || !a.AtEnd()) return "usage";
+    const auto mode = quorl::VideoPoker::ParseGameMode(*name);
+    if (!mode) return "no variant named " + Quote(*name);
+    auto* player = quorl::VideoPoker::VideoPokerController::Instance;
+    if (!player) return "the player state is not there";
+    player->mode = *mode;
+    return {};
+}
+
+std::string CmdNextCards(State&, Args& a) {
+    std::vector<std::string> tokens;
+    while (const auto w = a.Word())
+        tokens.emplace_back(*w);
+    if (tokens.empty()) return "usage";
+    return scenes::StackNextCards(tokens);
+}
+
+std::string CmdRestart(State& s, Args& a) {
+    if (!a.AtEnd()) return "usage";
+    std::string why;
+    if (!s.host.Restart(why)) return why;
+    // A new engine: its log and recordings start over.
+    s.logCursor = s.playedCursor = s.openedCursor = 0;
+    return {};
+}
+
 // Every command, in the order of the README. A command returns what failed ("usage" for a bad
-// argument) or nothing; adding one is adding a row here.
+// argument) or nothing; adding one is adding a function and a row here.
 const std::vector<Command>& Commands() {
     static const std::vector<Command> table = {
-        {"scene", "NAME",
-         [](State& s, Args& a) -> std::string {
-             const auto name = a.Word();
-             if (!name || !a.AtEnd()) return "usage";
-             auto& world = s.host.engine().world();
-             if (!world.HasScene(std::string(*name))) return "no scene named " + Quote(*name);
-             // As the game does: the load happens at the end of the frame; one more frame runs the
-             // new scene's starts.
-             world.LoadScene(std::string(*name));
-             s.awaitScene = std::string(*name);
-             s.framesLeft = 2;
-             return {};
-         }},
-        {"wait", "SECONDS",
-         [](State& s, Args& a) -> std::string {
-             const auto w = a.Word();
-             double seconds = 0;
-             if (!w || !a.AtEnd() || !ParseNumber(*w, seconds) || seconds < 0) return "usage";
-             if (seconds / s.step > kMaxFrames)
-                 return "waits longer than " + std::to_string(kMaxFrames) +
-                        " frames; move the wall clock with 'clock +SECONDS'";
-             s.secondsLeft = seconds;
-             if (s.secondsLeft <= s.step * 1e-3) s.secondsLeft = 0;
-             return {};
-         }},
-        {"frames", "N",
-         [](State& s, Args& a) -> std::string {
-             const auto w = a.Word();
-             long n = 0;
-             if (!w || !a.AtEnd() || !ParseNumber(*w, n) || n < 0) return "usage";
-             if (n > kMaxFrames) return "at most " + std::to_string(kMaxFrames) + " frames";
-             s.framesLeft = n;
-             return {};
-         }},
-        {"step", "SECONDS",
-         [](State& s, Args& a) -> std::string {
-             const auto w = a.Word();
-             float len = 0;
-             if (!w || !a.AtEnd() || !ParseNumber(*w, len) || len <= 0 || len > 10) return "usage";
-             s.step = len;
-             return {};
-         }},
-        {"tap", "PATH",
-         [](State& s, Args& a) -> std::string {
-             const auto path = a.Word();
-             if (!path || !a.AtEnd()) return "usage";
-             std::string why;
-             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
-             if (!e) return why;
-             if (!e->ActiveInHierarchy()) {
-                 const engine::Element* hidden = e;
-                 for (const engine::Element* p = e; p; p = p->parent())
-                     if (!p->activeSelf()) hidden = p;
-                 return hidden == e
-                            ? Quote(*path) + " is hidden"
-                            : Quote(*path) + " is hidden (" + Quote(hidden->Path()) + " is hidden)";
-             }
-             auto* button = e->GetComponent<engine::Button>();
-             if (!button) return Quote(*path) + " has no button";
-             if (!button->enabled() || !button->interactable)
-                 return Quote(*path) + " is not interactable";
-             button->Press();
-             return {};
-         }},
-        {"print", "PATH",
-         [](State& s, Args& a) -> std::string {
-             const auto path = a.Word();
-             if (!path || !a.AtEnd()) return "usage";
-             std::string why;
-             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
-             if (!e) return why;
-             const std::string* text = ShownText(*e);
-             if (!text) return Quote(*path) + " shows no text";
-             s.out << *path << ": " << *text << '\n';
-             return {};
-         }},
-        {"expect", "PATH TEXT",
-         [](State& s, Args& a) -> std::string {
-             const auto path = a.Word();
-             const auto want = a.Text();
-             if (!path || !want) return "usage";
-             std::string why;
-             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
-             if (!e) return why;
-             const std::string* text = ShownText(*e);
-             if (!text) return Quote(*path) + " shows no text";
-             if (*text != *want)
-                 return Quote(*path) + " shows " + Quote(*text) + ", not " + Quote(*want);
-             return {};
-         }},
-        {"expect-active", "PATH true|false",
-         [](State& s, Args& a) -> std::string {
-             const auto path = a.Word();
-             const auto flag = a.Word();
-             if (!path || !flag || !a.AtEnd() || (*flag != "true" && *flag != "false"))
-                 return "usage";
-             std::string why;
-             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
-             if (!e) return why;
-             const bool want = *flag == "true";
-             if (e->ActiveInHierarchy() != want)
-                 return Quote(*path) + (want ? " is hidden" : " is shown");
-             return {};
-         }},
-        {"expect-absent", "PATH",
-         [](State& s, Args& a) -> std::string {
-             const auto path = a.Word();
-             if (!path || !a.AtEnd()) return "usage";
-             std::string why;
-             if (FindElement(s.host.engine().world(), *path, why)) return Quote(*path) + " exists";
-             return {};
-         }},
-        {"expect-scene", "NAME",
-         [](State& s, Args& a) -> std::string {
-             const auto name = a.Word();
-             if (!name || !a.AtEnd()) return "usage";
-             const std::string& active = s.host.engine().world().activeSceneName();
-             if (active != *name)
-                 return "active scene is " + Quote(active) + ", not " + Quote(*name);
-             return {};
-         }},
-        {"balance", "",
-         [](State& s, Args& a) -> std::string {
-             if (!a.AtEnd()) return "usage";
-             auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
-             if (!vpc) return "no player state (VideoPokerController) in this run";
-             s.out << "balance: " << vpc->GetCoins() << '\n';
-             return {};
-         }},
-        {"expect-balance", "N",
-         [](State&, Args& a) -> std::string {
-             const auto w = a.Word();
-             std::int64_t want = 0;
-             if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
-             auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
-             if (!vpc) return "no player state (VideoPokerController) in this run";
-             if (vpc->GetCoins() != want)
-                 return "balance is " + std::to_string(vpc->GetCoins()) + ", not " +
-                        std::to_string(want);
-             return {};
-         }},
-        {"pref", "KEY",
-         [](State& s, Args& a) -> std::string {
-             const auto key = a.Word();
-             if (!key || !a.AtEnd()) return "usage";
-             const auto v = s.host.engine().settings().Get(std::string(*key));
-             s.out << *key << ": " << (v ? PrefText(*v) : "(absent)") << '\n';
-             return {};
-         }},
-        {"set-pref", "KEY int|float|text VALUE",
-         [](State& s, Args& a) -> std::string {
-             const auto key = a.Word();
-             const auto type = a.Word();
-             const auto value = a.Text();
-             if (!key || !type || !value) return "usage";
-             auto& prefs = s.host.engine().settings();
-             const std::string k(*key);
-             if (*type == "int") {
-                 std::int32_t v = 0;
-                 if (!ParseNumber(*value, v)) return Quote(*value) + " is not a 32-bit integer";
-                 prefs.SetInt(k, v);
-             } else if (*type == "float") {
-                 float v = 0;
-                 if (!ParseNumber(*value, v)) return Quote(*value) + " is not a number";
-                 prefs.SetFloat(k, v);
-             } else if (*type == "text") {
-                 prefs.SetString(k, *value);
-             } else {
-                 return "usage";
-             }
-             prefs.Save();
-             return {};
-         }},
-        {"delete-pref", "KEY",
-         [](State& s, Args& a) -> std::string {
-             const auto key = a.Word();
-             if (!key || !a.AtEnd()) return "usage";
-             auto& prefs = s.host.engine().settings();
-             prefs.DeleteKey(std::string(*key));
-             prefs.Save();
-             return {};
-         }},
-        {"expect-pref", "KEY VALUE",
-         [](State& s, Args& a) -> std::string {
-             const auto key = a.Word();
-             const auto want = a.Text();
-             if (!key || !want) return "usage";
-             const auto v = s.host.engine().settings().Get(std::string(*key));
-             const std::string have = v ? PrefText(*v) : "(absent)";
-             if (have != *want)
-                 return std::string(*key) + " is " + Quote(have) + ", not " + Quote(*want);
-             return {};
-         }},
-        {"clock", "YYYY-MM-DDTHH:MM:SS|+SECONDS|-SECONDS",
-         [](State& s, Args& a) -> std::string {
-             const auto w = a.Word();
-             if (!w || !a.AtEnd()) return "usage";
-             auto& clock = s.host.engine().clock();
-             if (w->front() == '+' || w->front() == '-') {
-                 double secs = 0;
-                 if (!ParseNumber(w->front() == '+' ? w->substr(1) : *w, secs)) return "usage";
-                 clock.MoveWallClock(secs);
-                 return {};
-             }
-             const auto t = engine::DateTime::ParseIso(*w);
-             if (!t) return "bad date-time " + Quote(*w) + " (YYYY-MM-DDTHH:MM:SS)";
-             clock.SetWallClock(*t);
-             return {};
-         }},
-        {"expect-log", "TEXT",
-         [](State& s, Args& a) -> std::string {
-             const auto want = a.Text();
-             if (!want) return "usage";
-             const auto& log = s.host.engine().log();
-             for (size_t i = std::max(s.logCursor, log.firstIndex()); i < log.endIndex(); ++i) {
-                 if (log.At(i).find(*want) != std::string::npos) {
-                     s.logCursor = i + 1;
-                     return {};
-                 }
-             }
-             return "no log line containing " + Quote(*want);
-         }},
-        {"expect-played", "CLIP",
-         [](State& s, Args& a) -> std::string {
-             const auto clip = a.Word();
-             if (!clip || !a.AtEnd()) return "usage";
-             const auto& played = s.host.engine().recorder().played;
-             for (size_t i = s.playedCursor; i < played.size(); ++i) {
-                 if (played[i].clip == *clip) {
-                     s.playedCursor = i + 1;
-                     return {};
-                 }
-             }
-             return Quote(*clip) + " was not played";
-         }},
-        {"expect-not-played", "CLIP",
-         [](State& s, Args& a) -> std::string {
-             const auto clip = a.Word();
-             if (!clip || !a.AtEnd()) return "usage";
-             const auto& played = s.host.engine().recorder().played;
-             for (size_t i = s.playedCursor; i < played.size(); ++i)
-                 if (played[i].clip == *clip) return Quote(*clip) + " was played";
-             return {};
-         }},
-        {"expect-vibrations", "N",
-         [](State& s, Args& a) -> std::string {
-             const auto w = a.Word();
-             int want = 0;
-             if (!w || !a.AtEnd() || !ParseNumber(*w, want)) return "usage";
-             const int have = s.host.engine().recorder().vibrations;
-             if (have != want)
-                 return std::to_string(have) + " vibrations, not " + std::to_string(want);
-             return {};
-         }},
-        {"expect-opened", "URL",
-         [](State& s, Args& a) -> std::string {
-             const auto url = a.Text();
-             if (!url) return "usage";
-             const auto& urls = s.host.engine().recorder().openedUrls;
-             for (size_t i = s.openedCursor; i < urls.size(); ++i) {
-                 if (urls[i] == *url) {
-                     s.openedCursor = i + 1;
-                     return {};
-                 }
-             }
-             return Quote(*url) + " was not opened";
-         }},
-        {"expect-interactable", "PATH true|false",
-         [](State& s, Args& a) -> std::string {
-             const auto path = a.Word();
-             const auto flag = a.Word();
-             if (!path || !flag || !a.AtEnd() || (*flag != "true" && *flag != "false"))
-                 return "usage";
-             std::string why;
-             engine::Element* e = FindElement(s.host.engine().world(), *path, why);
-             if (!e) return why;
-             auto* button = e->GetComponent<engine::Button>();
-             if (!button) return Quote(*path) + " has no button";
-             const bool want = *flag == "true";
-             if (button->interactable != want)
-                 return Quote(*path) + (want ? " is locked" : " can be pressed");
-             return {};
-         }},
-        {"mode", "NAME",
-         [](State&, Args& a) -> std::string {
-             const auto name = a.Word();
-             if (!name || !a.AtEnd()) return "usage";
-             const auto mode = quorl::VideoPoker::ParseGameMode(*name);
-             if (!mode) return "no variant named " + Quote(*name);
-             auto* player = quorl::VideoPoker::VideoPokerController::Instance;
-             if (!player) return "the player state is not there";
-             player->mode = *mode;
-             return {};
-         }},
-        {"next-cards", "C1 C2 ...",
-         [](State&, Args& a) -> std::string {
-             std::vector<std::string> tokens;
-             while (const auto w = a.Word())
-                 tokens.emplace_back(*w);
-             if (tokens.empty()) return "usage";
-             return scenes::StackNextCards(tokens);
-         }},
-        {"restart", "",
-         [](State& s, Args& a) -> std::string {
-             if (!a.AtEnd()) return "usage";
-             std::string why;
-             if (!s.host.Restart(why)) return why;
-             // A new engine: its log and recordings start over.
-             s.logCursor = s.playedCursor = s.openedCursor = 0;
-             return {};
-         }},
+        {"scene", "NAME", CmdScene},
+        {"wait", "SECONDS", CmdWait},
+        {"frames", "N", CmdFrames},
+        {"step", "SECONDS", CmdStep},
+        {"tap", "PATH", CmdTap},
+        {"press", "PATH", CmdPress},
+        {"print", "PATH", CmdPrint},
+        {"expect", "PATH TEXT", CmdExpect},
+        {"expect-active", "PATH true|false", CmdExpectActive},
+        {"expect-absent", "PATH", CmdExpectAbsent},
+        {"expect-scene", "NAME", CmdExpectScene},
+        {"balance", "", CmdBalance},
+        {"expect-balance", "N", CmdExpectBalance},
+        {"pref", "KEY", CmdPref},
+        {"set-pref", "KEY int|float|text VALUE", CmdSetPref},
+        {"delete-pref", "KEY", CmdDeletePref},
+        {"expect-pref", "KEY VALUE", CmdExpectPref},
+        {"clock", "YYYY-MM-DDTHH:MM:SS|+SECONDS|-SECONDS", CmdClock},
+        {"expect-log", "TEXT", CmdExpectLog},
+        {"expect-played", "CLIP", CmdExpectPlayed},
+        {"expect-not-played", "CLIP", CmdExpectNotPlayed},
+        {"expect-vibrations", "N", CmdExpectVibrations},
+        {"expect-opened", "URL", CmdExpectOpened},
+        {"expect-interactable", "PATH true|false", CmdExpectInteractable},
+        {"mode", "NAME", CmdMode},
+        {"next-cards", "C1 C2 ...", CmdNextCards},
+        {"restart", "", CmdRestart},
     };
     return table;
 }

@@ -57,7 +57,7 @@ void Card::SetCard(const engine::Picture& cardSprite, const engine::Picture& car
 void Card::RevealCard() {
     bFlip = true;
     if (auto* animator = element().GetComponent<engine::Animator>()) animator->SetTrigger("Flip");
-    if (TableDeals()) StartRoutine(DisbaleCards());
+    if (TableDeals()) DisbaleCards();
 }
 
 void Card::ShowCard() {
@@ -80,24 +80,25 @@ void Card::LockCard() {
         MoveCardUp();
     } else {
         if (marker) marker->SetActive(false);
-        MoveBy(-50, 0.1f);
+        SlideTo(rowPosition, 0.1f);
     }
 }
 
 void Card::UnlockcardForDraw() {
     bLock = !bLock;
     if (engine::Element* marker = element().Find("Lock")) marker->SetActive(false);
-    StartRoutine(DisbaleCards());
-    MoveBy(-50, 0.1f);
+    DisbaleCards();
+    SlideTo(rowPosition, 0.1f);
 }
 
 void Card::MoveCardUp() {
-    MoveBy(50, 0.1f);
+    SlideTo(rowPosition + engine::Vector3(0, 50, 0), 0.1f);
 }
 
 void Card::DropCard(float sec) {
     bDropped = true;
-    MoveTo({element().localPosition.x, -1500, 0}, sec);
+    DisbaleCards();
+    SlideTo({element().localPosition.x, -1500, 0}, sec);
     engine::Destroy(&element(), sec + 0.1f);
 }
 
@@ -107,8 +108,7 @@ bool Card::IsWild() const {
            (mode == GameMode::JOKER_POKER && cardNumber == Value::JOKER);
 }
 
-engine::Routine Card::DisbaleCards() {
-    co_await engine::WaitSeconds{1.2f};
+void Card::DisbaleCards() {
     if (auto* button = element().GetComponent<engine::Button>()) button->interactable = false;
 }
 
@@ -120,14 +120,12 @@ engine::Routine Card::CheckForLock() {
     if (!TableDeals()) LockCard();
 }
 
-void Card::MoveBy(float dy, float seconds) {
-    const engine::Vector3 at = element().localPosition;
-    MoveTo({at.x, at.y + dy, 0}, seconds);
-}
-
-void Card::MoveTo(engine::Vector3 target, float seconds) {
-    if (auto* mover = engine::FindObjectOfType<quorl::Utils::CoroutineUtility>()) {
-        mover->MoveOverTime(&element(), target, seconds);
+void Card::SlideTo(engine::Vector3 target, float seconds) {
+    if (mover_ && move_) mover_->StopRoutine(move_);
+    move_ = {};
+    mover_ = engine::FindObjectOfType<quorl::Utils::CoroutineUtility>();
+    if (mover_) {
+        move_ = mover_->MoveOverTime(&element(), target, seconds);
     } else {
         // No animation routines in this scene: the card goes straight to its place.
         element().localPosition = target;

@@ -8,6 +8,10 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/ui.h"
 
+namespace quorl::Utils {
+class CoroutineUtility;
+}
+
 namespace quorl::VideoPoker {
 
 // One card lying on the table: its face, whether it is held, and its small animations.
@@ -20,6 +24,8 @@ class Card : public engine::Component {
     Value cardNumber = Value::TWO;
     Suite cardSuite = Suite::CLUBS;
     bool bFlip = false;
+    // The card's place in the row; holding raises it 50 above, releasing brings it back.
+    engine::Vector3 rowPosition;
 
     void SetCard(const engine::Picture& cardSprite, const engine::Picture& cardBG);
     void RevealCard();
@@ -32,21 +38,25 @@ class Card : public engine::Component {
     // On its way off the table: no longer part of the hand.
     bool isDropped() const { return bDropped; }
 
+    // Moves the card to target over seconds, replacing a move still running, so a tap while
+    // the card slides in or rises cannot leave it between two places.
+    void SlideTo(engine::Vector3 target, float seconds);
+
     // Wild in the current variant: every deuce in Deuces Wild, the joker in Joker Poker.
     bool IsWild() const;
 
   private:
     static Value StringToFaceValue(std::string_view input);
     static Suite StringToSuite(std::string_view input);
-    engine::Routine DisbaleCards();
+    // A drawn hand takes no holds: its cards ignore taps until the judgement re-enables the
+    // winners.
+    void DisbaleCards();
     engine::Routine CheckForLock();
-
-    // Moves on the scene's CoroutineUtility; x and y are taken from where the card is now.
-    void MoveBy(float dy, float seconds);
-    void MoveTo(engine::Vector3 target, float seconds);
 
     bool bLock = false;
     bool bDropped = false;
+    engine::Ref<quorl::Utils::CoroutineUtility> mover_;
+    engine::RoutineId move_;
 };
 
 }  // namespace quorl::VideoPoker

@@ -10,7 +10,6 @@
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
 #include "player/VideoPokerController.h"
-#include "presentation/CoroutineUtility.h"
 #include "presentation/SoundManager.h"
 #include "table/GamePlayVideoPoker.h"
 
@@ -29,13 +28,6 @@ std::vector<engine::Picture>& PendingStack() {
 
 GamePlayVideoPoker* Table() {
     return engine::FindObjectOfType<GamePlayVideoPoker>();
-}
-
-void MoveTo(engine::Element& e, engine::Vector3 target, float seconds) {
-    if (auto* mover = engine::FindObjectOfType<quorl::Utils::CoroutineUtility>())
-        mover->MoveOverTime(&e, target, seconds);
-    else
-        e.localPosition = target;
 }
 
 void PlayCardMoveSound() {
@@ -73,7 +65,7 @@ void Deck::StackForNextDeck(std::vector<engine::Picture> faces) {
     pending.insert(pending.end(), faces.begin(), faces.end());
 }
 
-Card* Deck::DealCard(engine::Vector3 start, const engine::Picture& back) {
+Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine::Picture& back) {
     if (tempCards.empty()) {
         engine::LogLine("Deck: no card left to deal");
         return nullptr;
@@ -101,6 +93,8 @@ Card* Deck::DealCard(engine::Vector3 start, const engine::Picture& back) {
     }
     card->SetCard(tempCards[index], back);
     e.localPosition = start;
+    card->rowPosition = place;
+    if (start != place) card->SlideTo(place, 0.3f);
     tempCards.erase(tempCards.begin() + static_cast<long>(index));
     return card;
 }
@@ -125,7 +119,7 @@ PokerHand* Deck::Evaluator() const {
 void Deck::GenerateInitialDeck(const engine::Picture& cardBack) {
     cardBackSprite = cardBack;
     for (const engine::Vector3& place : cardPositions)
-        DealCard(place, cardBack);
+        DealCard(place, place, cardBack);
     deckState = DeckState::CARDS_ON_DECK;
 }
 
@@ -171,15 +165,13 @@ void Deck::DrawCards() {
         if (card->isLocked()) {
             card->UnlockcardForDraw();
         } else {
-            dropCardPositions.push_back(child->localPosition);
+            // Its place in the row, not where a hold or release may have left it mid-move.
+            dropCardPositions.push_back(card->rowPosition);
             card->DropCard(0.3f);
         }
     }
     for (const engine::Vector3& place : dropCardPositions) {
-        if (Card* card = DealCard({place.x, 1100, 0}, cardBackSprite)) {
-            MoveTo(card->element(), place, 0.3f);
-            card->RevealCard();
-        }
+        if (Card* card = DealCard({place.x, 1100, 0}, place, cardBackSprite)) card->RevealCard();
     }
     PlayCardMoveSound();
     judgeFor_ = Table();
@@ -256,10 +248,7 @@ engine::Routine Deck::GenerateNewCards() {
     for (engine::Element* child : CardChildren())
         child->GetComponent<Card>()->DropCard(0.3f);
     for (const engine::Vector3& place : cardPositions) {
-        if (Card* card = DealCard({place.x, 1100, 0}, cardBackSprite)) {
-            MoveTo(card->element(), place, 0.3f);
-            card->RevealCard();
-        }
+        if (Card* card = DealCard({place.x, 1100, 0}, place, cardBackSprite)) card->RevealCard();
         deckState = DeckState::REVEAL_CARDS;
     }
     PlayCardMoveSound();

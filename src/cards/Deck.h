@@ -65,7 +65,9 @@ class Deck : public engine::Component {
 
   private:
     void FillDeck();
-    Card* DealCard(engine::Vector3 start, const engine::Picture& back);
+    // A card from the undealt deck at start, sliding to its place in the row when it is not
+    // there already.
+    Card* DealCard(engine::Vector3 start, engine::Vector3 place, const engine::Picture& back);
     std::vector<engine::Element*> CardChildren() const;
     PokerHand* Evaluator() const;
 

@@ -76,25 +76,31 @@ void PokerHand::setPokerHand(std::vector<Card*>& cardArray) {
     }
 }
 
+std::int32_t PokerHand::StrengthOf(std::int32_t pokerHaneId) {
+    static constexpr std::int32_t kStrengths[kCategoryCount + 1] = {0, 1,  2,  2,   4,  6,
+                                                                    8, 20, 50, 100, 200};
+    return pokerHaneId >= 0 && pokerHaneId <= kCategoryCount ? kStrengths[pokerHaneId] : 0;
+}
+
 namespace {
 
 // The categories in the order printResult tests them.
 struct CategoryRow {
     bool PokerHand::*flag;
-    std::int32_t strength, id;
+    std::int32_t id;
     const char* label;
 };
 constexpr CategoryRow kCategories[] = {
-    {&PokerHand::RYL_FLUSH, 200, 10, "Royal Flush"},
-    {&PokerHand::FIVE_A_KIND, 100, 9, "Five of a kind"},
-    {&PokerHand::STRAIGHT_FLUSH, 50, 8, "Straight Flush"},
-    {&PokerHand::FOUR_A_KIND, 20, 7, "Four of a kind"},
-    {&PokerHand::FULL_HOUSE, 8, 6, "Full house"},
-    {&PokerHand::FLUSH, 6, 5, "Flush"},
-    {&PokerHand::STRIAGHT, 4, 4, "Straight"},
-    {&PokerHand::THREE_A_KIND, 2, 3, "Three of a kind"},
-    {&PokerHand::TWO_PAIR, 2, 2, "Two Pair"},
-    {&PokerHand::PAIR, 1, 1, "Pair"},
+    {&PokerHand::RYL_FLUSH, 10, "Royal Flush"},
+    {&PokerHand::FIVE_A_KIND, 9, "Five of a kind"},
+    {&PokerHand::STRAIGHT_FLUSH, 8, "Straight Flush"},
+    {&PokerHand::FOUR_A_KIND, 7, "Four of a kind"},
+    {&PokerHand::FULL_HOUSE, 6, "Full house"},
+    {&PokerHand::FLUSH, 5, "Flush"},
+    {&PokerHand::STRIAGHT, 4, "Straight"},
+    {&PokerHand::THREE_A_KIND, 3, "Three of a kind"},
+    {&PokerHand::TWO_PAIR, 2, "Two Pair"},
+    {&PokerHand::PAIR, 1, "Pair"},
 };
 
 }  // namespace
@@ -102,7 +108,7 @@ constexpr CategoryRow kCategories[] = {
 std::string PokerHand::printResult() {
     for (const CategoryRow& row : kCategories) {
         if (this->*row.flag) {
-            strength = row.strength;
+            strength = StrengthOf(row.id);
             pokerHaneId = row.id;
             return row.label;
         }

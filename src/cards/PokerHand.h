@@ -16,6 +16,12 @@ namespace quorl::VideoPoker {
 // pokerHaneId. The evaluators never clear flags: reset before each judgement.
 class PokerHand : public engine::Component {
   public:
+    // The categories a hand can be judged into, by pokerHaneId: 1 pair to 10 royal flush.
+    static constexpr std::int32_t kCategoryCount = 10;
+    // What a hand of category pokerHaneId pays, times the bet; 0 for no category. The pay
+    // table and the content check read it, so shown and paid multipliers cannot part.
+    static std::int32_t StrengthOf(std::int32_t pokerHaneId);
+
     bool RYL_FLUSH = false;
     bool FIVE_A_KIND = false;
     bool STRAIGHT_FLUSH = false;

@@ -67,4 +67,28 @@ std::string FormatShortAmount(double amount, const engine::Culture& c) {
     return WithCulture(Shortest(amount), c);
 }
 
+std::string FormatExactShortAmount(std::int64_t amount, const engine::Culture& c) {
+    struct Unit {
+        std::int64_t size;
+        const char* suffix;
+    };
+    static constexpr Unit kUnits[] = {{1'000'000'000, "B"}, {1'000'000, "M"}, {1'000, "K"}};
+    for (const Unit& u : kUnits) {
+        if (amount < u.size) continue;
+        const std::int64_t whole = amount / u.size;
+        std::int64_t rest = amount % u.size;
+        if (rest == 0) return std::to_string(whole) + u.suffix;
+        // Three decimals are thousandths of the unit: the rest must be a whole number of them.
+        const std::int64_t thousandth = u.size / 1000;
+        if (rest % thousandth != 0) break;
+        rest /= thousandth;
+        std::string decimals = std::to_string(1000 + rest).substr(1);
+        while (decimals.back() == '0')
+            decimals.pop_back();
+        return std::to_string(whole) + c.decimalSeparator + decimals + u.suffix;
+    }
+    if (amount < 1000) return std::to_string(amount);
+    return c.FormatN0(amount);
+}
+
 }  // namespace quorl::VideoPoker

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "player/VideoPokerController.h"
+#include "scenes/scene_names.h"
 #include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
@@ -24,7 +25,7 @@ void GetFreeChips::CloseClick() {
         player->UpdateCoin(player->rewardThroughChest);
         player->IncrementChestRecievedCount();
         player->ResetChest();
-        if (engine::Scenes().activeSceneName() == "GamePlayVideoPoker")
+        if (engine::Scenes().activeSceneName() == scenes::kTableScene)
             if (auto* table = engine::FindObjectOfType<GamePlayVideoPoker>()) {
                 table->FillChestBar(0);
                 table->UpdateCash();

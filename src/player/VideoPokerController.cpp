@@ -69,6 +69,7 @@ void VideoPokerController::Awake() {
     auth = services::DefaultAuth();
     Instance = this;
     LoadBalance();
+    totalGamesPlayed = engine::Prefs().GetInt(kTotalGames, 0);
     engine::Scenes().MarkSurvives(element());
 }
 

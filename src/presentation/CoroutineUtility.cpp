@@ -32,8 +32,9 @@ Routine Tween(Ref<engine::Element> holder, float seconds, Pace pace,
     if (pace != Pace::FrameTime) step(*holder, 1);
 }
 
-void CoroutineUtility::MoveOverTime(engine::Element* element, Vector3 end, float second) {
-    if (element) StartRoutine(MoveTime(element, end, second));
+engine::RoutineId CoroutineUtility::MoveOverTime(engine::Element* element, Vector3 end,
+                                                 float second) {
+    return element ? StartRoutine(MoveTime(element, end, second)) : engine::RoutineId{};
 }
 
 void CoroutineUtility::PopUpOpenEffect(engine::Element* element, float maxScale) {

@@ -30,7 +30,8 @@ engine::Routine Tween(engine::Ref<engine::Element> holder, float seconds, Pace p
 // holds one; a routine ends by itself or when its element or this screen goes away.
 class CoroutineUtility : public engine::Component {
   public:
-    void MoveOverTime(engine::Element* element, engine::Vector3 end, float second);
+    // The id stops the move, for a caller that replaces it with another.
+    engine::RoutineId MoveOverTime(engine::Element* element, engine::Vector3 end, float second);
     void PopUpOpenEffect(engine::Element* element, float maxScale);
     void ClosePopUpEffect(engine::Element* element, float second);
 

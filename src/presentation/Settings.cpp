@@ -104,6 +104,10 @@ void Settings::CloseSettings() {
     Click();
     if (closing_) return;
     closing_ = true;
+    // A touch-enable still pending from the opening (the panel's own or its pop-up's) would
+    // cover the screen until the panel goes.
+    CancelInvoke("EnableTouch");
+    if (auto* popUp = element().GetComponent<PopUp>()) popUp->CancelInvoke("EnableTouch");
     presentation::SetTouchable(element(), false);
     if (engine::Element* side = FindByName(element(), "SidePopUp"))
         if (auto* anim = side->GetComponent<engine::Animator>()) anim->SetTrigger("exit");

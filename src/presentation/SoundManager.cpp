@@ -30,6 +30,8 @@ void SoundManager::Start() {
     musicOn = prefs.GetInt(kMusicSwitch, 1) == 1;
     voiceOn = prefs.GetInt(kVoice, 1) == 1;
     vibrationOn = prefs.GetInt(kVibration, 1) == 1;
+    // The manager starts with the first scene, so the music plays from there on.
+    PlayBGMusic();
 }
 
 void SoundManager::OnDestroy() {

@@ -8,6 +8,7 @@
 #include "cards/GameMode.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
+#include "scenes/scene_names.h"
 
 namespace scenes {
 
@@ -30,8 +31,8 @@ std::string StackNextCards(const std::vector<std::string>& tokens);
 
 // A bare card table for QA: the process-wide objects, a CoroutineUtility, the table
 // component, the dealer with its evaluator, five places and an "overlay" child, and a
-// "DealButton" that deals and draws as the table's Deal/Draw button does.
-inline constexpr const char* kCardsTestScene = "CardsTest";
+// "DealButton" that deals and draws as the table's Deal/Draw button does. Registered as
+// kCardsTestScene.
 void BuildCardsTestScene(engine::World& world);
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 #include "cards/Deck.h"
 #include "cards/PokerHand.h"
 #include "platform/engine/element.h"
+#include "platform/engine/hit_test.h"
 #include "presentation/CoroutineUtility.h"
 #include "scenes/card_content.h"
 #include "scenes/scenes.h"
@@ -75,6 +76,12 @@ void BuildCardsTestScene(engine::World& world) {
     button.AddComponent<engine::Button>().SetAction([d = engine::Ref<CardsTestDealer>(&dealer)] {
         if (d) d->Press();
     });
+    auto& keys = root.AddComponent<engine::KeyBindings>();
+    for (size_t i = 0; i < deck.cardPositions.size(); ++i)
+        keys.Bind(static_cast<engine::Key>(static_cast<size_t>(engine::Key::Digit1) + i),
+                  {{"Deck", deck.cardPositions[i]}});
+    keys.Bind(engine::Key::Space, {{"DealButton"}});
+    keys.Bind(engine::Key::Enter, {{"DealButton"}});
 }
 
 }  // namespace scenes

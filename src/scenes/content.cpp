@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "cards/PokerHand.h"
+
 namespace scenes {
 
 namespace {
@@ -16,10 +18,25 @@ Content& Slot() {
 
 using Json = nlohmann::json;
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-// A royal flush pays 200 times the bet; that win must fit the 32-bit bet store.
-constexpr std::int64_t kTopMultiplier = 200;
-constexpr std::int64_t kHighestLevel = kInt32Max / kTopMultiplier;
-constexpr std::array<std::int32_t, 10> kPaidStrengths = {1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
+using quorl::VideoPoker::PokerHand;
+
+// The top hand's win at the highest bet level must fit the 32-bit bet store.
+std::int64_t HighestLevel() {
+    return kInt32Max / PokerHand::StrengthOf(PokerHand::kCategoryCount);
+}
+
+// The content file keeps a copy of what the evaluator pays, row by row; it must not differ.
+std::string PayOutRule(const std::vector<std::int32_t>& multipliers) {
+    bool same = multipliers.size() == static_cast<size_t>(PokerHand::kCategoryCount);
+    std::string paid;
+    for (std::int32_t id = 1; id <= PokerHand::kCategoryCount; ++id) {
+        const std::int32_t strength = PokerHand::StrengthOf(id);
+        paid += (id > 1 ? ", " : "") + std::to_string(strength);
+        same = same && multipliers[static_cast<size_t>(id - 1)] == strength;
+    }
+    if (same) return {};
+    return "must be " + paid + ", the multipliers the hands pay from a pair to a royal flush";
+}
 
 bool ReadAmount(const Json& v, std::int32_t& out) {
     if (!v.is_number_integer()) return false;
@@ -46,9 +63,10 @@ std::string BetListRule(const std::vector<std::int32_t>& levels) {
         if (levels[i] <= levels[i - 1])
             return "must be in ascending order, each level above the last";
     if (levels.front() < 1) return "each level must be at least 1";
-    if (levels.back() > kHighestLevel)
-        return "the highest level must be at most " + std::to_string(kHighestLevel) +
-               ", so that 200 times it fits in 32 bits";
+    if (levels.back() > HighestLevel())
+        return "the highest level must be at most " + std::to_string(HighestLevel()) +
+               ", so that " + std::to_string(PokerHand::StrengthOf(PokerHand::kCategoryCount)) +
+               " times it fits in 32 bits";
     return {};
 }
 
@@ -120,10 +138,8 @@ std::string ValidateContent(const Content& c) {
     for (size_t i = 0; i < 4; ++i)
         if (auto rule = BetListRule(c.*kListFields[i].field); !rule.empty())
             return std::string(kListFields[i].name) + ": " + rule;
-    if (!std::equal(c.payOutMultiplier.begin(), c.payOutMultiplier.end(), kPaidStrengths.begin(),
-                    kPaidStrengths.end()))
-        return "payOutMultiplier: must be 1, 2, 2, 4, 6, 8, 20, 50, 100, 200, the multipliers "
-               "the hands pay from a pair to a royal flush";
+    if (auto rule = PayOutRule(c.payOutMultiplier); !rule.empty())
+        return "payOutMultiplier: " + rule;
     if (c.storeAdRewardAmt.size() < 3) return "storeAdRewardAmt: must have at least 3 amounts";
     for (auto v : c.storeAdRewardAmt)
         if (v < 1) return "storeAdRewardAmt: each amount must be at least 1";

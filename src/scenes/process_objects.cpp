@@ -1,3 +1,4 @@
+#include "art/synth.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "player/VideoPokerController.h"
@@ -12,34 +13,39 @@ namespace {
 
 using engine::AudioClip;
 
-// Clip names are the sound manager's field names; the desktop synthesises each by name.
+// Clip names are the sound manager's field names; each clip is the synthesised sound of
+// that name, and its length is that sound's own.
+AudioClip Clip(const char* name) {
+    return {name, art::SynthClipLength(name)};
+}
+
 void SetUpSounds(SoundManager& sm, engine::Element& root) {
     auto source = [&](const char* name) -> engine::AudioSource& {
         return root.CreateChild(name).AddComponent<engine::AudioSource>();
     };
     sm.musicAudioSrc = &source("CityMusic");
-    sm.musicAudioSrc->clip = {"gameTypeSound", 0.8f};
+    sm.musicAudioSrc->clip = Clip("gameTypeSound");
     sm.musicAudioSrc->volume = 0.6f;
     sm.soundAudioSrc = &source("Effects");
     sm.soundAudioSrc->volume = 1.0f;
     sm.BgMusicSrc = &source("BgMusic");
 
-    sm.buttonClickSound = {"buttonClickSound", 0.12f};
-    sm.popUpOpenSound = {"popUpOpenSound", 0.3f};
-    sm.cardClickSound = {"cardClickSound", 0.1f};
-    sm.cardMoveSound = {"cardMoveSound", 0.35f};
-    sm.cardFlipSound = {"cardFlipSound", 0.15f};
-    sm.winTextSound = {{"winTextSound0", 0.8f}, {"winTextSound1", 0.8f}, {"winTextSound2", 0.8f}};
-    sm.coinSound = {"coinSound", 0.6f};
-    sm.gameTypeSound = {"gameTypeSound", 0.8f};
-    sm.noWinSound = {"noWinSound", 0.7f};
-    sm.bgMusic = {"bgMusic", 16.0f};
-    sm.youWinWinSound = {"youWinWinSound", 1.2f};
-    sm.bigWinWinSound = {"bigWinWinSound", 1.8f};
-    sm.megaWinSound = {"megaWinSound", 2.5f};
-    sm.jackpotWinSound = {"jackpotWinSound", 3.5f};
-    sm.miniWinSound = {"miniWinSound", 0.8f};
-    sm.miniLooseSound = {"miniLooseSound", 0.8f};
+    sm.buttonClickSound = Clip("buttonClickSound");
+    sm.popUpOpenSound = Clip("popUpOpenSound");
+    sm.cardClickSound = Clip("cardClickSound");
+    sm.cardMoveSound = Clip("cardMoveSound");
+    sm.cardFlipSound = Clip("cardFlipSound");
+    sm.winTextSound = {Clip("winTextSound0"), Clip("winTextSound1"), Clip("winTextSound2")};
+    sm.coinSound = Clip("coinSound");
+    sm.gameTypeSound = Clip("gameTypeSound");
+    sm.noWinSound = Clip("noWinSound");
+    sm.bgMusic = Clip("bgMusic");
+    sm.youWinWinSound = Clip("youWinWinSound");
+    sm.bigWinWinSound = Clip("bigWinWinSound");
+    sm.megaWinSound = Clip("megaWinSound");
+    sm.jackpotWinSound = Clip("jackpotWinSound");
+    sm.miniWinSound = Clip("miniWinSound");
+    sm.miniLooseSound = Clip("miniLooseSound");
 }
 
 }  // namespace

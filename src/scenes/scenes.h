@@ -1,14 +1,10 @@
 #pragma once
 
 #include "platform/engine/world.h"
+#include "scenes/scene_names.h"
 
 namespace scenes {
 
-// The start-up scene: until the splash screen exists it only holds the process-wide objects.
-inline constexpr const char* kStartScene = "Splash";
-
-// The poker table, opened in the variant set on the player state.
-inline constexpr const char* kTableScene = "GamePlayVideoPoker";
 void RegisterTableScene(engine::World& world);
 
 // Registers every scene of the game by name.

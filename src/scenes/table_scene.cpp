@@ -5,6 +5,7 @@
 #include "cards/GameMode.h"
 #include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
@@ -372,6 +373,28 @@ void BottomBar(Element& canvas, GamePlayVideoPoker& table) {
         betBox("MaxBet", "button_gold", 0, "MAX BET", [t = &table] { t->OnClickMaxBet(); });
 }
 
+// 1 to 5 tap the card places; Space and Enter deal, or collect a win as a machine's Deal does;
+// Escape closes what is open, else leaves the table.
+void BindKeys(Element& canvas) {
+    using engine::Key;
+    using Target = engine::KeyBindings::Target;
+    auto& keys = canvas.AddComponent<engine::KeyBindings>();
+    for (size_t i = 0; i < layout::kCardX.size(); ++i)
+        keys.Bind(static_cast<Key>(static_cast<size_t>(Key::Digit1) + i),
+                  {Target{"Deck", engine::Vector3{layout::kCardX[i], 0, 0}}});
+    std::vector<Target> collect;
+    for (int tier = 0; tier < 4; ++tier)
+        collect.push_back({"WinPopUp" + std::to_string(tier) + "/Image/Collect"});
+    std::vector<Target> deal = collect;
+    deal.push_back({"Deal"});
+    keys.Bind(Key::Space, deal);
+    keys.Bind(Key::Enter, deal);
+    std::vector<Target> back = {{"**/Close"}};
+    back.insert(back.end(), collect.begin(), collect.end());
+    back.push_back({"TopUI/Back"});
+    keys.Bind(Key::Escape, back);
+}
+
 void BuildTable(engine::World& world) {
     AddProcessWideObjects(world);
     Element& canvas = world.CreateRoot("Canvas");
@@ -412,6 +435,7 @@ void BuildTable(engine::World& world) {
     table.DoubleOrNothingPanel = DoubleOrNothingTemplate();
     for (int tier = 0; tier < 4; ++tier)
         table.winPopUps.push_back(WinPopUpTemplate(tier));
+    BindKeys(canvas);
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <limits>
 #include <string>
 
+#include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
+#include "player/CurrencyConvertion.h"
 #include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
 #include "presentation/Settings.h"
 #include "presentation/SoundManager.h"
+#include "scenes/scene_names.h"
 #include "table/WinPopUp.h"
 
 namespace quorl::VideoPoker {
@@ -18,8 +21,6 @@ namespace quorl::VideoPoker {
 namespace {
 
 constexpr const char* kBetKey = "CurrentBetAmount";
-constexpr const char* kTableScene = "GamePlayVideoPoker";
-constexpr const char* kMenuScene = "VideoPokerMainMenu";
 constexpr int kCountSteps = 50;
 
 VideoPokerController& Player() {
@@ -184,8 +185,9 @@ void GamePlayVideoPoker::UpdateBottomBar(std::int64_t initialAmount) {
         if (engine::Element* press = chip->Find("Chip"))
             if (auto* button = press->GetComponent<engine::Button>()) {
                 const int index = static_cast<int>(i);
-                button->SetAction(
-                    [this, amount, chip, index] { ChipClicked(amount, chip, index); });
+                button->SetAction([this, amount, chip, index] {
+                    if (!RoundInPlay()) ChipClicked(amount, chip, index);
+                });
             }
         SetText(chip->Find("Text"), Player().CurrencyConvertion(static_cast<double>(amount)));
     }
@@ -241,11 +243,25 @@ void GamePlayVideoPoker::ShowBetAmounts() {
 
 void GamePlayVideoPoker::SelectBetAmount(std::int64_t amount) {
     if (auto* sm = Sound()) sm->PlayClickSound();
-    ChooseBetAmount(amount);
+    // The panel can still be up when a round starts under it: the hand is paid on its bet.
+    if (RoundInPlay()) {
+        engine::LogLine("The bet cannot change during a round");
+        return;
+    }
     if (selectBet)
         if (auto* p = selectBet->GetComponent<PopUp>()) p->ClosePopUp();
+    BetOnNewBase(amount);
+}
+
+void GamePlayVideoPoker::BetOnNewBase(std::int64_t amount) {
+    ChooseBetAmount(amount);
     UpdateBottomBar(currentBetAmount);
     ChipClicked(currentBetAmount, FirstChip(), bottomChipIndex);
+}
+
+bool GamePlayVideoPoker::RoundInPlay() const {
+    // Dealt and not yet drawn, or drawn and not yet judged.
+    return !bDeal || (deck && deck->deckState == DeckState::DRAW_CARDS);
 }
 
 void GamePlayVideoPoker::ShowMaxBetAmount() {
@@ -267,7 +283,7 @@ void GamePlayVideoPoker::OnClickMaxBet() {
         return;
     // No level covered yet (0) is a refusal, not a free round.
     if (maxBetAmount >= 1 && Player().GetCoins() >= maxBetAmount) {
-        ChooseBetAmount(maxBetAmount);
+        BetOnNewBase(maxBetAmount);
         Deal();
     } else {
         ShowNoCash();
@@ -297,11 +313,14 @@ void GamePlayVideoPoker::ShowCoinReceivedPop(int coin) {
 
 void GamePlayVideoPoker::SetWinAmountInPokerHand() {
     const std::int64_t stake = engine::Prefs().GetInt(kBetKey, 0);
-    const auto& multipliers = Player().payOutMultiplier;
-    for (size_t i = 0; i < pokerHandTitle.size() && i < multipliers.size(); ++i)
-        SetText(
-            pokerHandTitle[i]->Find("Amt"),
-            Player().CurrencyConvertion(static_cast<double>(SaturatingMul(stake, multipliers[i]))));
+    // Row i is the hand of pokerHaneId i + 1; it shows what that hand pays, never a rounding
+    // above it.
+    const size_t rows = std::min(pokerHandTitle.size(), size_t{PokerHand::kCategoryCount});
+    for (size_t i = 0; i < rows; ++i) {
+        const std::int32_t multiplier = PokerHand::StrengthOf(static_cast<std::int32_t>(i + 1));
+        SetText(pokerHandTitle[i]->Find("Amt"),
+                FormatExactShortAmount(SaturatingMul(stake, multiplier), engine::CurrentCulture()));
+    }
 }
 
 const std::vector<engine::Picture>& GamePlayVideoPoker::RowPictures(bool win) const {
@@ -342,7 +361,7 @@ void GamePlayVideoPoker::SetWinCardImage(int index) {
 
 void GamePlayVideoPoker::BackButton() {
     if (auto* sm = Sound()) sm->PlayClickSound();
-    engine::Scenes().LoadScene(kMenuScene);
+    engine::Scenes().LoadScene(scenes::kMainMenuScene);
 }
 
 void GamePlayVideoPoker::OpenStore() {

@@ -114,6 +114,8 @@ class GamePlayVideoPoker : public engine::Component {
     std::int64_t roundBetAmount() const { return roundBet_; }
     // A judged win waits in winAmount, neither collected nor staked.
     bool winPending() const { return winPending_; }
+    // From the deal to the judgement: the bet of the hand in play cannot change.
+    bool RoundInPlay() const;
     // Count-ups and count-downs still running.
     size_t runningCounts() const { return counts_.size(); }
 
@@ -126,6 +128,8 @@ class GamePlayVideoPoker : public engine::Component {
     engine::Routine dealState();
     engine::Routine ShowWinPanelWithDelay(int pokerHand);
     engine::Routine CountCoins(std::int64_t amount);
+    // Bets amount and relabels the chips bar with it as base, the first chip marked.
+    void BetOnNewBase(std::int64_t amount);
     const std::vector<std::int32_t>& VariantBets() const;
     const std::vector<engine::Picture>& RowPictures(bool win) const;
     int ModeIndex() const;

@@ -1,6 +1,7 @@
 #include "table/NewPlayerDeal.h"
 
 #include "platform/engine/engine.h"
+#include "scenes/scene_names.h"
 #include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
@@ -8,7 +9,7 @@ namespace quorl::VideoPoker {
 namespace {
 
 GamePlayVideoPoker* TableInView() {
-    if (engine::Scenes().activeSceneName() != "GamePlayVideoPoker") return nullptr;
+    if (engine::Scenes().activeSceneName() != scenes::kTableScene) return nullptr;
     return engine::FindObjectOfType<GamePlayVideoPoker>();
 }
 

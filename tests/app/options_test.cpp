@@ -10,9 +10,10 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(OptionsTest, ReadsEveryOption) {
-    const auto r = app::ParseCommandLine(
-        {"--headless", "--script", "a.vps", "--seed=7", "--data-dir", "/tmp/d", "--mode",
-         "DEUCES_WILD", "--screenshot", "s.png", "--window", "--fresh", "--culture", "de-DE"});
+    const auto r = app::ParseCommandLine({"--headless", "--script", "a.vps", "--seed=7",
+                                          "--data-dir", "/tmp/d", "--mode", "DEUCES_WILD",
+                                          "--screenshot", "s.png", "--window", "--fresh",
+                                          "--culture", "de-DE", "--content=c.json", "--verbose"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.window && o.fresh);
@@ -22,6 +23,8 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.mode, quorl::VideoPoker::GameMode::DEUCES_WILD);
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.culture, "de-DE");
+    EXPECT_EQ(o.content, "c.json");
+    EXPECT_TRUE(o.verbose);
 }
 
 TEST(OptionsTest, DefaultsToTheWindowedGame) {
@@ -47,6 +50,12 @@ TEST(OptionsTest, NamesTheProblemWithABadCommandLine) {
         {{"--headless", "--script="}, "--script needs a value"},
         {{"--seed", "7", "--seed", "8"}, "--seed given twice"},
         {{"--fresh=yes"}, "--fresh takes no value"},
+        {{"--verbose=1"}, "--verbose takes no value"},
+        {{"--content"}, "--content needs a value"},
+        {{"--content", ""}, "--content needs a value"},
+        {{"--verbose", "--verbose"}, "--verbose given twice"},
+        {{"--seed", "--fresh"},
+         "--seed needs a whole number from 0 to 18446744073709551615, not '--fresh'"},
         {{"--fresh"}, "--fresh needs --data-dir DIR"},
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
         {{"--seed", "7x"}, "--seed needs a whole number from 0 to 18446744073709551615, not '7x'"},

@@ -102,7 +102,7 @@ TEST_F(ScriptRunnerTest, RejectsUnknownCommandsAndBadArguments) {
     }
 }
 
-TEST_F(ScriptRunnerTest, TapPressesOnlyAShownInteractableButton) {
+TEST_F(ScriptRunnerTest, TapPressesOnlyWhatAFingerReachesAndPressIgnoresCovers) {
     auto& canvas = world().CreateRoot("Canvas");
     int presses = 0;
     auto add = [&](engine::Element& parent, const char* name) -> engine::Button& {
@@ -118,27 +118,40 @@ TEST_F(ScriptRunnerTest, TapPressesOnlyAShownInteractableButton) {
     add(panel, "Ok");
     panel.SetActive(false);
     canvas.CreateChild("Label");
+    // A pop-up's background over a button to the side.
+    add(canvas, "Under").element().localPosition = {500, 0, 0};
+    auto& cover = world().CreateRoot("Cover");
+    cover.localPosition = {500, 0, 0};
+    cover.AddComponent<engine::Image>().raycastTarget = true;
 
-    EXPECT_EQ(Run("tap Canvas/Deal\ntap **/Deal\n"), 0);
-    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(Run("tap Canvas/Deal\ntap **/Deal\npress Canvas/Under\n"), 0);
+    EXPECT_EQ(presses, 3);
     const struct {
-        const char* line;
-        const char* error;
+        const char* args;
+        const char* error;  // after "line 1: COMMAND: "
     } cases[] = {
-        {"tap Canvas/Nope", "line 1: tap: 'Canvas' has no child 'Nope'"},
-        {"tap Canvas/Locked", "line 1: tap: 'Canvas/Locked' is not interactable"},
-        {"tap Canvas/Off", "line 1: tap: 'Canvas/Off' is not interactable"},
-        {"tap Canvas/Hidden", "line 1: tap: 'Canvas/Hidden' is hidden"},
-        {"tap Canvas/Panel/Ok",
-         "line 1: tap: 'Canvas/Panel/Ok' is hidden ('Canvas/Panel' is hidden)"},
-        {"tap Canvas/Label", "line 1: tap: 'Canvas/Label' has no button"},
+        {"Canvas/Nope", "'Canvas' has no child 'Nope'"},
+        {"Canvas/Locked", "'Canvas/Locked' is not interactable"},
+        {"Canvas/Off", "'Canvas/Off' is not interactable"},
+        {"Canvas/Hidden", "'Canvas/Hidden' is hidden"},
+        {"Canvas/Panel/Ok", "'Canvas/Panel/Ok' is hidden ('Canvas/Panel' is hidden)"},
+        {"Canvas/Label", "'Canvas/Label' has no button"},
     };
-    for (const auto& c : cases) {
-        err.str("");
-        EXPECT_EQ(Run(c.line), 1) << c.line;
-        EXPECT_EQ(err.str(), std::string(c.error) + "\n") << c.line;
+    for (const char* command : {"tap", "press"}) {
+        for (const auto& c : cases) {
+            const std::string line = std::string(command) + " " + c.args;
+            err.str("");
+            EXPECT_EQ(Run(line), 1) << line;
+            EXPECT_EQ(err.str(), "line 1: " + std::string(command) + ": " + c.error + "\n") << line;
+        }
     }
-    EXPECT_EQ(presses, 2);
+    err.str("");
+    EXPECT_EQ(Run("tap Canvas/Under"), 1);
+    EXPECT_EQ(err.str(), "line 1: tap: 'Canvas/Under' is covered by 'Cover'\n");
+    // Half uncovered: the finger taps the half it sees.
+    cover.localPosition = {560, 0, 0};
+    EXPECT_EQ(Run("tap Canvas/Under"), 0);
+    EXPECT_EQ(presses, 4);
 }
 
 TEST_F(ScriptRunnerTest, ReadsTheTextAnElementShows) {

@@ -41,11 +41,11 @@ class VideopokerCliTest : public ::testing::Test {
     }
     // Runs the binary without a display; args are passed through the shell as given. A run
     // that does not end is stopped (exit 124) rather than hanging the suite.
-    Result Run(const std::string& args) {
-        const std::string cmd = "timeout -k 5 60 env -u DISPLAY -u WAYLAND_DISPLAY '" VP_BINARY_DIR
-                                "/src/app/videopoker' " +
-                                args + " >'" + (dir / "out").string() + "' 2>'" +
-                                (dir / "err").string() + "'";
+    Result Run(const std::string& args,
+               const fs::path& binary = VP_BINARY_DIR "/src/app/videopoker") {
+        const std::string cmd = "timeout -k 5 60 env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                binary.string() + "' " + args + " >'" + (dir / "out").string() +
+                                "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(cmd.c_str());
         Result r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -125,6 +125,33 @@ TEST_F(VideopokerCliTest, WithoutADisplayTheWindowedGameSaysHowToRunHeadless) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(fs::exists(dir / "data")) << args;
     }
+}
+
+TEST_F(VideopokerCliTest, TheContentIsReadBesideTheGameOrFromTheFileNamed) {
+    const auto script = Script("ok.vps", "balance\n");
+    EXPECT_EQ(Run(Headless(script) + " --fresh").code, 0);  // the copy in the build tree
+
+    // A copy of the game elsewhere reads the content beside it, not the source tree's.
+    fs::create_directories(dir / "bin" / "assets");
+    fs::copy_file(VP_BINARY_DIR "/src/app/videopoker", dir / "bin" / "videopoker");
+    std::ofstream(dir / "bin" / "assets" / "content.json") << R"({"newPlayerGift": 0})";
+    Result r = Run(Headless(script), dir / "bin" / "videopoker");
+    EXPECT_EQ(r.code, 1);
+    const fs::path beside = dir / "bin" / "assets" / "content.json";
+    EXPECT_EQ(r.err.rfind("videopoker: " + beside.string() + ": newPlayerGift", 0), 0u) << r.err;
+
+    // --content names another file, checked by the same rules.
+    std::ofstream(dir / "mine.json") << R"({"newPlayerGift": 0})";
+    r = Run(Headless(script) + " --content '" + (dir / "mine.json").string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind("videopoker: " + (dir / "mine.json").string() + ": newPlayerGift", 0), 0u)
+        << r.err;
+    std::ofstream(dir / "mine.json") << R"({"newPlayerGift": 5})";
+    r = Run(Headless(script) + " --content '" + (dir / "mine.json").string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    r = Run(Headless(script) + " --content '" + (dir / "none.json").string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("none.json: cannot be read"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -11,14 +11,14 @@
 #include <fstream>
 #include <string>
 
+#include "art/pictures.h"
+#include "art/synth.h"
 #include "bench/bench_util.h"
-#include "platform/desktop/bands.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/fonts.h"
-#include "platform/desktop/offscreen.h"
-#include "platform/desktop/pictures.h"
-#include "platform/desktop/synth.h"
-#include "platform/desktop/table_scene.h"
+#include "platform/draw/bands.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/offscreen.h"
+#include "platform/draw/table_scene.h"
 #include "platform/services/local_services.h"
 #include "scenes/scenes.h"
 #include "support/scratch_dir.h"
@@ -28,9 +28,9 @@ namespace {
 
 using namespace desktop_test;
 
-desktop::Fonts* SharedFonts(benchmark::State& state) {
+draw::Fonts* SharedFonts(benchmark::State& state) {
     std::string why;
-    desktop::Fonts* f = desktop::Fonts::Shared(why);
+    draw::Fonts* f = draw::Fonts::Shared(why);
     if (!f) state.SkipWithError(why.c_str());
     return f;
 }
@@ -66,7 +66,7 @@ void BM_DrawTableFrameMidRound(benchmark::State& state) {
     Table t = BuildTable(eng.world());
     MidRound(t);
     if (state.range(0)) WinPopup(t, "big_win", "25,000");
-    desktop::Offscreen off(*fonts, static_cast<int>(state.range(1)));
+    draw::Offscreen off(*fonts, static_cast<int>(state.range(1)));
     off.Draw(eng.world());
     vpbench::Samples samples;
     for (auto _ : state) {
@@ -108,7 +108,7 @@ void BM_DrawGameTableMidRound(benchmark::State& state) {
             for (size_t i : {2u, 4u})
                 if (auto* b = deck->Child(i)->GetComponent<engine::Button>()) b->Press();
             eng.Run(0.5);
-            desktop::Offscreen off(*fonts, static_cast<int>(state.range(0)));
+            draw::Offscreen off(*fonts, static_cast<int>(state.range(0)));
             off.Draw(eng.world());
             vpbench::Samples samples;
             for (auto _ : state) {
@@ -138,7 +138,7 @@ void BM_DrawTableFirstFrameCold(benchmark::State& state) {
     vpbench::Samples samples;
     for (auto _ : state) {
         const auto t0 = vpbench::Clock::now();
-        desktop::Offscreen off(*fonts);
+        draw::Offscreen off(*fonts);
         off.Draw(eng.world());
         samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
     }
@@ -151,16 +151,16 @@ BENCHMARK(BM_DrawTableFirstFrameCold)->Unit(benchmark::kMillisecond);
 void BM_PaintCatalogue(benchmark::State& state) {
     auto* fonts = SharedFonts(state);
     if (!fonts) return;
-    const auto& list = desktop::PictureCatalogue();
+    const auto& list = art::PictureCatalogue();
     std::atomic<size_t> bytes{0};
     for (auto _ : state) {
         bytes = 0;
         std::atomic<size_t> next{0};
-        desktop::BandPool pool;
+        draw::BandPool pool;
         pool.Run(pool.bands(), [&](int, int) {
             for (size_t i; (i = next++) < list.size();)
-                bytes += desktop::PaintPicture(list[i].name, list[i].width, list[i].height, *fonts)
-                             .Bytes();
+                bytes +=
+                    art::PaintPicture(list[i].name, list[i].width, list[i].height, *fonts).Bytes();
         });
     }
     state.counters["pictures"] = static_cast<double>(list.size());
@@ -170,9 +170,9 @@ BENCHMARK(BM_PaintCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SynthesiseAllClips(benchmark::State& state) {
     for (auto _ : state)
-        for (const auto& name : desktop::SynthClipNames())
-            benchmark::DoNotOptimize(desktop::Synthesise(name).data());
-    state.counters["clips"] = static_cast<double>(desktop::SynthClipNames().size());
+        for (const auto& name : art::SynthClipNames())
+            benchmark::DoNotOptimize(art::Synthesise(name).data());
+    state.counters["clips"] = static_cast<double>(art::SynthClipNames().size());
 }
 BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -201,7 +201,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
                 src.clip = {"bgMusic", 16};
                 src.loop = true;
                 src.Play();
-                for (const auto& name : desktop::SynthClipNames())
+                for (const auto& name : art::SynthClipNames())
                     src.PlayOneShot({name, 1}, 0);
                 WinPopup(t, "jackpot", "1,000,000");
             }

@@ -10,6 +10,7 @@
 #include "cards/Deck.h"
 #include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/hit_test.h"
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
 #include "scenes/scenes.h"
@@ -58,14 +59,16 @@ class CardTable : public ::testing::Test {
         eng.Step(1.0f / 60);  // set-up lays out the first hand
     }
 
-    // The Deal/Draw button of the table, then the time until the next press is allowed.
+    // A tap on the Deal/Draw button of the table, then the time until the next tap is allowed.
     void Press(double wait = 2.0) {
-        eng.world()
-            .FindRoot("CardsTable")
-            ->Find("DealButton")
-            ->GetComponent<engine::Button>()
-            ->Press();
+        TapDeal();
         eng.Run(wait);
+    }
+    void TapDeal() {
+        std::string why;
+        EXPECT_TRUE(engine::TapElement(
+            eng.world(), *eng.world().FindRoot("CardsTable")->Find("DealButton"), why))
+            << "cannot tap DealButton: " << why;
     }
 
     std::vector<Card*> Cards() const {
@@ -81,12 +84,10 @@ class CardTable : public ::testing::Test {
         return out;
     }
 
-    // A tap: the input only presses an interactable button.
-    static bool Tap(Card* card) {
-        auto* button = card->element().GetComponent<engine::Button>();
-        if (!button->interactable) return false;
-        button->Press();
-        return true;
+    // A tap as the player makes it, through the hit test.
+    bool Tap(Card* card) {
+        std::string why;
+        return engine::TapElement(eng.world(), card->element(), why);
     }
     static bool Shows(Card* card, const char* child) {
         return card->element().Find(child)->activeSelf();

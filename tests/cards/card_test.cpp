@@ -197,14 +197,68 @@ TEST_F(CardTaps, AWildCardDrawnIsOnlyMarked) {
     EXPECT_FALSE(Shows(deuce, "Lock"));
 }
 
-TEST_F(CardTaps, AfterTheDrawEveryCardIgnoresTaps) {
+// From the draw until the judgement no card takes a tap, so none shows HELD on a drawn hand.
+TEST_F(CardTaps, FromTheDrawEveryCardIgnoresTaps) {
     Open(GameMode::JACKS_OR_BETTER, "3h 8d 5c 9s Jh");
     Press();
     Tap(Cards()[0]);
     eng.Run(0.2);
-    Press(1.25);  // the held card and the four replacements disable themselves after 1.2 s
-    for (Card* c : Cards())
+    Press(1.0 / 60);
+    for (Card* c : Cards()) {
         EXPECT_FALSE(Tap(c)) << c->cardFace.name;
+        EXPECT_FALSE(c->isLocked() || Shows(c, "Lock")) << c->cardFace.name;
+    }
+    eng.Run(0.5);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Cards()[i]->element().localPosition.y, 0.0f) << i;
+}
+
+// Holding raises a card to 50 above its place in the row and releasing brings it back there,
+// wherever a slide or an earlier tap had taken it.
+TEST_F(CardTaps, HoldAndReleaseEndOnTheRowWhereverTheCardWas) {
+    struct Case {
+        const char* what;
+        std::vector<double> tapGaps;  // seconds before each tap on card 1
+        bool held;
+    };
+    const Case cases[] = {
+        {"tapped while it slides in", {0.1}, true},
+        {"released half way up", {0.4, 0.05}, false},
+        {"held again half way down", {0.4, 0.05, 0.03}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(GameMode::JACKS_OR_BETTER);
+        Press();
+        Press();                         // draw; judged before the next deal
+        Press(0);                        // the second deal: five new cards slide in from above
+        Card* card = Cards().at(5 + 1);  // after the five of the last hand, on their way out
+        const engine::Vector3 row = deck->cardPositions.at(1);
+        for (double gap : c.tapGaps) {
+            eng.Run(gap);
+            ASSERT_TRUE(Tap(card));
+        }
+        eng.Run(0.5);
+        EXPECT_EQ(card->isLocked(), c.held);
+        EXPECT_EQ(card->element().localPosition, row + engine::Vector3(0, c.held ? 50.0f : 0, 0));
+        eng.world().LoadSceneNow(scenes::kStartScene);
+    }
+}
+
+// A card released just before the draw is still on its way down; its replacement comes to
+// the row, not to where the released card happened to be.
+TEST_F(CardTaps, AReplacementTakesTheRowPlaceOfACardReleasedJustBeforeTheDraw) {
+    Open(GameMode::JACKS_OR_BETTER);
+    Press();
+    for (Card* held : Cards())
+        ASSERT_TRUE(Tap(held));
+    eng.Run(0.2);
+    Card* card = Cards().at(3);
+    ASSERT_TRUE(Tap(card));
+    Press(0.6);
+    auto cards = Cards();
+    ASSERT_EQ(cards.size(), 5u);
+    EXPECT_EQ(cards.back()->element().localPosition, deck->cardPositions.at(3));
 }
 
 }  // namespace

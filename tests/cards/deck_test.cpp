@@ -75,7 +75,7 @@ TEST_F(Dealer, TheFirstDealTurnsOverTheCardsLyingThere) {
     }
     EXPECT_EQ(deck->deckState, DeckState::CARDS_ON_DECK);
 
-    eng.world().FindRoot("CardsTable")->Find("DealButton")->GetComponent<engine::Button>()->Press();
+    TapDeal();
     // One card a frame: the first at once, then one in each following frame.
     EXPECT_TRUE(laid[0]->bFlip);
     EXPECT_FALSE(laid[1]->bFlip);

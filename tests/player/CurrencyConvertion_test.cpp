@@ -27,3 +27,32 @@ TEST(CurrencyConvertion, UsesTheCultureDecimalSeparator) {
     EXPECT_EQ(FormatShortAmount(2500000, de), "2,5M");
     EXPECT_EQ(FormatShortAmount(1000000, de), "1M");
 }
+
+// Labels that promise an amount never round it: up to three decimals, else in full.
+TEST(CurrencyConvertion, ExactShortFormNeverRounds) {
+    using quorl::VideoPoker::FormatExactShortAmount;
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {999, "999"},
+        {1000, "1K"},
+        {1250, "1.25K"},
+        {1500, "1.5K"},
+        {1001, "1.001K"},
+        {1234567, "1,234,567"},
+        {1000000, "1M"},
+        {1250000, "1.25M"},
+        {3750000, "3.75M"},
+        {6250000, "6.25M"},
+        {1001000, "1.001M"},
+        {1000500, "1,000,500"},
+        {1000001, "1,000,001"},
+        {1500000000, "1.5B"},
+        {200000000000, "200B"},
+        {50000, "50K"},
+        {0, "0"},
+    };
+    for (auto [amount, text] : cases)
+        EXPECT_EQ(FormatExactShortAmount(amount, engine::Culture::EnUs()), text) << amount;
+    const auto& de = *engine::Culture::Find("de-DE");
+    EXPECT_EQ(FormatExactShortAmount(1250000, de), "1,25M");
+    EXPECT_EQ(FormatExactShortAmount(1000001, de), "1.000.001");
+}

@@ -184,6 +184,14 @@ TEST_F(PlayerStateTest, CountersPersistAndEveryWriteSaves) {
     EXPECT_EQ(eng.settings().saveCount(), saves + 10);
 }
 
+// A launch continues the count the last one stored, without anyone reading it first.
+TEST_F(PlayerStateTest, TheGamesPlayedCountCarriesOverALaunch) {
+    auto& vpc = Create({{"totalGamesPlayed", std::int32_t{41}}});
+    EXPECT_EQ(vpc.totalGamesPlayed, 41);
+    vpc.IncrementTotalGamePlayed();
+    EXPECT_EQ(eng.settings().GetInt("totalGamesPlayed"), 42);
+}
+
 TEST_F(PlayerStateTest, TimesAreStoredAsCultureText) {
     auto& vpc = Create();
     eng.clock().SetWallClock(engine::DateTime::FromCivil(2026, 12, 23, 23, 45, 10));

@@ -153,4 +153,25 @@ TEST_F(PanelsTest, SettingsTouchComesOnTwoSecondsAfterItIsAsked) {
     EXPECT_FALSE(s.element().activeSelf());
 }
 
+// Closed before its touch came on, the panel must not start taking touches on its way out:
+// it would cover the screen below until it is destroyed.
+// The table asks the panel's pop-up (1 s); the settings' own delay is 2 s.
+TEST_F(PanelsTest, SettingsClosedBeforeItsTouchComesOnNeverTakesTouches) {
+    for (bool viaPopUp : {true, false}) {
+        SCOPED_TRACE(viaPopUp ? "pop-up" : "settings");
+        auto& s = OpenSettings();
+        engine::Element& panel = s.element();
+        if (viaPopUp)
+            panel.GetComponent<PopUp>()->StartEnableTouch();
+        else
+            s.StartEnableTouch();
+        eng.Run(viaPopUp ? 0.5 : 1.5, kFrame);
+        s.CloseSettings();
+        eng.Run(0.9, kFrame);
+        ASSERT_NE(canvas->Find("Settings"), nullptr);
+        EXPECT_FALSE(Touchable(panel));
+        eng.Run(0.2, kFrame);
+    }
+}
+
 }  // namespace

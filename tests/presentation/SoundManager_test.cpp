@@ -20,6 +20,7 @@ class SoundManagerTest : public ::testing::Test {
     engine::Engine eng{{.seed = 1}};
 };
 
+// The music starts with the first scene, without any screen asking for it.
 TEST_F(SoundManagerTest, FreshInstallHasEverythingOnAndMusicLoopsQuietly) {
     auto& sm = Create();
     EXPECT_TRUE(sm.IsSoundOn());
@@ -27,7 +28,6 @@ TEST_F(SoundManagerTest, FreshInstallHasEverythingOnAndMusicLoopsQuietly) {
     EXPECT_TRUE(sm.IsVoiceOn());
     EXPECT_TRUE(sm.IsVibrationOn());
     EXPECT_TRUE(sm.bMusic);
-    sm.PlayBGMusic();
     EXPECT_TRUE(sm.BgMusicSrc->isPlaying());
     EXPECT_FLOAT_EQ(sm.BgMusicSrc->volume, 0.1f);
     EXPECT_TRUE(sm.BgMusicSrc->loop);
@@ -42,6 +42,7 @@ TEST_F(SoundManagerTest, SwitchesComeFromTheStoreWhenItStarts) {
     auto& sm = Create();
     EXPECT_FALSE(sm.IsSoundOn());
     EXPECT_FALSE(sm.IsVoiceOn());
+    EXPECT_FALSE(sm.BgMusicSrc->isPlaying());
     sm.PlayBGMusic();
     EXPECT_FALSE(sm.BgMusicSrc->isPlaying());
     // Effects off, vibration on: the no-win effect only vibrates.
@@ -76,13 +77,15 @@ TEST_F(SoundManagerTest, SwitchSettersStoreWithoutSaving) {
 
 TEST_F(SoundManagerTest, EffectsPlayAsOneShotsOnTheEffectsSource) {
     auto& sm = Create();
+    const auto& played = eng.recorder().played;
+    const size_t from = played.size();  // the music already plays
     sm.PlayClickSound();
     sm.PlayCardFlipSound();
     sm.PlayJackpotWinSound();
-    ASSERT_EQ(eng.recorder().played.size(), 3u);
-    EXPECT_EQ(eng.recorder().played[0].clip, "buttonClickSound");
-    EXPECT_TRUE(eng.recorder().played[0].oneShot);
-    EXPECT_EQ(eng.recorder().played[2].clip, "jackpotWinSound");
+    ASSERT_EQ(played.size(), from + 3);
+    EXPECT_EQ(played[from].clip, "buttonClickSound");
+    EXPECT_TRUE(played[from].oneShot);
+    EXPECT_EQ(played[from + 2].clip, "jackpotWinSound");
 }
 
 TEST_F(SoundManagerTest, FadeOutEndsAtPointOneFour) {

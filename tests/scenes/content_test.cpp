@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "cards/PokerHand.h"
+
 namespace {
 
 std::string ShippedContent() {
@@ -35,6 +37,23 @@ TEST(ContentTest, AbsentFieldsKeepTheirDefaults) {
     EXPECT_EQ(c->betAmtForDucesWild, (std::vector<std::int32_t>{500, 10737418}));
     EXPECT_EQ(c->newPlayerGift, 7);
     EXPECT_EQ(c->betAmtForTenOrBetter, scenes::Content{}.betAmtForTenOrBetter);
+}
+
+// The content file's payout list is a copy of what the evaluator pays: the shipped one
+// matches it, and a copy that differs in any one row is refused.
+TEST(ContentTest, ThePayoutCopyMustMatchTheEvaluatorRowByRow) {
+    using quorl::VideoPoker::PokerHand;
+    scenes::Content c;
+    ASSERT_EQ(c.payOutMultiplier.size(), static_cast<size_t>(PokerHand::kCategoryCount));
+    for (std::int32_t id = 1; id <= PokerHand::kCategoryCount; ++id)
+        EXPECT_EQ(c.payOutMultiplier[static_cast<size_t>(id - 1)], PokerHand::StrengthOf(id));
+    EXPECT_EQ(scenes::ValidateContent(c), "");
+    for (size_t row = 0; row < c.payOutMultiplier.size(); ++row) {
+        scenes::Content bad;
+        bad.payOutMultiplier[row] += 1;
+        EXPECT_TRUE(scenes::ValidateContent(bad).starts_with("payOutMultiplier: must be 1, 2, 2,"))
+            << "row " << row;
+    }
 }
 
 TEST(ContentTest, ABadValueIsRefusedNamingTheFieldAndTheRule) {

@@ -61,13 +61,13 @@ TEST_F(ChestTest, CollectingPaysTheTierOnceAndTheNextTierAppliesAtOnce) {
     OpenWithChest(800);
     const std::int64_t before = Coins();
     TapOrFail("ChestBar/TopChest");
-    TapOrFail("ChestBar/TopChest");  // one pop-up per full chest
+    // One pop-up per full chest: it covers the chest at once.
+    EXPECT_EQ(TapWhy("ChestBar/TopChest"), "is covered by 'Canvas/ChestReward'");
     EXPECT_EQ(CountNamed("ChestReward"), 1);
     EXPECT_EQ(TextOf("ChestReward/Image/Amount"), "50000 Chips");
     EXPECT_FALSE(Interactable("ChestReward/Image/Image"));  // no videos yet
-    auto* collect = Must("ChestReward/Image/Collect").GetComponent<engine::Button>();
-    collect->Press();
-    collect->Press();
+    TapOrFail("ChestReward/Image/Collect");
+    Tap("ChestReward/Image/Collect");
     EXPECT_EQ(Coins(), before + 50000);
     EXPECT_EQ(eng.settings().GetInt("ChestCollectCount"), 1);
     EXPECT_EQ(Points(), 0);
@@ -114,16 +114,14 @@ TEST_F(NewPlayerTest, TheGiftIsOfferedOnTheFirstVisitOnly) {
 
 TEST_F(NewPlayerTest, TakingTheGiftCountsItInOnce) {
     Open({.newUser = true});
-    auto* take = Must("NewPlayerBonus/Image/Take").GetComponent<engine::Button>();
-    auto* stake = Must("NewPlayerBonus/Image/DoubleOrNothing").GetComponent<engine::Button>();
-    take->Press();
-    take->Press();
-    stake->Press();
+    TapOrFail("NewPlayerBonus/Image/Take");
+    Tap("NewPlayerBonus/Image/Take");
+    Tap("NewPlayerBonus/Image/DoubleOrNothing");
     EXPECT_EQ(table->winAmount, 0);
     EXPECT_EQ(CountNamed("DoubleOrNothing"), 0);
     Run(0.25);
     EXPECT_NE(PopUpNamed("NewPlayerBonus"), nullptr);  // it lingers 0.3 s
-    take->Press();
+    Tap("NewPlayerBonus/Image/Take");
     Run(1.0);
     EXPECT_EQ(PopUpNamed("NewPlayerBonus"), nullptr);
     EXPECT_EQ(Coins(), 1500000);

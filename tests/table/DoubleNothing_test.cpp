@@ -100,11 +100,10 @@ TEST_F(DoubleNothingTest, ClosingAfterTwoRightColourGuessesCollectsFourTimes) {
 TEST_F(DoubleNothingTest, OneGuessAtATimeAndOneClose) {
     auto& dn = Stake(1000, 1);
     StackDraws(dn, dn.clubCards);
-    auto* close = Must("DoubleOrNothing/Image/Close").GetComponent<engine::Button>();
     TapOrFail("DoubleOrNothing/Image/Black");
     // While the card turns another guess and the close only click.
     TapOrFail("DoubleOrNothing/Image/Red");
-    close->Press();
+    TapOrFail("DoubleOrNothing/Image/Close");
     EXPECT_EQ(dn.phase(), DoubleNothing::Phase::Turning);
     Run(kTurn);
     EXPECT_EQ(Counter(), 2);
@@ -115,8 +114,8 @@ TEST_F(DoubleNothingTest, OneGuessAtATimeAndOneClose) {
     EXPECT_EQ(Counter(), 2);
     EXPECT_EQ(Played("cardFlipSound"), 1);
     const std::int64_t before = Coins();
-    close->Press();
-    close->Press();
+    TapOrFail("DoubleOrNothing/Image/Close");
+    Tap("DoubleOrNothing/Image/Close");
     Run(1.0);
     EXPECT_EQ(Coins(), before + 2000);
 }

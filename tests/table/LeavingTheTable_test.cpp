@@ -155,5 +155,20 @@ TEST_F(LeavingTest, TheSettingsPanelIsDestroyedWhenItCloses) {
     EXPECT_EQ(CountNamed("Settings"), 0);
 }
 
+// Closed before its background took touches, the settings panel leaves the table usable while
+// it plays its exit; its background would otherwise take the tap meant for Deal.
+TEST_F(LeavingTest, SettingsClosedEarlyLeaveTheTableTouchable) {
+    Open();
+    TapOrFail("TopUI/Settings");
+    Run(0.5);
+    TapOrFail("Settings/Image/SidePopUp/Close");
+    Run(0.7);
+    engine::Element* panel = PopUpNamed("Settings");
+    ASSERT_NE(panel, nullptr);  // still playing its exit
+    EXPECT_FALSE(panel->GetComponent<engine::Image>()->raycastTarget);
+    TapOrFail("Deal");
+    EXPECT_FALSE(table->bDeal);
+}
+
 }  // namespace
 }  // namespace tabletest

@@ -86,22 +86,50 @@ TEST_F(RoundTest, DealNeedsTheWholeBet) {
     EXPECT_FALSE(Must("NoCash").activeSelf());
 }
 
-TEST_F(RoundTest, WinIsPaidOnTheBetCountedOutAtTheDeal) {
+// From the deal to the judgement nothing changes the bet: not the select-bet panel (which can
+// still be up when the round starts under it, its background not yet taking touches), not the
+// chips bar, not max bet. The hand is paid on the bet counted out at the deal.
+TEST_F(RoundTest, TheBetCannotChangeFromTheDealToTheJudgement) {
     Open({.draw = "2h 5h 9h Jh Kh"});
-    TapOrFail("Deal");
-    Run(2.0);
-    // Holding: the chips bar is locked with the bet button.
-    EXPECT_FALSE(Tap("BottomUI/Chips/Chip3/Chip"));
-    TapOrFail("Deal");
-    // Drawn, not yet judged: the bet may change, for the next round only.
-    TapOrFail("BottomUI/Chips/Chip3/Chip");
-    EXPECT_EQ(table->currentBetAmount, 3000);
+    const auto unchanged = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(table->currentBetAmount, 1000);
+        EXPECT_EQ(eng.settings().GetInt("CurrentBetAmount"), 1000);
+        EXPECT_EQ(TextOf("BottomUI/Bet/Amount"), "1K");
+        EXPECT_EQ(TextOf("BottomUI/Chips/Chip1/Text"), "1K");
+        EXPECT_EQ(TextOf("BottomUI/Chips/Chip5/Text"), "5K");
+        EXPECT_TRUE(Must("BottomUI/Chips/Chip1/Highlight").activeSelf());
+        EXPECT_EQ(TextOf("PayTable/Row7/Amt"), "50K");
+    };
     TapOrFail("BottomUI/Bet");
+    Run(0.5);
+    TapOrFail("Deal");  // outside the panel's body, under a background not yet touchable
+    Run(0.6);
+    TapOrFail("SelectBet/Image/Grid/Bet5");
+    unchanged("dealt, with the panel still up");
+    EXPECT_TRUE(Must("SelectBet").activeSelf());
+    TapOrFail("SelectBet/Image/Close");
+    Run(2.0);
+    EXPECT_FALSE(Tap("BottomUI/Chips/Chip3/Chip"));  // holding: the bar is locked
+    TapOrFail("Deal");
+
+    // Drawn, not yet judged: the bet and max bet buttons are unlocked, but change nothing.
+    TapOrFail("BottomUI/Chips/Chip3/Chip");
+    TapOrFail("BottomUI/MaxBet");
+    TapOrFail("BottomUI/Bet");
+    Run(0.1);
     TapOrFail("SelectBet/Image/Grid/Bet9");
-    EXPECT_EQ(eng.settings().GetInt("CurrentBetAmount"), 1000000);
-    Run(1.35);
+    unchanged("drawn, before the judgement");
+    EXPECT_TRUE(table->bDeal);
+
+    Run(1.3);
     EXPECT_EQ(table->winAmount, 6000);  // a flush on the 1000 counted out
     EXPECT_TRUE(table->winPending());
+    unchanged("judged");
+    // Judged: the panel, still up, sets the next round's bet.
+    TapOrFail("SelectBet/Image/Grid/Bet9");
+    EXPECT_EQ(table->currentBetAmount, 1000000);
+    EXPECT_EQ(TextOf("PayTable/Row7/Amt"), "50M");
 }
 
 TEST_F(RoundTest, DealtHandsAreJudgedIntoTheirTier) {

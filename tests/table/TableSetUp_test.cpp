@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "cards/PokerHand.h"
+#include "platform/engine/culture.h"
 #include "presentation/PopUp.h"
 #include "scenes/card_content.h"
 #include "table_fixture.h"
@@ -13,6 +15,70 @@ using SetUpTest = TableTest;
 std::string PictureAt(engine::Element& e) {
     auto* img = e.GetComponent<engine::Image>();
     return img ? img->sprite.name : "<no image>";
+}
+
+// A pay-table amount read back as a player reads it: "1.25M" is 1,250,000 and "1,250,001"
+// is itself. Digits are exact; no floating point.
+std::int64_t ReadBack(std::string text, const engine::Culture& c) {
+    std::int64_t unit = 1;
+    switch (text.empty() ? ' ' : text.back()) {
+        case 'K':
+            unit = 1'000;
+            break;
+        case 'M':
+            unit = 1'000'000;
+            break;
+        case 'B':
+            unit = 1'000'000'000;
+            break;
+        default:
+            break;
+    }
+    if (unit > 1) text.pop_back();
+    std::string whole = text, decimals;
+    if (const size_t at = text.find(c.decimalSeparator); unit > 1 && at != std::string::npos) {
+        whole = text.substr(0, at);
+        decimals = text.substr(at + c.decimalSeparator.size());
+    }
+    if (unit == 1)
+        for (size_t at; (at = whole.find(c.groupSeparator)) != std::string::npos;)
+            whole.erase(at, c.groupSeparator.size());
+    std::int64_t value = std::stoll(whole) * unit;
+    std::int64_t place = unit;
+    for (char d : decimals) {
+        place /= 10;
+        value += (d - '0') * place;
+    }
+    return value;
+}
+
+// Every row at every bet level of every variant shows exactly what the hand pays: the short
+// form would round 1,250,000 up to 1.3M.
+TEST_F(SetUpTest, PayTableRowsShowExactlyWhatEachHandPays) {
+    using quorl::VideoPoker::PokerHand;
+    const auto& culture = engine::CurrentCulture();
+    for (GameMode mode : {GameMode::JACKS_OR_BETTER, GameMode::DEUCES_WILD, GameMode::TEN_OR_BETTER,
+                          GameMode::JOKER_POKER}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Open({.mode = mode});
+        const auto levels = Player().BetAmountsFor(mode);
+        ASSERT_FALSE(levels.empty());
+        for (size_t level = 0; level < levels.size(); ++level) {
+            TapOrFail("BottomUI/Bet");
+            TapOrFail("SelectBet/Image/Grid/Bet" + std::to_string(level + 1));
+            Run(0.35);  // the panel closes
+            ASSERT_EQ(table->currentBetAmount, levels[level]);
+            for (int row = 0; row < PokerHand::kCategoryCount; ++row) {
+                const std::string shown = TextOf("PayTable/Row" + std::to_string(row) + "/Amt");
+                EXPECT_EQ(ReadBack(shown, culture),
+                          std::int64_t{levels[level]} * PokerHand::StrengthOf(row + 1))
+                    << "row " << row << " at bet " << levels[level] << " shows " << shown;
+            }
+        }
+        eng.world().LoadSceneNow(scenes::kStartScene);
+    }
+    Open({.bet = 25000});
+    EXPECT_EQ(TextOf("PayTable/Row7/Amt"), "1.25M");  // straight flush
 }
 
 TEST_F(SetUpTest, DressesTheTableForEachVariant) {
@@ -139,6 +205,15 @@ TEST_F(SetUpTest, MaxBetIsTheLargestLevelTheBalanceCovers) {
     EXPECT_EQ(table->currentBetAmount, 5000);
     EXPECT_EQ(eng.settings().GetInt("CurrentBetAmount"), 5000);
     EXPECT_FALSE(table->bDeal);  // it dealt
+    // As after choosing the bet: the bar is relabelled on it and its first chip marked.
+    EXPECT_EQ(TextOf("BottomUI/Bet/Amount"), "5K");
+    const char* chips[] = {"5K", "10K", "15K", "20K", "25K"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string chip = "BottomUI/Chips/Chip" + std::to_string(i + 1);
+        EXPECT_EQ(TextOf(chip + "/Text"), chips[i]);
+        EXPECT_EQ(Must(chip + "/Highlight").activeSelf(), i == 0) << chip;
+    }
+    EXPECT_EQ(table->bottomBarBetAmounts[0], 5000);
     Run(1.0);
     EXPECT_EQ(Coins(), 2000);
     // Below every level now: the amount keeps its last value.
@@ -202,6 +277,10 @@ TEST_F(SetUpTest, StoreOpensAtEightTenthsAndBackLeavesForTheMenu) {
     EXPECT_FALSE(Must("Store").GetComponent<engine::Image>()->raycastTarget);
     Run(0.5);
     EXPECT_TRUE(Must("Store").GetComponent<engine::Image>()->raycastTarget);
+    // The open store covers the table: it is closed before Back can be tapped.
+    EXPECT_EQ(TapWhy("TopUI/Back"), "is covered by 'Canvas/Store'");
+    TapOrFail("Store/Image/Close");
+    Run(0.35);  // it shrinks away, then hides
     TapOrFail("TopUI/Back");
     eng.Step(kFrame);
     EXPECT_TRUE(Logged("Scene 'VideoPokerMainMenu' is not registered"));

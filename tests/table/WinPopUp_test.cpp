@@ -44,11 +44,11 @@ TEST_F(WinPopUpTest, GrowsInThenShowsTheAmountAndPulsesDoubleUp) {
 
 TEST_F(WinPopUpTest, CollectCountsTheWinInOnceAndClosesAtOnce) {
     FlushAnnounced();
+    Run(0.6);  // the pop-up grows in before its button can be seen and tapped
     const std::int64_t before = Coins();
-    // Two presses reaching the button in one frame, before the pop-up is gone.
-    auto* collect = Must("WinPopUp1/Image/Collect").GetComponent<engine::Button>();
-    collect->Press();
-    collect->Press();
+    // Two taps reaching the button in one frame, before the pop-up is gone.
+    TapOrFail("WinPopUp1/Image/Collect");
+    Tap("WinPopUp1/Image/Collect");
     eng.Step(kFrame);
     EXPECT_EQ(PopUpNamed("WinPopUp1"), nullptr);
     EXPECT_FALSE(table->winPending());
@@ -64,9 +64,8 @@ TEST_F(WinPopUpTest, DoubleUpStakesTheWinWithoutTouchingTheBalance) {
     FlushAnnounced();
     Run(0.6);
     const std::int64_t before = Coins();
-    auto* collect = Must("WinPopUp1/Image/Collect").GetComponent<engine::Button>();
     TapOrFail("WinPopUp1/Doubleup");
-    collect->Press();  // too late: the win is staked
+    Tap("WinPopUp1/Image/Collect");  // too late: the win is staked
     EXPECT_EQ(table->runningCounts(), 0u);
     eng.Step(kFrame);
     EXPECT_EQ(PopUpNamed("WinPopUp1"), nullptr);

@@ -9,6 +9,7 @@
 
 #include "cards/GameMode.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
@@ -79,16 +80,20 @@ class TableTest : public ::testing::Test {
         auto* b = Must(path).GetComponent<engine::Button>();
         return b && b->interactable;
     }
-    // A tap as the player makes it: only on a shown, pressable button.
-    bool Tap(const std::string& path) {
+    // A tap as the player makes it, through the hit test: what covers the button takes it.
+    bool Tap(const std::string& path) { return TapWhy(path).empty(); }
+    // Why a tap on the element pressed nothing; empty when it pressed the button.
+    std::string TapWhy(const std::string& path) {
         engine::Element* e = Find(path);
-        if (!e || !e->ActiveInHierarchy()) return false;
-        auto* b = e->GetComponent<engine::Button>();
-        if (!b || !b->interactable) return false;
-        b->Press();
-        return true;
+        if (!e) return "is missing";
+        std::string why;
+        engine::TapElement(eng.world(), *e, why);
+        return why;
     }
-    void TapOrFail(const std::string& path) { EXPECT_TRUE(Tap(path)) << "cannot tap " << path; }
+    void TapOrFail(const std::string& path) {
+        const std::string why = TapWhy(path);
+        EXPECT_EQ(why, "") << "cannot tap " << path;
+    }
 
     // The dealer's next cards, in QA notation ("2h 10d JK").
     void Stack(const std::string& tokens) {

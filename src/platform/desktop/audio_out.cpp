@@ -5,10 +5,15 @@
 
 #include <algorithm>
 
+#include "art/synth.h"
 #include "platform/desktop/quiet_stderr.h"
-#include "platform/desktop/synth.h"
 
 namespace desktop {
+
+using art::kSynthRate;
+using art::SynthClipNames;
+using art::Synthesise;
+using art::WavFile;
 
 std::unique_ptr<MixerOutput> MixerOutput::Open(std::string& why) {
     QuietStderr quiet;

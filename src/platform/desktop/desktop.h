@@ -22,7 +22,4 @@ struct WindowOptions {
 int RunWindow(engine::Engine& eng, const WindowOptions& options,
               std::function<bool(engine::Engine&)> perFrame = {});
 
-// Draws the current element tree of eng offscreen at 1080 x 1920 and writes a PNG.
-bool SaveScreenshot(engine::Engine& eng, const std::string& pngPath, std::string& error);
-
 }  // namespace desktop

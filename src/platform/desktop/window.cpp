@@ -7,23 +7,45 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "art/pictures.h"
 #include "platform/desktop/audio_out.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/fonts.h"
-#include "platform/desktop/input.h"
 #include "platform/desktop/links.h"
-#include "platform/desktop/pictures.h"
 #include "platform/desktop/quiet_stderr.h"
-#include "platform/desktop/renderer.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/input.h"
+#include "platform/draw/renderer.h"
 #include "platform/engine/element.h"
+#include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 
 namespace desktop {
 
+using art::PaintPicture;
+using draw::Bitmap;
+using draw::Fonts;
+using draw::kCanvasHeight;
+using draw::kCanvasWidth;
+using draw::Renderer;
+
 namespace {
 
 constexpr double kShakeSeconds = 0.35;
+
+// The keys the game answers to; the scene decides what each presses.
+std::optional<engine::Key> KeyOf(SDL_Keycode k) {
+    using engine::Key;
+    if (k >= SDLK_1 && k <= SDLK_5)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_5)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+    if (k == SDLK_SPACE) return Key::Space;
+    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return Key::Enter;
+    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return Key::Escape;
+    return std::nullopt;
+}
 
 class Hooks final : public engine::DeviceHooks {
   public:
@@ -193,18 +215,12 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
     // The frame is drawn at the size the canvas takes in the window, so it is copied 1:1.
     Renderer renderer(*fonts);
     Bitmap frame;
-    // Where each press began: the element pressed on release only if it is still the same.
-    std::map<SDL_FingerID, engine::Ref<engine::Element>> downs;
+    draw::TapTracker taps;
     auto press = [&](SDL_FingerID id, float wx, float wy) {
-        downs[id] = HitTest(eng.world(), ToCanvas(sdl.window, sdl.renderer, wx, wy));
+        taps.Down(eng.world(), id, ToCanvas(sdl.window, sdl.renderer, wx, wy));
     };
     auto release = [&](SDL_FingerID id, float wx, float wy) {
-        auto it = downs.find(id);
-        if (it == downs.end()) return;
-        engine::Element* began = it->second.get();
-        downs.erase(it);
-        engine::Element* now = HitTest(eng.world(), ToCanvas(sdl.window, sdl.renderer, wx, wy));
-        if (began && began == now) now->GetComponent<engine::Button>()->Press();
+        taps.Up(eng.world(), id, ToCanvas(sdl.window, sdl.renderer, wx, wy));
     };
     constexpr SDL_FingerID kMouse = -1;
 
@@ -241,15 +257,8 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
                 }
                 case SDL_KEYDOWN: {
                     if (ev.key.repeat) break;
-                    const SDL_Keycode k = ev.key.keysym.sym;
-                    if (k >= SDLK_1 && k <= SDLK_5)
-                        PressKey(eng.world(), static_cast<Key>(k - SDLK_1));
-                    else if (k >= SDLK_KP_1 && k <= SDLK_KP_5)
-                        PressKey(eng.world(), static_cast<Key>(k - SDLK_KP_1));
-                    else if (k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)
-                        PressKey(eng.world(), Key::Deal);
-                    else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
-                        PressKey(eng.world(), Key::Back);
+                    if (const auto key = KeyOf(ev.key.keysym.sym))
+                        engine::PressKey(eng.world(), *key);
                     break;
                 }
                 default:

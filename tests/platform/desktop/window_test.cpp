@@ -7,6 +7,7 @@
 
 #include "platform/desktop/desktop.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 
 using namespace engine;
@@ -68,6 +69,11 @@ TEST_F(WindowTest, ClicksKeysSoundAndDeviceCallsReachTheGame) {
     // window (270 + 150, 480 + 350).
     Button(canvas, "Deal", {300, -700}, {320, 120});
     Button(canvas, "Back", {-460, 880}, {100, 100});
+    auto& keys = canvas.AddComponent<KeyBindings>();
+    keys.Bind(engine::Key::Digit1, {{"Deck/card0"}});
+    keys.Bind(engine::Key::Digit5, {{"Deck/card4"}});
+    keys.Bind(engine::Key::Space, {{"Deal"}});
+    keys.Bind(engine::Key::Escape, {{"Back"}});
     auto& music = canvas.AddComponent<AudioSource>();
     music.clip = {"bgMusic", 16};
     music.loop = true;

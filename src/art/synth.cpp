@@ -1,0 +1,472 @@
+#include "art/synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+namespace art {
+
+namespace {
+
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+
+const std::map<std::string, float>& Lengths() {
+    // The lengths the scene content gives its clips, so the game knows when each one ends.
+    static const std::map<std::string, float> m = {
+        {"buttonClickSound", 0.12f}, {"popUpOpenSound", 0.3f}, {"cardClickSound", 0.1f},
+        {"cardMoveSound", 0.35f},    {"cardFlipSound", 0.15f}, {"winTextSound0", 0.8f},
+        {"winTextSound1", 0.8f},     {"winTextSound2", 0.8f},  {"coinSound", 0.6f},
+        {"gameTypeSound", 0.8f},     {"noWinSound", 0.7f},     {"bgMusic", 16.0f},
+        {"youWinWinSound", 1.2f},    {"bigWinWinSound", 1.8f}, {"megaWinSound", 2.5f},
+        {"jackpotWinSound", 3.5f},   {"miniWinSound", 0.8f},   {"miniLooseSound", 0.8f},
+    };
+    return m;
+}
+
+float Midi(float m) {
+    return 440.0f * std::pow(2.0f, (m - 69) / 12.0f);
+}
+
+// Single-cycle wave tables, band-limited by their few harmonics.
+struct Table {
+    std::array<float, 4096> v{};
+    template <class F>
+    explicit Table(F harmonic) {
+        float peak = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const float ph = kTwoPi * i / v.size();
+            float s = 0;
+            for (int k = 1; k <= 16; ++k)
+                s += harmonic(k) * std::sin(k * ph);
+            v[i] = s;
+            peak = std::max(peak, std::fabs(s));
+        }
+        for (auto& x : v)
+            x /= peak;
+    }
+    float At(double phase) const {  // phase in cycles
+        const double p = (phase - std::floor(phase)) * v.size();
+        const size_t i = static_cast<size_t>(p) % v.size();
+        const float f = static_cast<float>(p - std::floor(p));
+        return v[i] + (v[(i + 1) % v.size()] - v[i]) * f;
+    }
+};
+
+const Table& Sine() {
+    static const Table t([](int k) { return k == 1 ? 1.0f : 0.0f; });
+    return t;
+}
+const Table& Square() {
+    static const Table t([](int k) { return (k % 2 && k <= 9) ? 1.0f / k : 0.0f; });
+    return t;
+}
+const Table& Brass() {
+    static const Table t([](int k) { return k <= 10 ? 1.0f / k * (k == 1 ? 0.8f : 1.0f) : 0.0f; });
+    return t;
+}
+const Table& Piano() {
+    static const Table t([](int k) {
+        switch (k) {
+            case 1:
+                return 1.0f;
+            case 2:
+                return 0.35f;
+            case 3:
+                return 0.12f;
+            case 4:
+                return 0.05f;
+            default:
+                return 0.0f;
+        }
+    });
+    return t;
+}
+const Table& Bass() {
+    static const Table t(
+        [](int k) { return k <= 6 ? 1.0f / (k * k) + (k == 2 ? 0.2f : 0) : 0.0f; });
+    return t;
+}
+
+struct Env {
+    float attack = 0.005f;
+    float decay = 0;        // exponential decay rate, per second
+    float release = 0.02f;  // linear fade at the end of the note
+};
+
+class Mix {
+  public:
+    explicit Mix(float seconds)
+        : n_(static_cast<size_t>(std::lround(seconds * kSynthRate))), l_(n_), r_(n_) {}
+
+    size_t size() const { return n_; }
+
+    // A note of a wave table, pitch optionally bent by `bend` semitones over its length.
+    void Note(const Table& tab, float start, float dur, float freq, float amp, float pan,
+              Env env = {}, float vibrato = 0, float bend = 0) {
+        double phase = 0;
+        Each(start, dur, pan, amp, env, [&](float t, float) {
+            const float bendNow = std::pow(2.0f, bend * (t / dur) / 12.0f);
+            const float vib = vibrato > 0 ? 1 + vibrato * std::sin(kTwoPi * 5.5f * t) : 1;
+            phase += freq * bendNow * vib / kSynthRate;
+            return tab.At(phase);
+        });
+    }
+    // A bell: inharmonic partials that die away, the higher ones faster.
+    void Bell(float start, float freq, float amp, float pan, float dur = 0.6f) {
+        static const float ratio[] = {1, 2.0f, 2.76f, 5.4f};
+        static const float level[] = {1, 0.35f, 0.45f, 0.18f};
+        static const float decay[] = {6, 9, 12, 20};
+        for (int k = 0; k < 4; ++k) {
+            double phase = 0;
+            const float f = freq * ratio[k];
+            if (f > kSynthRate / 2.2f) continue;
+            Each(start, dur, pan, amp * level[k], {0.002f, decay[k], 0.05f}, [&](float, float) {
+                phase += f / kSynthRate;
+                return std::sin(static_cast<float>(kTwoPi * (phase - std::floor(phase))));
+            });
+        }
+    }
+    // Filtered noise: lowpass cutoff from lo to hi over the note (Hz); highpass removes rumble.
+    void Noise(float start, float dur, float amp, float pan, Env env, float lo, float hi,
+               bool highpass = false) {
+        float lp = 0;
+        Each(start, dur, pan, amp, env, [&](float t, float) {
+            seed_ = seed_ * 1664525u + 1013904223u;
+            const float white = static_cast<float>(static_cast<int>(seed_ >> 9) - (1 << 22)) /
+                                static_cast<float>(1 << 22);
+            const float cut = lo + (hi - lo) * (t / dur);
+            const float a = 1 - std::exp(-kTwoPi * cut / kSynthRate);
+            lp += a * (white - lp);
+            return highpass ? white - lp : lp * 2;
+        });
+    }
+    void Kick(float start, float amp) {
+        double phase = 0;
+        Each(start, 0.35f, 0, amp, {0.001f, 9, 0.05f}, [&](float t, float) {
+            const float f = 50 + 110 * std::exp(-t * 30);
+            phase += f / kSynthRate;
+            return std::sin(static_cast<float>(kTwoPi * (phase - std::floor(phase))));
+        });
+    }
+    void Hat(float start, float amp, float pan) {
+        Noise(start, 0.06f, amp, pan, {0.001f, 70, 0.01f}, 7000, 7000, true);
+    }
+    void Snare(float start, float amp) {
+        Noise(start, 0.18f, amp, 0, {0.001f, 22, 0.03f}, 5000, 3000, true);
+        Note(Sine(), start, 0.1f, 185, amp * 0.5f, 0, {0.001f, 30, 0.02f});
+    }
+    void Chord(const Table& tab, float start, float dur, std::initializer_list<float> midis,
+               float amp, Env env) {
+        float pan = -0.3f;
+        const float step = midis.size() > 1 ? 0.6f / (midis.size() - 1) : 0;
+        for (float m : midis) {
+            Note(tab, start, dur, Midi(m), amp, pan, env, 0.004f);
+            pan += step;
+        }
+    }
+
+    // Fades the ends, scales to the peak and converts to 16-bit stereo.
+    // drive > 0 saturates softly first: louder and fuller for the grand fanfares.
+    std::vector<std::int16_t> Finish(float peak, bool loop, float drive = 0) {
+        if (!loop) {
+            const size_t in = std::min(n_, static_cast<size_t>(kSynthRate * 0.003f));
+            const size_t out = std::min(n_, static_cast<size_t>(kSynthRate * 0.012f));
+            for (size_t i = 0; i < in; ++i) {
+                const float g = static_cast<float>(i) / in;
+                l_[i] *= g;
+                r_[i] *= g;
+            }
+            for (size_t i = 0; i < out; ++i) {
+                const float g = static_cast<float>(i) / out;
+                l_[n_ - 1 - i] *= g;
+                r_[n_ - 1 - i] *= g;
+            }
+        }
+        float top = 1e-6f;
+        for (size_t i = 0; i < n_; ++i)
+            top = std::max({top, std::fabs(l_[i]), std::fabs(r_[i])});
+        if (drive > 0) {
+            const float norm = std::tanh(drive);
+            for (size_t i = 0; i < n_; ++i) {
+                l_[i] = std::tanh(drive * l_[i] / top) / norm;
+                r_[i] = std::tanh(drive * r_[i] / top) / norm;
+            }
+            top = 1;
+        }
+        const float k = peak / top;
+        std::vector<std::int16_t> pcm(n_ * 2);
+        for (size_t i = 0; i < n_; ++i) {
+            pcm[2 * i] =
+                static_cast<std::int16_t>(std::lround(std::clamp(l_[i] * k, -1.0f, 1.0f) * 32000));
+            pcm[2 * i + 1] =
+                static_cast<std::int16_t>(std::lround(std::clamp(r_[i] * k, -1.0f, 1.0f) * 32000));
+        }
+        return pcm;
+    }
+
+  private:
+    template <class Wave>
+    void Each(float start, float dur, float pan, float amp, Env env, Wave&& wave) {
+        const long s0 = std::lround(start * kSynthRate);
+        const long count = std::lround(dur * kSynthRate);
+        const float gl = amp * std::sqrt(0.5f * (1 - pan)), gr = amp * std::sqrt(0.5f * (1 + pan));
+        for (long i = 0; i < count; ++i) {
+            const long at = s0 + i;
+            if (at < 0) continue;
+            if (static_cast<size_t>(at) >= n_) break;
+            const float t = static_cast<float>(i) / kSynthRate;
+            float e = env.attack > 0 ? std::min(1.0f, t / env.attack) : 1;
+            if (env.decay > 0) e *= std::exp(-env.decay * t);
+            const float left = dur - t;
+            if (env.release > 0 && left < env.release) e *= left / env.release;
+            const float v = wave(t, e) * e;
+            l_[at] += v * gl;
+            r_[at] += v * gr;
+        }
+    }
+
+    size_t n_;
+    std::vector<float> l_, r_;
+    std::uint32_t seed_ = 0x1234567u;
+};
+
+// Notes of C major and friends.
+constexpr float C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71;
+constexpr float C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81, B5 = 83;
+constexpr float C6 = 84, E6 = 88, G6 = 91, C7 = 96;
+
+void CoinShower(Mix& m, float from, float to, int count, float amp) {
+    for (int i = 0; i < count; ++i) {
+        const float t = from + (to - from) * i / std::max(1, count);
+        const float pitch = (i % 3 == 0) ? B5 : (i % 3 == 1) ? E6 : G6;
+        m.Bell(t, Midi(pitch + (i % 2) * 12), amp, (i % 2) ? 0.5f : -0.5f, 0.35f);
+    }
+}
+
+void Music(Mix& m) {
+    // Eight bars of a lounge groove at 120 bpm: electric piano, walking bass, brushes, vibes.
+    const float beat = 0.5f, bar = 4 * beat;
+    struct Chord {
+        float root;
+        std::array<float, 4> tones;
+    };
+    const Chord bars[8] = {
+        {48, {C4, E4, G4, B4}}, {45, {A4 - 12, C4, E4, G4}},
+        {50, {D4, F4, A4, C5}}, {43, {G4 - 12, B4 - 12, D4, F4}},
+        {52, {E4, G4, B4, D5}}, {45, {A4 - 12, C4 + 1, E4, G4}},
+        {50, {D4, F4, A4, C5}}, {43, {G4 - 12, B4 - 12, D4, F4}},
+    };
+    const Env keys{0.01f, 1.6f, 0.15f};
+    for (int b = 0; b < 8; ++b) {
+        const float t0 = b * bar;
+        const Chord& c = bars[b];
+        for (float tone : c.tones) {
+            m.Note(Piano(), t0, 1.3f, Midi(tone), 0.11f, -0.2f, keys, 0.003f);
+            m.Note(Piano(), t0 + 2.5f * beat, 0.7f, Midi(tone), 0.08f, 0.2f, keys, 0.003f);
+        }
+        // Walking bass: root, fifth, octave-ish, then a step towards the next root.
+        const float next = bars[(b + 1) % 8].root;
+        const float walk[4] = {c.root, c.root + 7, c.root + 12,
+                               next + (next > c.root ? -1.0f : 1.0f)};
+        for (int i = 0; i < 4; ++i)
+            m.Note(Bass(), t0 + i * beat, beat * 0.9f, Midi(walk[i]), 0.32f, 0,
+                   {0.004f, 3.5f, 0.05f});
+        for (int i = 0; i < 4; ++i) {
+            m.Hat(t0 + i * beat + beat * 0.62f, 0.05f, 0.4f);
+            if (i % 2 == 0) m.Kick(t0 + i * beat, 0.22f);
+            if (i % 2 == 1)
+                m.Noise(t0 + i * beat, 0.12f, 0.05f, -0.3f, {0.004f, 25, 0.02f}, 2500, 1500, true);
+        }
+    }
+    // A vibraphone line over bars 1, 3, 5 and 7, answered in bar 8.
+    const struct {
+        float at, note, dur;
+    } line[] = {
+        {0.5f, E5, 0.4f},  {1.0f, G5, 0.4f},  {1.5f, A5, 0.9f},  {4.5f, A5, 0.4f},
+        {5.0f, G5, 0.4f},  {5.5f, E5, 0.4f},  {6.0f, D5, 0.9f},  {8.5f, B5, 0.4f},
+        {9.0f, A5, 0.4f},  {9.5f, G5, 0.9f},  {12.5f, A5, 0.4f}, {13.0f, F4 + 12, 0.4f},
+        {13.5f, D5, 0.9f}, {14.5f, G5, 0.4f}, {15.0f, B4, 0.5f},
+    };
+    for (auto& n : line)
+        m.Bell(n.at, Midi(n.note), 0.12f, 0.25f, n.dur);
+}
+
+void Jingle(Mix& m, int tier) {
+    // Each tier adds length, notes, voices and percussion to the one below.
+    const float step = 0.12f - 0.015f * tier;
+    std::vector<float> run = {C5, E5, G5};
+    if (tier >= 1)
+        for (float n : {C6, E6, G6})
+            run.push_back(n);
+    if (tier >= 3) run.push_back(C7);
+    float t = 0;
+    if (tier >= 2) {
+        // A snare roll that swells into the fanfare.
+        const float roll = tier == 3 ? 0.8f : 0.45f;
+        for (float s = 0; s < roll; s += 0.045f)
+            m.Snare(s, 0.06f + 0.25f * s / roll);
+        t = roll;
+    }
+    if (tier == 3) {
+        // Trumpet call: three short and one long.
+        for (int i = 0; i < 3; ++i)
+            m.Note(Brass(), t + i * 0.13f, 0.11f, Midi(G4), 0.3f, 0, {0.01f, 0, 0.03f}, 0.004f);
+        m.Note(Brass(), t + 0.39f, 0.35f, Midi(C5), 0.32f, 0, {0.01f, 0, 0.08f}, 0.006f);
+        t += 0.8f;
+    }
+    for (size_t i = 0; i < run.size(); ++i) {
+        m.Note(Brass(), t + i * step, step * 1.6f, Midi(run[i]), 0.22f,
+               -0.4f + 0.8f * i / run.size(), {0.008f, 2, 0.04f});
+        m.Bell(t + i * step, Midi(run[i] + 12), 0.12f, 0.3f, 0.4f);
+    }
+    const float chordAt = t + run.size() * step;
+    const float total = static_cast<float>(m.size()) / kSynthRate;
+    const float hold = total - chordAt - 0.02f;
+    const Env pad{0.02f, tier >= 2 ? 0.4f : 0.9f, std::min(0.5f, hold * 0.6f)};
+    m.Chord(Brass(), chordAt, hold, {C5, E5, G5}, 0.2f, pad);
+    if (tier >= 1) m.Chord(Brass(), chordAt, hold, {C4, G4, C6}, 0.14f, pad);
+    if (tier >= 2) m.Note(Bass(), chordAt, hold, Midi(36), 0.5f, 0, pad);
+    if (tier >= 1) {
+        m.Kick(chordAt, 0.6f);
+        m.Noise(chordAt, std::min(1.5f, hold), 0.18f + 0.06f * tier, 0, {0.002f, 2.5f, 0.2f}, 9000,
+                6000, true);
+    }
+    if (tier >= 2) m.Kick(chordAt + 0.4f, 0.5f);
+    CoinShower(m, chordAt + 0.05f, chordAt + hold * 0.75f, 2 + 7 * tier, 0.09f);
+    m.Bell(chordAt, Midi(C7), 0.1f, 0, std::min(1.0f, hold));
+}
+
+void Make(Mix& m, const std::string& name) {
+    if (name == "buttonClickSound") {
+        m.Note(Sine(), 0, 0.08f, 1400, 0.6f, 0, {0.001f, 70, 0.01f});
+        m.Noise(0, 0.02f, 0.3f, 0, {0.0005f, 300, 0.005f}, 6000, 6000, true);
+    } else if (name == "cardClickSound") {
+        m.Note(Sine(), 0, 0.06f, 2200, 0.4f, 0, {0.0005f, 90, 0.01f});
+        m.Note(Sine(), 0, 0.06f, 3300, 0.2f, 0, {0.0005f, 120, 0.01f});
+        m.Noise(0, 0.015f, 0.35f, 0, {0.0005f, 400, 0.004f}, 8000, 8000, true);
+    } else if (name == "popUpOpenSound") {
+        m.Note(Sine(), 0, 0.28f, 420, 0.5f, -0.1f, {0.01f, 4, 0.08f}, 0, 15.9f);
+        m.Note(Sine(), 0.02f, 0.26f, 630, 0.25f, 0.1f, {0.01f, 4, 0.08f}, 0, 15.9f);
+    } else if (name == "cardMoveSound") {
+        m.Noise(0, 0.3f, 0.8f, 0, {0.08f, 5, 0.16f}, 700, 2600);
+    } else if (name == "cardFlipSound") {
+        m.Noise(0, 0.12f, 0.7f, 0, {0.001f, 45, 0.03f}, 3500, 1800);
+        m.Note(Sine(), 0, 0.08f, 160, 0.4f, 0, {0.001f, 40, 0.02f});
+    } else if (name.rfind("winTextSound", 0) == 0) {
+        const int k = name.back() - '0';
+        const float runs[3][3] = {{E6 - 12, G5 + 1, B5}, {G5, B5, D5 + 12}, {C6, E6, G6}};
+        for (int i = 0; i < 3; ++i)
+            m.Bell(i * 0.06f, Midi(runs[std::clamp(k, 0, 2)][i]), 0.4f, -0.3f + 0.3f * i, 0.66f);
+    } else if (name == "coinSound") {
+        m.Bell(0, Midi(B5), 0.5f, -0.2f, 0.5f);
+        m.Bell(0.07f, Midi(E6), 0.6f, 0.2f, 0.52f);
+    } else if (name == "gameTypeSound") {
+        const float run[] = {C5, E5, G5, C6};
+        for (int i = 0; i < 4; ++i)
+            m.Note(Square(), i * 0.1f, 0.22f, Midi(run[i]), 0.22f, 0, {0.005f, 4, 0.05f});
+        m.Chord(Square(), 0.4f, 0.4f, {C5, E5, G5}, 0.12f, {0.01f, 2, 0.2f});
+    } else if (name == "noWinSound") {
+        m.Note(Piano(), 0, 0.25f, Midi(G4), 0.4f, 0, {0.01f, 2, 0.05f}, 0.01f);
+        m.Note(Piano(), 0.25f, 0.44f, Midi(D4 + 1), 0.4f, 0, {0.01f, 1.5f, 0.15f}, 0.012f, -1);
+    } else if (name == "miniWinSound") {
+        m.Bell(0, Midi(C6), 0.35f, -0.3f, 0.4f);
+        m.Bell(0.08f, Midi(E6), 0.35f, 0, 0.4f);
+        m.Bell(0.16f, Midi(G6), 0.4f, 0.3f, 0.5f);
+        m.Chord(Square(), 0.24f, 0.44f, {G4, B4, D5}, 0.08f, {0.01f, 3, 0.15f});
+        m.Bell(0.3f, Midi(C7), 0.25f, 0, 0.38f);
+    } else if (name == "miniLooseSound") {
+        const float down[] = {E4, C4, A4 - 12};
+        for (int i = 0; i < 3; ++i)
+            m.Note(Square(), i * 0.15f, 0.16f, Midi(down[i]), 0.22f, 0, {0.005f, 3, 0.04f});
+        m.Note(Sine(), 0.45f, 0.25f, 90, 0.5f, 0, {0.002f, 12, 0.05f}, 0, -5);
+    } else if (name == "youWinWinSound") {
+        Jingle(m, 0);
+    } else if (name == "bigWinWinSound") {
+        Jingle(m, 1);
+    } else if (name == "megaWinSound") {
+        Jingle(m, 2);
+    } else if (name == "jackpotWinSound") {
+        Jingle(m, 3);
+    } else if (name == "bgMusic") {
+        Music(m);
+    } else {
+        // Unknown: a soft two-tone blip.
+        m.Note(Sine(), 0, 0.15f, 880, 0.4f, 0, {0.005f, 18, 0.03f});
+        m.Note(Sine(), 0.04f, 0.11f, 1320, 0.2f, 0, {0.005f, 18, 0.03f});
+    }
+}
+
+float Peak(const std::string& name) {
+    if (name == "bgMusic") return 0.9f;
+    if (name == "jackpotWinSound") return 0.95f;
+    if (name == "megaWinSound") return 0.9f;
+    if (name == "bigWinWinSound") return 0.85f;
+    if (name == "youWinWinSound") return 0.8f;
+    return 0.7f;
+}
+
+void Put16(std::vector<std::uint8_t>& out, unsigned v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, unsigned v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+
+}  // namespace
+
+const std::vector<std::string>& SynthClipNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (auto& [k, len] : Lengths())
+            v.push_back(k);
+        return v;
+    }();
+    return names;
+}
+
+float SynthClipLength(const std::string& name) {
+    auto it = Lengths().find(name);
+    return it == Lengths().end() ? 0.15f : it->second;
+}
+
+std::vector<std::int16_t> Synthesise(const std::string& name) {
+    Mix m(SynthClipLength(name));
+    Make(m, name);
+    float drive = 0;
+    if (name == "bigWinWinSound") drive = 1.5f;
+    if (name == "megaWinSound") drive = 2.0f;
+    if (name == "jackpotWinSound") drive = 2.5f;
+    return m.Finish(Peak(name), name == "bgMusic", drive);
+}
+
+std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& stereo, int rate) {
+    std::vector<std::uint8_t> out;
+    const unsigned bytes = static_cast<unsigned>(stereo.size() * 2);
+    out.reserve(44 + bytes);
+    PutTag(out, "RIFF");
+    Put32(out, 36 + bytes);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, 1);  // PCM
+    Put16(out, 2);  // stereo
+    Put32(out, static_cast<unsigned>(rate));
+    Put32(out, static_cast<unsigned>(rate) * 4);
+    Put16(out, 4);
+    Put16(out, 16);
+    PutTag(out, "data");
+    Put32(out, bytes);
+    for (std::int16_t s : stereo)
+        Put16(out, static_cast<std::uint16_t>(s));
+    return out;
+}
+
+}  // namespace art

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/draw/bitmap.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/renderer.h"
+
+namespace engine {
+class Engine;
+class World;
+}  // namespace engine
+
+namespace draw {
+
+// A 1080 x 1920 frame and the renderer that fills it, without any display.
+class Offscreen {
+  public:
+    // workers: threads compositing beside the caller (-1: by machine).
+    explicit Offscreen(Fonts& fonts, int workers = -1)
+        : renderer_(fonts, workers), frame_(kCanvasWidth, kCanvasHeight) {}
+    // The process-wide one, on the shared fonts; nullptr and why when the fonts are missing.
+    static Offscreen* Shared(std::string& why);
+
+    const Bitmap& Draw(const engine::World& world);
+    Renderer& renderer() { return renderer_; }
+    const Bitmap& frame() const { return frame_; }
+
+  private:
+    Renderer renderer_;
+    Bitmap frame_;
+};
+
+// Draws the current element tree of eng offscreen at 1080 x 1920 and writes a PNG.
+bool SaveScreenshot(engine::Engine& eng, const std::string& pngPath, std::string& error);
+
+}  // namespace draw

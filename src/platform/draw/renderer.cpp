@@ -1,0 +1,304 @@
+#include "platform/draw/renderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "art/pictures.h"
+#include "platform/draw/paint.h"
+#include "platform/engine/element.h"
+#include "platform/engine/ui.h"
+#include "platform/engine/world.h"
+
+namespace draw {
+
+using art::NaturalAspect;
+using art::PaintPicture;
+using art::PaintPlainRect;
+
+namespace {
+
+// Budgets of the caches; entries not drawn this frame go first when a budget is exceeded.
+constexpr size_t kPictureBudget = 72u << 20;
+constexpr size_t kTextBudget = 12u << 20;
+
+PixelTransform FromAffine(const engine::Affine& a) {
+    return {a.a, a.b, a.c, a.d, a.tx, a.ty};
+}
+
+// Texel space of a w x h texture drawn into a rectangle of rw x rh centred on (cx, cy) of an
+// element's local space (y up).
+PixelTransform RectFromTexels(int w, int h, float cx, float cy, float rw, float rh) {
+    return {rw / w, 0, 0, -rh / h, cx - rw / 2, cy + rh / 2};
+}
+
+int Px(float v) {
+    return std::clamp(static_cast<int>(std::lround(v)), 1, 4096);
+}
+
+std::vector<std::string> SplitLines(const std::string& s) {
+    std::vector<std::string> out(1);
+    for (char c : s) {
+        if (c == '\n')
+            out.emplace_back();
+        else if (c != '\r')
+            out.back() += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+const Bitmap& Renderer::Request(const std::string& name, int w, int h) {
+    std::string key = name;
+    key += '@';
+    key += std::to_string(w);
+    key += 'x';
+    key += std::to_string(h);
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        it = pictures_.emplace(std::move(key), Entry{}).first;
+        pending_.push_back({name, w, h, &it->second});
+    }
+    it->second.used = frame_;
+    return it->second.bitmap;
+}
+
+void Renderer::PaintPending() {
+    if (pending_.empty()) return;
+    // Biggest first, shared out to the bands' threads one picture at a time.
+    std::sort(pending_.begin(), pending_.end(),
+              [](const Pending& a, const Pending& b) { return a.w * a.h > b.w * b.h; });
+    std::atomic<size_t> next{0};
+    bands_.Run(bands_.bands(), [&](int, int) {
+        for (size_t i; (i = next++) < pending_.size();) {
+            const Pending& p = pending_[i];
+            p.entry->bitmap =
+                p.name.empty() ? PaintPlainRect(p.w, p.h) : PaintPicture(p.name, p.w, p.h, fonts_);
+        }
+    });
+    for (const Pending& p : pending_)
+        pictureBytes_ += p.entry->bitmap.Bytes();
+    pending_.clear();
+}
+
+const Renderer::Entry& Renderer::TextBitmap(const std::string& text, int px, bool bold, int align,
+                                            int boxW, int boxH, bool shadow) {
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(px) + (bold ? "b" : "r") + (shadow ? "s" : "") + std::to_string(align) +
+           ":" + std::to_string(boxW) + "x" + std::to_string(boxH);
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.used = frame_;
+        return it->second;
+    }
+    const Face face = bold ? Face::SansBold : Face::Sans;
+    const std::vector<std::string> paragraphs = SplitLines(text);
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    int size = px, skip = px;
+    const int minSize = std::max(8, px * 2 / 5);
+    for (;;) {
+        lines.clear();
+        widths.clear();
+        skip = fonts_.LineSkip(face, size);
+        for (const std::string& para : paragraphs) {
+            // Greedy word wrap; a word wider than the box keeps a line of its own.
+            std::string line;
+            size_t pos = 0;
+            while (pos <= para.size()) {
+                size_t next = para.find(' ', pos);
+                if (next == std::string::npos) next = para.size();
+                const std::string word = para.substr(pos, next - pos);
+                const std::string trial = line.empty() ? word : line + " " + word;
+                int tw = 0, th = 0;
+                fonts_.Measure(trial, face, size, tw, th);
+                if (tw > boxW && !line.empty()) {
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = trial;
+                }
+                pos = next + 1;
+            }
+            lines.push_back(line);
+        }
+        int widest = 0;
+        for (auto& l : lines) {
+            int tw = 0, th = 0;
+            fonts_.Measure(l, face, size, tw, th);
+            widths.push_back(tw);
+            widest = std::max(widest, tw);
+        }
+        const int height = skip * static_cast<int>(lines.size());
+        if ((widest <= boxW && height <= boxH * 5 / 4) || size <= minSize) break;
+        size = std::max(minSize, size * 9 / 10);
+    }
+    int widest = 1;
+    for (int w : widths)
+        widest = std::max(widest, w);
+    Bitmap block(widest + 2, skip * static_cast<int>(lines.size()) + 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Bitmap line = fonts_.Render(lines[i], face, size);
+        if (line.Empty()) continue;
+        line.Finish();
+        int x = 1;
+        if (align == 1) x = 1 + (widest - line.width) / 2;
+        if (align == 2) x = 1 + widest - line.width;
+        paint::Draw(block, line, x, 1 + static_cast<int>(i) * skip);
+    }
+    Entry e;
+    e.used = frame_;
+    e.innerW = block.width;
+    e.innerH = block.height;
+    if (shadow) {
+        // A soft dark shadow a little below light letters, so they read on any felt.
+        const int r = std::max(1, size / 22), off = std::max(1, size / 18);
+        const Bitmap blur = paint::BlurAlpha(block, r);
+        Bitmap withShadow(blur.width + off, blur.height + off);
+        paint::DrawMask(withShadow, blur, off, off, paint::Solid{{0, 0, 0, 0.6f}});
+        block.Finish();
+        paint::Draw(withShadow, block, r, r);
+        e.insetX = e.insetY = r;
+        block = std::move(withShadow);
+    }
+    block.Finish();
+    e.bitmap = std::move(block);
+    textBytes_ += e.bitmap.Bytes();
+    return texts_.emplace(std::move(key), std::move(e)).first->second;
+}
+
+void Renderer::Evict() {
+    auto trim = [this](std::unordered_map<std::string, Entry>& map, size_t& bytes, size_t budget) {
+        if (bytes <= budget) return;
+        std::vector<std::pair<std::uint64_t, const std::string*>> order;
+        for (auto& [k, e] : map)
+            if (e.used < frame_) order.push_back({e.used, &k});
+        std::sort(order.begin(), order.end());
+        std::vector<std::string> drop;
+        size_t freed = 0;
+        for (auto& [used, k] : order) {
+            if (bytes - freed <= budget * 3 / 4) break;
+            freed += map.at(*k).bitmap.Bytes();
+            drop.push_back(*k);
+        }
+        for (auto& k : drop)
+            map.erase(k);
+        bytes -= freed;
+    };
+    trim(pictures_, pictureBytes_, kPictureBudget);
+    trim(texts_, textBytes_, kTextBudget);
+}
+
+void Renderer::Build(const engine::World& world, int frameWidth, int frameHeight) {
+    ++frame_;
+    Evict();
+    commands_.clear();
+    scale_ = static_cast<float>(frameWidth) / kCanvasWidth;
+    // Canvas units, origin at the centre and y up, to frame pixels.
+    canvas_ = {scale_, 0, 0, -scale_, frameWidth / 2.0f, frameHeight / 2.0f};
+    for (auto& root : world.roots())
+        Visit(*root, 1.0f);
+    PaintPending();
+}
+
+void Renderer::Visit(const engine::Element& e, float dim) {
+    if (!e.activeSelf() || e.IsDestroyed()) return;
+    if (auto* button = e.GetComponent<engine::Button>(); button && !button->interactable)
+        dim *= kDim;
+    const PixelTransform world = canvas_.Then(FromAffine(e.WorldTransform()));
+    const float w = e.size.x, h = e.size.y;
+
+    for (auto& comp : e.components()) {
+        if (!comp->enabled()) continue;
+        if (auto* img = dynamic_cast<const engine::Image*>(comp.get())) {
+            const engine::Picture& pic = img->shown();
+            if (!pic.Valid() && img->color.a <= 0) continue;
+            float rw = w, rh = h;
+            if (img->preserveAspect && pic.Valid())
+                if (const float aspect = NaturalAspect(pic.name); aspect > 0) {
+                    if (rw / rh > aspect)
+                        rw = rh * aspect;
+                    else
+                        rh = rw / aspect;
+                }
+            if (rw <= 0 || rh <= 0) continue;
+            // Painted after the walk: the size is what was asked for.
+            const int tw = Px(rw * scale_), th = Px(rh * scale_);
+            const Bitmap& tex = Request(pic.name, tw, th);
+            DrawCommand cmd;
+            cmd.bitmap = &tex;
+            cmd.m = world.Then(RectFromTexels(tw, th, 0, 0, rw, rh));
+            cmd.fill = engine::Clamp01(img->fillAmount);
+            const engine::Color& c = img->color;
+            if (dim != 1 || c.r != 1 || c.g != 1 || c.b != 1 || c.a != 1)
+                SetTint(cmd, c.r * dim, c.g * dim, c.b * dim, c.a);
+            commands_.push_back(cmd);
+        } else if (auto* text = dynamic_cast<const engine::Text*>(comp.get())) {
+            DrawText(e, *text, world, dim);
+        } else if (auto* fx = dynamic_cast<const engine::ParticleEffect*>(comp.get())) {
+            if (fx->particles().empty()) continue;
+            const std::string& name = fx->sprite.Valid() ? fx->sprite.name : "spark";
+            const int side = Px(kParticleSize * scale_);
+            const Bitmap& tex = Request(name, side, side);
+            for (auto& p : fx->particles()) {
+                const float life = p.life > 0 ? engine::Clamp01(p.age / p.life) : 1;
+                const float s = kParticleSize * (1 - 0.4f * life);
+                DrawCommand cmd;
+                cmd.bitmap = &tex;
+                cmd.m = world.Then(RectFromTexels(side, side, p.position.x, p.position.y, s, s));
+                SetTint(cmd, fx->color.r * dim, fx->color.g * dim, fx->color.b * dim,
+                        fx->color.a * (1 - life));
+                commands_.push_back(cmd);
+            }
+        }
+    }
+    for (auto& child : e.children())
+        Visit(*child, dim);
+}
+
+void Renderer::DrawText(const engine::Element& e, const engine::Text& t,
+                        const PixelTransform& world, float dim) {
+    if (t.text.empty() || t.color.a <= 0 || t.fontSize <= 0) return;
+    const int align = t.align == engine::Text::Align::Left     ? 0
+                      : t.align == engine::Text::Align::Center ? 1
+                                                               : 2;
+    const int boxW = Px(e.size.x * scale_), boxH = Px(e.size.y * scale_);
+    const engine::Color& c = t.color;
+    const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f && c.a > 0.5f;
+    const Entry& entry =
+        TextBitmap(t.text, Px(t.fontSize * scale_), t.bold, align, boxW, boxH, light);
+    const Bitmap& tex = entry.bitmap;
+    if (tex.Empty()) return;
+    // The letters' block in canvas units, placed in the element's rectangle per alignment and
+    // centred vertically; a shadow hangs outside it.
+    const float iw = entry.innerW / scale_, ih = entry.innerH / scale_;
+    float cx = 0;
+    if (align == 0) cx = -e.size.x / 2 + iw / 2;
+    if (align == 2) cx = e.size.x / 2 - iw / 2;
+    const float left = cx - iw / 2 - entry.insetX / scale_;
+    const float top = ih / 2 + entry.insetY / scale_;
+    const float bw = tex.width / scale_, bh = tex.height / scale_;
+    DrawCommand cmd;
+    cmd.bitmap = &tex;
+    cmd.m = world.Then(RectFromTexels(tex.width, tex.height, left + bw / 2, top - bh / 2, bw, bh));
+    SetTint(cmd, t.color.r * dim, t.color.g * dim, t.color.b * dim, t.color.a);
+    commands_.push_back(cmd);
+}
+
+void Renderer::Composite(Bitmap& frame, int y0, int y1) const {
+    // Black where nothing is drawn, unless an opaque background hides it all anyway.
+    if (commands_.empty() || !CoversOpaquely(commands_.front(), frame.width, frame.height))
+        for (int y = std::max(0, y0); y < std::min(frame.height, y1); ++y)
+            std::fill_n(frame.Row(y), frame.width, PackArgb(255, 0, 0, 0));
+    for (const DrawCommand& cmd : commands_)
+        draw::Composite(frame, cmd, y0, y1);
+}
+
+void Renderer::Render(const engine::World& world, Bitmap& frame) {
+    Build(world, frame.width, frame.height);
+    bands_.Run(frame.height, [&](int y0, int y1) { Composite(frame, y0, y1); });
+}
+
+}  // namespace draw

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/draw/bands.h"
+#include "platform/draw/bitmap.h"
+#include "platform/draw/fonts.h"
+
+namespace engine {
+class World;
+class Element;
+class Text;
+}  // namespace engine
+
+namespace draw {
+
+inline constexpr int kCanvasWidth = 1080;
+inline constexpr int kCanvasHeight = 1920;
+
+// Draws the element tree in tree order: each element's image, then its text, then its
+// particles, then its children. Pictures and text are painted once and kept in a cache.
+class Renderer {
+  public:
+    // workers: threads that composite bands of the frame beside the caller (-1: by machine).
+    explicit Renderer(Fonts& fonts, int workers = -1) : fonts_(fonts), bands_(workers) {}
+
+    // Draws the world onto frame (any size; the canvas is scaled to the frame's width).
+    void Render(const engine::World& world, Bitmap& frame);
+
+    // The two halves of Render: building the draw list (painting what is missing), then
+    // compositing rows [y0, y1) of it, which may run on several threads at once.
+    void Build(const engine::World& world, int frameWidth, int frameHeight);
+    void Composite(Bitmap& frame, int y0, int y1) const;
+
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    size_t CacheBytes() const { return pictureBytes_ + textBytes_; }
+    size_t CacheEntries() const { return pictures_.size() + texts_.size(); }
+
+    static constexpr float kDim = 0.55f;        // brightness of a button that is not interactable
+    static constexpr float kParticleSize = 36;  // canvas units
+
+  private:
+    struct Entry {
+        Bitmap bitmap;
+        std::uint64_t used = 0;
+        int insetX = 0, insetY = 0;  // text: where the letters' block starts in the bitmap
+        int innerW = 0, innerH = 0;  // text: the letters' block without its shadow
+    };
+    struct Pending {
+        std::string name;
+        int w, h;
+        Entry* entry;
+    };
+    // A picture for this frame's list, painted (with the others missing) before compositing.
+    const Bitmap& Request(const std::string& name, int w, int h);
+    void PaintPending();
+    void Visit(const engine::Element& e, float dim);
+    void DrawText(const engine::Element& e, const engine::Text& t, const PixelTransform& world,
+                  float dim);
+    const Entry& TextBitmap(const std::string& text, int px, bool bold, int align, int boxW,
+                            int boxH, bool shadow);
+    void Evict();
+
+    Fonts& fonts_;
+    BandPool bands_;
+    float scale_ = 1;  // frame pixels per canvas unit
+    PixelTransform canvas_;
+    std::vector<DrawCommand> commands_;
+    std::unordered_map<std::string, Entry> pictures_, texts_;
+    std::vector<Pending> pending_;
+    size_t pictureBytes_ = 0, textBytes_ = 0;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace draw

@@ -1,0 +1,255 @@
+#include "platform/draw/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/draw/offscreen.h"
+#include "platform/draw/png.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+
+using namespace engine;
+using draw::Bitmap;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+  protected:
+    Engine eng{{.seed = 1}};
+    draw::Offscreen* off = nullptr;
+    Element* root = nullptr;
+
+    void SetUp() override {
+        std::string why;
+        off = draw::Offscreen::Shared(why);
+        ASSERT_NE(off, nullptr) << why;
+        root = &eng.world().CreateRoot("Canvas");
+        root->size = {1080, 1920};
+    }
+
+    Element& Box(Element& parent, const std::string& name, Vector3 pos, Vector2 size, Color c) {
+        Element& e = parent.CreateChild(name);
+        e.localPosition = pos;
+        e.size = size;
+        e.AddComponent<Image>().color = c;
+        return e;
+    }
+
+    const Bitmap& Draw() { return off->Draw(eng.world()); }
+
+    // The pixel under a canvas point (origin at the centre, y up).
+    static Rgb At(const Bitmap& f, float x, float y) {
+        const int px = static_cast<int>(x + 540), py = static_cast<int>(960 - y);
+        const std::uint32_t p = f.Row(py)[px];
+        return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                static_cast<int>(p & 255)};
+    }
+    static bool Near(Rgb a, Rgb b, int tol = 3) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol &&
+               std::abs(a.b - b.b) <= tol;
+    }
+};
+
+constexpr Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1};
+
+TEST_F(RendererTest, DrawsInTreeOrderAndSkipsHiddenOrTransparentElements) {
+    Element& a = Box(*root, "a", {0, 0}, {200, 200}, kRed);
+    Box(*root, "b", {100, 0}, {200, 200}, kBlue);
+    Element& child = Box(a, "child", {-60, 0}, {40, 40}, kGreen);
+    const Bitmap& f = Draw();
+    EXPECT_TRUE(Near(At(f, 50, 0), {0, 0, 255}));   // the later sibling on top
+    EXPECT_TRUE(Near(At(f, -60, 0), {0, 255, 0}));  // a child over its parent
+    EXPECT_TRUE(Near(At(f, -300, 0), {0, 0, 0}));   // nothing: black
+    a.SetAsLastSibling();
+    EXPECT_TRUE(Near(At(Draw(), 50, 0), {255, 0, 0}));
+    child.SetActive(false);
+    EXPECT_TRUE(Near(At(Draw(), -60, 0), {255, 0, 0}));
+    a.GetComponent<Image>()->color = {1, 0, 0, 0};  // no picture and transparent: invisible
+    EXPECT_TRUE(Near(At(Draw(), -60, 0), {0, 0, 0}));
+    a.GetComponent<Image>()->color = {1, 0, 0, 0.5f};
+    EXPECT_TRUE(Near(At(Draw(), -60, 0), {128, 0, 0}, 4));
+    a.GetComponent<Image>()->SetEnabled(false);
+    EXPECT_TRUE(Near(At(Draw(), -60, 0), {0, 0, 0}));
+}
+
+TEST_F(RendererTest, PositionScaleAndRotationComposeDownTheTree) {
+    Element& parent = root->CreateChild("parent");
+    parent.localPosition = {100, 50};
+    parent.localScale = {2, 2, 1};
+    Box(parent, "dot", {50, 0}, {20, 20}, kRed);  // at 100 + 2*50 = 200, 40 wide
+    const Bitmap& f = Draw();
+    EXPECT_TRUE(Near(At(f, 200, 50), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(f, 218, 50), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(f, 150, 50), {0, 0, 0}));
+    parent.localRotation = {0, 0, 90};  // counter-clockwise: +x turns to +y
+    const Bitmap& g = Draw();
+    EXPECT_TRUE(Near(At(g, 100, 150), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(g, 200, 50), {0, 0, 0}));
+    // A window's frame of half the canvas size shows the same, at half scale.
+    parent.localRotation = {};
+    std::string why;
+    draw::Renderer small(*draw::Fonts::Shared(why), 0);
+    Bitmap half(540, 960);
+    small.Render(eng.world(), half);
+    auto red = [&](int x, int y) { return ((half.Row(y)[x] >> 16) & 255) > 200; };
+    EXPECT_TRUE(red(270 + 100, 480 - 25));
+    EXPECT_TRUE(red(270 + 108, 480 - 25));
+    EXPECT_FALSE(red(270 + 75, 480 - 25));
+    // Turning about y squashes x: at 60 degrees the box is half as wide.
+    parent.localRotation = {0, 60, 0};
+    const Bitmap& h = Draw();
+    EXPECT_TRUE(Near(At(h, 150 + 8, 50), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(h, 150 + 13, 50), {0, 0, 0}));
+}
+
+TEST_F(RendererTest, PicturesAreTintedFilledFromTheLeftAndOverridden) {
+    Element& coin = root->CreateChild("coin");
+    coin.size = {200, 200};
+    auto& img = coin.AddComponent<Image>();
+    img.sprite = {"panel_gold"};
+    const Rgb gold = At(Draw(), 0, 0);
+    EXPECT_GT(gold.r, 150);
+    EXPECT_GT(gold.g, 100);
+    img.color = {0, 0, 1, 1};  // multiplies: the gold loses red and green
+    const Rgb tinted = At(Draw(), 0, 0);
+    EXPECT_LT(tinted.r + tinted.g, 10);
+    img.color = {1, 1, 1, 1};
+    img.fillAmount = 0.5f;
+    const Bitmap& half = Draw();
+    EXPECT_TRUE(Near(At(half, -50, 0), gold, 12));
+    EXPECT_TRUE(Near(At(half, 50, 0), {0, 0, 0}));
+    img.fillAmount = 1;
+    img.overrideSprite = {"back_deuces_wild"};
+    const Rgb back = At(Draw(), -60, 0);  // the green lattice of the Deuces Wild back
+    EXPECT_GT(back.g, back.r + 30);
+    img.preserveAspect = true;  // a card in a square keeps its shape: the sides stay empty
+    EXPECT_TRUE(Near(At(Draw(), -95, 0), {0, 0, 0}));
+}
+
+TEST_F(RendererTest, AButtonThatIsNotInteractableIsDimmedWithWhatItHolds) {
+    Element& btn = Box(*root, "btn", {0, 0}, {300, 100}, {1, 1, 1, 1});
+    auto& b = btn.AddComponent<Button>();
+    Box(btn, "label", {100, 0}, {40, 40}, kGreen);
+    EXPECT_TRUE(Near(At(Draw(), 0, 0), {255, 255, 255}));
+    b.interactable = false;
+    const Bitmap& f = Draw();
+    const int dim = static_cast<int>(255 * draw::Renderer::kDim);
+    EXPECT_TRUE(Near(At(f, 0, 0), {dim, dim, dim}, 4));
+    EXPECT_TRUE(Near(At(f, 100, 0), {0, dim, 0}, 4));
+}
+
+TEST_F(RendererTest, TextIsDrawnInItsColourAndAlignedInItsRectangle) {
+    Element& e = root->CreateChild("label");
+    e.size = {800, 120};
+    auto& t = e.AddComponent<Text>();
+    t.text = "DEAL";
+    t.fontSize = 80;
+    t.color = {1, 1, 0, 1};
+    auto inkCentre = [&](const Bitmap& f, int& count) {
+        double sx = 0;
+        count = 0;
+        for (int y = 960 - 60; y < 960 + 60; ++y)
+            for (int x = 140; x < 940; ++x) {
+                const std::uint32_t p = f.Row(y)[x];
+                if (((p >> 16) & 255) > 128) {
+                    EXPECT_GT((p >> 8) & 255, 100u);  // yellow, not some other colour
+                    EXPECT_LT(p & 255, 60u);
+                    sx += x - 540;
+                    ++count;
+                }
+            }
+        return count ? sx / count : 0.0;
+    };
+    int n = 0;
+    EXPECT_NEAR(inkCentre(Draw(), n), 0, 10);
+    EXPECT_GT(n, 500);
+    t.align = Text::Align::Left;
+    EXPECT_LT(inkCentre(Draw(), n), -200);
+    t.align = Text::Align::Right;
+    EXPECT_GT(inkCentre(Draw(), n), 200);
+    // Text too long for its box shrinks to fit instead of spilling over the neighbours.
+    t.align = Text::Align::Center;
+    t.text = "A MUCH LONGER LABEL THAN THE BOX CAN HOLD AT THIS SIZE";
+    const Bitmap& f = Draw();
+    int outside = 0;
+    for (int y = 960 - 100; y < 960 + 100; ++y)
+        for (int x = 0; x < 1080; ++x)
+            if (x < 140 || x >= 940 || y < 900 || y >= 1020)
+                if (((f.Row(y)[x] >> 16) & 255) > 128) ++outside;
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RendererTest, ParticlesAreDrawnWhileTheyLiveAndFade) {
+    Element& e = root->CreateChild("sparks");
+    e.localPosition = {0, 300};
+    auto& fx = e.AddComponent<ParticleEffect>();
+    fx.color = {1, 0.5f, 0, 1};
+    fx.duration = 0.2f;
+    fx.Play();
+    auto lit = [&] {
+        const Bitmap& f = Draw();
+        int n = 0;
+        for (int y = 0; y < 1920; y += 2)
+            for (int x = 0; x < 1080; x += 2)
+                if (((f.Row(y)[x] >> 16) & 255) > 60) ++n;
+        return n;
+    };
+    eng.Run(0.1);
+    const int early = lit();
+    EXPECT_GT(early, 20);
+    eng.Run(2.0);
+    EXPECT_EQ(lit(), 0);
+}
+
+TEST_F(RendererTest, BadValuesDrawNothingRatherThanFail) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    Box(*root, "nan", {nan, 0}, {100, 100}, kRed);
+    Box(*root, "far", {1e20f, -1e20f}, {100, 100}, kRed);
+    Box(*root, "huge", {0, 0}, {inf, 1e9f}, kRed).localScale = {1e30f, 1e30f, 1};
+    Box(*root, "flat", {0, 0}, {0, -5}, kRed);
+    Element& t = Box(*root, "text", {0, 0}, {nan, 10}, {1, 1, 1, 0});
+    auto& text = t.AddComponent<Text>();
+    text.text = "\xff\xfe not UTF-8";
+    text.fontSize = 1e9f;
+    Element& sparks = Box(*root, "sparks", {0, 0}, {10, 10}, {1, 1, 1, 0});
+    auto& fx = sparks.AddComponent<ParticleEffect>();
+    fx.rate = 2000;
+    fx.Play();
+    eng.Run(0.2);
+    sparks.localScale = {nan, nan, 1};
+    const Bitmap& f = Draw();
+    EXPECT_TRUE(Near(At(f, 300, 700), {0, 0, 0}));
+}
+
+TEST_F(RendererTest, ScreenshotsAreWrittenAsFullSizePngs) {
+    Box(*root, "a", {0, 0}, {400, 400}, kRed);
+    const std::string path = std::string(VP_BINARY_DIR) + "/renderer-test-shot.png";
+    std::string error;
+    ASSERT_TRUE(draw::SaveScreenshot(eng, path, error)) << error;
+    Bitmap back;
+    ASSERT_TRUE(draw::ReadPng(path, back, error)) << error;
+    ASSERT_EQ(back.width, 1080);
+    ASSERT_EQ(back.height, 1920);
+    EXPECT_EQ(back.px, off->frame().px);
+    EXPECT_TRUE(Near(At(back, 0, 0), {255, 0, 0}));
+    std::remove(path.c_str());
+    EXPECT_FALSE(draw::SaveScreenshot(eng, "/nonexistent-dir/shot.png", error));
+    EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
+}
+
+TEST(Fonts, AMissingFontNamesThePackageThatProvidesIt) {
+    draw::Fonts fonts;
+    std::string why;
+    EXPECT_FALSE(fonts.Open("/nonexistent-fonts", why));
+    EXPECT_NE(why.find("DejaVuSans.ttf"), std::string::npos) << why;
+    EXPECT_NE(why.find("fonts-dejavu-core"), std::string::npos) << why;
+}
+
+}  // namespace

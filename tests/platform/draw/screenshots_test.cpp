@@ -1,0 +1,181 @@
+// Runs the screenshot scripts of tests/screenshots through the game without a display, as
+// `videopoker --headless --script FILE --screenshot PNG`, and checks the pictures: each one
+// is there at full size, and they differ where the screen must differ. The PNGs stay in
+// BUILD/screenshots for a person to look at.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/draw/png.h"
+
+namespace fs = std::filesystem;
+using draw::Bitmap;
+
+namespace {
+
+const char* const kShots[] = {"table_rest", "table_holding", "table_win", "table_double_or_nothing",
+                              "table_settings"};
+
+// Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
+struct Area {
+    float left, bottom, right, top;
+};
+
+// One test runs the scripts once (ctest runs every test in a process of its own) and then
+// checks the screens in turn.
+class ScreenshotsTest : public ::testing::Test {
+  protected:
+    std::map<std::string, Bitmap> shots;
+    std::map<std::string, std::string> errors;
+
+    void SetUp() override {
+        const fs::path out = fs::path(VP_BINARY_DIR) / "screenshots";
+        fs::create_directories(out);
+        for (const char* name : kShots) {
+            const fs::path png = out / (std::string(name) + ".png");
+            fs::remove(png);
+            const std::string cmd =
+                "timeout -k 5 300 env -u DISPLAY -u WAYLAND_DISPLAY '" VP_BINARY_DIR
+                "/src/app/videopoker' --headless --script '" VP_SOURCE_DIR "/tests/screenshots/" +
+                std::string(name) + ".vps' --seed 7 --fresh --data-dir '" +
+                (out / (std::string(name) + "-data")).string() + "' --screenshot '" + png.string() +
+                "' >'" + (out / (std::string(name) + ".log")).string() + "' 2>&1";
+            const int status = std::system(cmd.c_str());
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                errors[name] = "the script failed: see " + (out / name).string() + ".log";
+                continue;
+            }
+            std::string why;
+            if (!draw::ReadPng(png.string(), shots[name], why)) errors[name] = why;
+        }
+    }
+
+    const Bitmap& Shot(const std::string& name) {
+        static const Bitmap none;
+        auto e = errors.find(name);
+        if (e != errors.end()) ADD_FAILURE() << name << ": " << e->second;
+        auto it = shots.find(name);
+        return it == shots.end() ? none : it->second;
+    }
+
+    void EachScreenIsDrawnAtFullSize();
+    void HeldCardsAreRaisedAndTheOthersStay();
+    void AWinLightsItsRowAndShowsItsPopUp();
+    void DoubleOrNothingAndSettingsOpenOverTheTable();
+
+    // Share of the area's pixels that differ clearly between two shots.
+
+    double Changed(const Bitmap& a, const Bitmap& b, Area r) {
+        if (a.Empty() || b.Empty()) return -1;
+        const int x0 = static_cast<int>(r.left + 540), x1 = static_cast<int>(r.right + 540);
+        const int y0 = static_cast<int>(960 - r.top), y1 = static_cast<int>(960 - r.bottom);
+        int changed = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t p = a.Row(y)[x], q = b.Row(y)[x];
+                int most = 0;
+                for (int s = 0; s < 24; s += 8)
+                    most = std::max(most, std::abs(static_cast<int>((p >> s) & 255) -
+                                                   static_cast<int>((q >> s) & 255)));
+                changed += most > 24;
+                ++all;
+            }
+        return all ? static_cast<double>(changed) / all : -1;
+    }
+};
+
+// Share of the area's pixels that are the white of a card.
+double White(const Bitmap& b, Area r) {
+    if (b.Empty()) return -1;
+    int white = 0, all = 0;
+    for (int y = static_cast<int>(960 - r.top); y < static_cast<int>(960 - r.bottom); ++y)
+        for (int x = static_cast<int>(r.left + 540); x < static_cast<int>(r.right + 540); ++x) {
+            const std::uint32_t p = b.Row(y)[x];
+            white += ((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 200 && (p & 255) > 200;
+            ++all;
+        }
+    return static_cast<double>(white) / all;
+}
+
+// Where the table puts things: five cards of 190 x 270 at x -410, -205, 0, 205, 410 resting
+// between y -175 and 95 (50 higher when held, with the HELD marker below), the pay-table row
+// of three of a kind at y 435. The card's blank margins are white on every face.
+Area AboveCard(float x) {
+    return {x - 30, 105, x + 30, 135};
+}
+Area CardFoot(float x) {
+    return {x - 30, -167, x + 30, -137};
+}
+Area CardBody(float x) {
+    return {x - 60, -125, x + 60, 35};
+}
+constexpr Area kThreeOfAKindAmount{400, 428, 470, 442};
+constexpr Area kBackArrow{-530, 840, -430, 900};
+constexpr Area kCentre{-300, -300, 300, 300};
+
+TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
+    EachScreenIsDrawnAtFullSize();
+    HeldCardsAreRaisedAndTheOthersStay();
+    AWinLightsItsRowAndShowsItsPopUp();
+    DoubleOrNothingAndSettingsOpenOverTheTable();
+}
+
+void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
+    SCOPED_TRACE("each screen is drawn at full size");
+    for (const char* name : kShots) {
+        const Bitmap& b = Shot(name);
+        ASSERT_EQ(b.width, 1080) << name;
+        ASSERT_EQ(b.height, 1920) << name;
+        // A real picture, not one colour.
+        size_t distinct = 0;
+        for (size_t i = 1; i < b.px.size(); i += 997)
+            distinct += b.px[i] != b.px[0];
+        EXPECT_GT(distinct, b.px.size() / 997 / 2) << name;
+    }
+}
+
+void ScreenshotsTest::HeldCardsAreRaisedAndTheOthersStay() {
+    SCOPED_TRACE("held cards are raised and the others stay");
+    const Bitmap& rest = Shot("table_rest");
+    const Bitmap& hold = Shot("table_holding");
+    // The jacks held in places 2 and 4 rise: card where the felt was above the row, felt
+    // where their feet were...
+    for (float x : {-205.0f, 205.0f}) {
+        EXPECT_LT(White(rest, AboveCard(x)), 0.05) << x;
+        EXPECT_GT(White(hold, AboveCard(x)), 0.5) << x;
+        EXPECT_LT(White(hold, CardFoot(x)), 0.05) << x;
+    }
+    // ...the others keep their place and only turn face up.
+    for (float x : {-410.0f, 0.0f, 410.0f}) {
+        EXPECT_LT(Changed(rest, hold, AboveCard(x)), 0.05) << x;
+        EXPECT_GT(White(hold, CardFoot(x)), 0.5) << x;
+        EXPECT_GT(Changed(rest, hold, CardBody(x)), 0.2) << x;
+    }
+    EXPECT_LT(Changed(rest, hold, kBackArrow), 0.01);
+}
+
+void ScreenshotsTest::AWinLightsItsRowAndShowsItsPopUp() {
+    SCOPED_TRACE("a win lights its row and shows its pop-up");
+    const Bitmap& hold = Shot("table_holding");
+    const Bitmap& win = Shot("table_win");
+    EXPECT_GT(Changed(hold, win, kCentre), 0.5);
+    EXPECT_GT(Changed(hold, win, kThreeOfAKindAmount), 0.3);
+}
+
+void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
+    SCOPED_TRACE("Double or Nothing and the settings open over the table");
+    const Bitmap& rest = Shot("table_rest");
+    const Bitmap& win = Shot("table_win");
+    const Bitmap& don = Shot("table_double_or_nothing");
+    const Bitmap& settings = Shot("table_settings");
+    EXPECT_GT(Changed(rest, don, kCentre), 0.5);
+    EXPECT_GT(Changed(win, don, kCentre), 0.5);
+    EXPECT_GT(Changed(rest, settings, kCentre), 0.5);
+    EXPECT_GT(Changed(don, settings, kCentre), 0.5);
+}
+
+}  // namespace
