@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/hit_test.h"
 #include "table/table_fixture.h"
 
 namespace tabletest {
@@ -85,6 +86,10 @@ TEST_F(TableLookTest, AWinGlowsBehindTheRowUntilTheNextDealAndNothingCoversTheCa
                     << card << " outside " << glow;
             }
             TapOrFail("WinPopUp1/Image/Collect");
+            Run(0.1);
+            // With the pop-up gone a finger on a raised winner reaches it, not the overlay.
+            for (engine::Element* e : Cards())
+                EXPECT_EQ(engine::HitTest(eng.world(), e->WorldPosition()), e);
         }
         Run(0.5);
 
