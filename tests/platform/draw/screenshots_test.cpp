@@ -17,8 +17,8 @@ using draw::Bitmap;
 
 namespace {
 
-const char* const kShots[] = {"table_rest", "table_holding", "table_win", "table_double_or_nothing",
-                              "table_settings"};
+const char* const kShots[] = {"table_rest",          "table_holding",           "table_win",
+                              "table_win_collected", "table_double_or_nothing", "table_settings"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -164,6 +164,12 @@ void ScreenshotsTest::AWinLightsItsRowAndShowsItsPopUp() {
     const Bitmap& win = Shot("table_win");
     EXPECT_GT(Changed(hold, win, kCentre), 0.5);
     EXPECT_GT(Changed(hold, win, kThreeOfAKindAmount), 0.3);
+    // Collected, the held jacks stay raised as winners, as bright as while they were held:
+    // nothing of the judgement lies over them.
+    const Bitmap& collected = Shot("table_win_collected");
+    for (float x : {-205.0f, 205.0f})
+        EXPECT_LT(Changed(hold, collected, {x - 60, -95, x + 60, 125}), 0.02) << x;
+    EXPECT_GT(Changed(hold, collected, kThreeOfAKindAmount), 0.3);
 }
 
 void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
