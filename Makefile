@@ -20,8 +20,11 @@ test: deps
 	cmake --build --preset asan
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target vp_bench
+	cmake --preset headless >/dev/null
+	cmake --build --preset headless --target videopoker vp_tests
 	ctest --preset asan -j $(NPROC)
 	ctest --preset release -R '^benchmarks_smoke$$'
+	ctest --preset headless -j $(NPROC)
 
 bench: deps
 	cmake --preset release >/dev/null

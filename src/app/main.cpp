@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "art/recipes.h"
 #include "platform/draw/offscreen.h"
 #include "platform/engine/data_dir.h"
 
@@ -73,26 +74,18 @@ int RunDesktop(const app::Options& o) {
     auto game = StartGame(o, rc);
     if (!game) return rc;
 #if VP_HAVE_DESKTOP
-    rc = desktop::RunWindow(game->engine(), desktop::WindowOptions{});
+    rc = desktop::RunWindow(game->engine(), art::GameRecipes(), desktop::WindowOptions{});
 #endif
     game->Flush();
     return rc;
 }
 
 int RunScript(const app::Options& o) {
-    if (o.window || o.screenshot) {
+    // A screenshot is drawn off screen; only the window needs a display.
+    if (o.window) {
         if (const std::string why = WindowUnavailable(); !why.empty()) {
-#if VP_HAVE_DESKTOP
-            // A screenshot is drawn off screen; only the window needs a display.
-            if (o.window) {
-                std::cerr << "videopoker: --window: " << why << '\n';
-                return kBadUsage;
-            }
-#else
-            std::cerr << "videopoker: " << (o.window ? "--window" : "--screenshot") << ": " << why
-                      << '\n';
+            std::cerr << "videopoker: --window: " << why << '\n';
             return kBadUsage;
-#endif
         }
     }
     std::ifstream in(*o.script, std::ios::binary);
@@ -111,29 +104,25 @@ int RunScript(const app::Options& o) {
     runner.Load(text.str());
 #if VP_HAVE_DESKTOP
     if (o.window) {
-        const int windowRc = desktop::RunWindow(host.engine(), desktop::WindowOptions{},
-                                                [&](engine::Engine&) { return runner.Poll(); });
+        const int windowRc =
+            desktop::RunWindow(host.engine(), art::GameRecipes(), desktop::WindowOptions{},
+                               [&](engine::Engine&) { return runner.Poll(); });
         if (!runner.finished())
             runner.Abort(windowRc ? "the window failed (" + std::to_string(windowRc) + ")"
                                   : "the window was closed before the script ended");
-    } else {
-        runner.RunHeadless();
     }
-#else
-    runner.RunHeadless();
 #endif
+    if (!o.window) runner.RunHeadless();
     rc = runner.exitCode();
     std::cout.flush();
     if (!host.HasGame()) return rc;
-#if VP_HAVE_DESKTOP
     if (o.screenshot) {
         std::string error;
-        if (!draw::SaveScreenshot(host.engine(), *o.screenshot, error)) {
+        if (!draw::SaveScreenshot(host.engine(), art::GameRecipes(), *o.screenshot, error)) {
             std::cerr << "videopoker: --screenshot: " << error << '\n';
             rc = 1;
         }
     }
-#endif
     host.game().Flush();
     return rc;
 }

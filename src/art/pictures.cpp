@@ -239,7 +239,8 @@ void WithShadow(Bitmap& b, Paint&& paint) {
     Draw(b, inner, at, at);
 }
 
-void Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
+// False when no recipe knows the name and the fallback painted it.
+bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
     const std::string_view n = name;
     if (StartsWith(n, "card_")) {
         WithShadow(b, [&](Bitmap& c) {
@@ -309,14 +310,17 @@ void Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
         PaintSlot(b, f, n);
     } else {
         PaintFallback(b, f, n);
+        return false;
     }
+    return true;
 }
 
 }  // namespace
 
-Bitmap PaintPicture(const std::string& name, int w, int h, Fonts& fonts) {
+Bitmap PaintPicture(const std::string& name, int w, int h, Fonts& fonts, bool* byName) {
     Bitmap b(std::clamp(w, 1, 4096), std::clamp(h, 1, 4096));
-    Dispatch(b, fonts, name);
+    const bool known = Dispatch(b, fonts, name);
+    if (byName) *byName = known;
     b.Finish();
     return b;
 }

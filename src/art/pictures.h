@@ -13,8 +13,9 @@ using draw::Fonts;
 
 // Paints the picture called `name` at w x h pixels. Every name gets a picture: names the game
 // does not know get a fallback styled by their prefix (button_, panel_, icon_, card_, ...).
-// The result is finished (spans computed).
-Bitmap PaintPicture(const std::string& name, int w, int h, Fonts& fonts);
+// The result is finished (spans computed). byName (optional) tells whether a recipe knew the
+// name rather than the fallback.
+Bitmap PaintPicture(const std::string& name, int w, int h, Fonts& fonts, bool* byName = nullptr);
 
 // A white rounded rectangle: what an image without a picture shows, tinted by its colour.
 Bitmap PaintPlainRect(int w, int h);

@@ -1,16 +1,17 @@
 #include "art/synth.h"
 
+#include "platform/draw/synth.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
-#include <numbers>
 
 namespace art {
 
-namespace {
+using namespace draw;
 
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+namespace {
 
 const std::map<std::string, float>& Lengths() {
     // The lengths the scene content gives its clips, so the game knows when each one ends.
@@ -24,213 +25,6 @@ const std::map<std::string, float>& Lengths() {
     };
     return m;
 }
-
-float Midi(float m) {
-    return 440.0f * std::pow(2.0f, (m - 69) / 12.0f);
-}
-
-// Single-cycle wave tables, band-limited by their few harmonics.
-struct Table {
-    std::array<float, 4096> v{};
-    template <class F>
-    explicit Table(F harmonic) {
-        float peak = 0;
-        for (size_t i = 0; i < v.size(); ++i) {
-            const float ph = kTwoPi * i / v.size();
-            float s = 0;
-            for (int k = 1; k <= 16; ++k)
-                s += harmonic(k) * std::sin(k * ph);
-            v[i] = s;
-            peak = std::max(peak, std::fabs(s));
-        }
-        for (auto& x : v)
-            x /= peak;
-    }
-    float At(double phase) const {  // phase in cycles
-        const double p = (phase - std::floor(phase)) * v.size();
-        const size_t i = static_cast<size_t>(p) % v.size();
-        const float f = static_cast<float>(p - std::floor(p));
-        return v[i] + (v[(i + 1) % v.size()] - v[i]) * f;
-    }
-};
-
-const Table& Sine() {
-    static const Table t([](int k) { return k == 1 ? 1.0f : 0.0f; });
-    return t;
-}
-const Table& Square() {
-    static const Table t([](int k) { return (k % 2 && k <= 9) ? 1.0f / k : 0.0f; });
-    return t;
-}
-const Table& Brass() {
-    static const Table t([](int k) { return k <= 10 ? 1.0f / k * (k == 1 ? 0.8f : 1.0f) : 0.0f; });
-    return t;
-}
-const Table& Piano() {
-    static const Table t([](int k) {
-        switch (k) {
-            case 1:
-                return 1.0f;
-            case 2:
-                return 0.35f;
-            case 3:
-                return 0.12f;
-            case 4:
-                return 0.05f;
-            default:
-                return 0.0f;
-        }
-    });
-    return t;
-}
-const Table& Bass() {
-    static const Table t(
-        [](int k) { return k <= 6 ? 1.0f / (k * k) + (k == 2 ? 0.2f : 0) : 0.0f; });
-    return t;
-}
-
-struct Env {
-    float attack = 0.005f;
-    float decay = 0;        // exponential decay rate, per second
-    float release = 0.02f;  // linear fade at the end of the note
-};
-
-class Mix {
-  public:
-    explicit Mix(float seconds)
-        : n_(static_cast<size_t>(std::lround(seconds * kSynthRate))), l_(n_), r_(n_) {}
-
-    size_t size() const { return n_; }
-
-    // A note of a wave table, pitch optionally bent by `bend` semitones over its length.
-    void Note(const Table& tab, float start, float dur, float freq, float amp, float pan,
-              Env env = {}, float vibrato = 0, float bend = 0) {
-        double phase = 0;
-        Each(start, dur, pan, amp, env, [&](float t, float) {
-            const float bendNow = std::pow(2.0f, bend * (t / dur) / 12.0f);
-            const float vib = vibrato > 0 ? 1 + vibrato * std::sin(kTwoPi * 5.5f * t) : 1;
-            phase += freq * bendNow * vib / kSynthRate;
-            return tab.At(phase);
-        });
-    }
-    // A bell: inharmonic partials that die away, the higher ones faster.
-    void Bell(float start, float freq, float amp, float pan, float dur = 0.6f) {
-        static const float ratio[] = {1, 2.0f, 2.76f, 5.4f};
-        static const float level[] = {1, 0.35f, 0.45f, 0.18f};
-        static const float decay[] = {6, 9, 12, 20};
-        for (int k = 0; k < 4; ++k) {
-            double phase = 0;
-            const float f = freq * ratio[k];
-            if (f > kSynthRate / 2.2f) continue;
-            Each(start, dur, pan, amp * level[k], {0.002f, decay[k], 0.05f}, [&](float, float) {
-                phase += f / kSynthRate;
-                return std::sin(static_cast<float>(kTwoPi * (phase - std::floor(phase))));
-            });
-        }
-    }
-    // Filtered noise: lowpass cutoff from lo to hi over the note (Hz); highpass removes rumble.
-    void Noise(float start, float dur, float amp, float pan, Env env, float lo, float hi,
-               bool highpass = false) {
-        float lp = 0;
-        Each(start, dur, pan, amp, env, [&](float t, float) {
-            seed_ = seed_ * 1664525u + 1013904223u;
-            const float white = static_cast<float>(static_cast<int>(seed_ >> 9) - (1 << 22)) /
-                                static_cast<float>(1 << 22);
-            const float cut = lo + (hi - lo) * (t / dur);
-            const float a = 1 - std::exp(-kTwoPi * cut / kSynthRate);
-            lp += a * (white - lp);
-            return highpass ? white - lp : lp * 2;
-        });
-    }
-    void Kick(float start, float amp) {
-        double phase = 0;
-        Each(start, 0.35f, 0, amp, {0.001f, 9, 0.05f}, [&](float t, float) {
-            const float f = 50 + 110 * std::exp(-t * 30);
-            phase += f / kSynthRate;
-            return std::sin(static_cast<float>(kTwoPi * (phase - std::floor(phase))));
-        });
-    }
-    void Hat(float start, float amp, float pan) {
-        Noise(start, 0.06f, amp, pan, {0.001f, 70, 0.01f}, 7000, 7000, true);
-    }
-    void Snare(float start, float amp) {
-        Noise(start, 0.18f, amp, 0, {0.001f, 22, 0.03f}, 5000, 3000, true);
-        Note(Sine(), start, 0.1f, 185, amp * 0.5f, 0, {0.001f, 30, 0.02f});
-    }
-    void Chord(const Table& tab, float start, float dur, std::initializer_list<float> midis,
-               float amp, Env env) {
-        float pan = -0.3f;
-        const float step = midis.size() > 1 ? 0.6f / (midis.size() - 1) : 0;
-        for (float m : midis) {
-            Note(tab, start, dur, Midi(m), amp, pan, env, 0.004f);
-            pan += step;
-        }
-    }
-
-    // Fades the ends, scales to the peak and converts to 16-bit stereo.
-    // drive > 0 saturates softly first: louder and fuller for the grand fanfares.
-    std::vector<std::int16_t> Finish(float peak, bool loop, float drive = 0) {
-        if (!loop) {
-            const size_t in = std::min(n_, static_cast<size_t>(kSynthRate * 0.003f));
-            const size_t out = std::min(n_, static_cast<size_t>(kSynthRate * 0.012f));
-            for (size_t i = 0; i < in; ++i) {
-                const float g = static_cast<float>(i) / in;
-                l_[i] *= g;
-                r_[i] *= g;
-            }
-            for (size_t i = 0; i < out; ++i) {
-                const float g = static_cast<float>(i) / out;
-                l_[n_ - 1 - i] *= g;
-                r_[n_ - 1 - i] *= g;
-            }
-        }
-        float top = 1e-6f;
-        for (size_t i = 0; i < n_; ++i)
-            top = std::max({top, std::fabs(l_[i]), std::fabs(r_[i])});
-        if (drive > 0) {
-            const float norm = std::tanh(drive);
-            for (size_t i = 0; i < n_; ++i) {
-                l_[i] = std::tanh(drive * l_[i] / top) / norm;
-                r_[i] = std::tanh(drive * r_[i] / top) / norm;
-            }
-            top = 1;
-        }
-        const float k = peak / top;
-        std::vector<std::int16_t> pcm(n_ * 2);
-        for (size_t i = 0; i < n_; ++i) {
-            pcm[2 * i] =
-                static_cast<std::int16_t>(std::lround(std::clamp(l_[i] * k, -1.0f, 1.0f) * 32000));
-            pcm[2 * i + 1] =
-                static_cast<std::int16_t>(std::lround(std::clamp(r_[i] * k, -1.0f, 1.0f) * 32000));
-        }
-        return pcm;
-    }
-
-  private:
-    template <class Wave>
-    void Each(float start, float dur, float pan, float amp, Env env, Wave&& wave) {
-        const long s0 = std::lround(start * kSynthRate);
-        const long count = std::lround(dur * kSynthRate);
-        const float gl = amp * std::sqrt(0.5f * (1 - pan)), gr = amp * std::sqrt(0.5f * (1 + pan));
-        for (long i = 0; i < count; ++i) {
-            const long at = s0 + i;
-            if (at < 0) continue;
-            if (static_cast<size_t>(at) >= n_) break;
-            const float t = static_cast<float>(i) / kSynthRate;
-            float e = env.attack > 0 ? std::min(1.0f, t / env.attack) : 1;
-            if (env.decay > 0) e *= std::exp(-env.decay * t);
-            const float left = dur - t;
-            if (env.release > 0 && left < env.release) e *= left / env.release;
-            const float v = wave(t, e) * e;
-            l_[at] += v * gl;
-            r_[at] += v * gr;
-        }
-    }
-
-    size_t n_;
-    std::vector<float> l_, r_;
-    std::uint32_t seed_ = 0x1234567u;
-};
 
 // Notes of C major and friends.
 constexpr float C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71;
@@ -407,19 +201,6 @@ float Peak(const std::string& name) {
     return 0.7f;
 }
 
-void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, unsigned v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(tag[i]));
-}
-
 }  // namespace
 
 const std::vector<std::string>& SynthClipNames() {
@@ -445,28 +226,6 @@ std::vector<std::int16_t> Synthesise(const std::string& name) {
     if (name == "megaWinSound") drive = 2.0f;
     if (name == "jackpotWinSound") drive = 2.5f;
     return m.Finish(Peak(name), name == "bgMusic", drive);
-}
-
-std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& stereo, int rate) {
-    std::vector<std::uint8_t> out;
-    const unsigned bytes = static_cast<unsigned>(stereo.size() * 2);
-    out.reserve(44 + bytes);
-    PutTag(out, "RIFF");
-    Put32(out, 36 + bytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 2);  // stereo
-    Put32(out, static_cast<unsigned>(rate));
-    Put32(out, static_cast<unsigned>(rate) * 4);
-    Put16(out, 4);
-    Put16(out, 16);
-    PutTag(out, "data");
-    Put32(out, bytes);
-    for (std::int16_t s : stereo)
-        Put16(out, static_cast<std::uint16_t>(s));
-    return out;
 }
 
 }  // namespace art

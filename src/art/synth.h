@@ -7,8 +7,6 @@
 // The game's sounds, synthesised from their names: no recorded audio ships with the game.
 namespace art {
 
-inline constexpr int kSynthRate = 44100;
-
 // The clips the game's sound manager plays, by their field names (winTextSound0..2 for the
 // list of win-text alternatives).
 const std::vector<std::string>& SynthClipNames();
@@ -17,10 +15,8 @@ const std::vector<std::string>& SynthClipNames();
 // not know, which get a short neutral blip.
 float SynthClipLength(const std::string& name);
 
-// Stereo 16-bit samples (left, right interleaved) at kSynthRate, exactly SynthClipLength long.
+// Stereo 16-bit samples (left, right interleaved) at draw::kSynthRate, exactly SynthClipLength
+// long.
 std::vector<std::int16_t> Synthesise(const std::string& name);
-
-// The samples as a complete WAV file in memory, for the mixer to load.
-std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& stereo, int rate = kSynthRate);
 
 }  // namespace art

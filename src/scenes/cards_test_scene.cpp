@@ -1,6 +1,7 @@
 #include "cards/CurrentMode.h"
 #include "cards/Deck.h"
 #include "cards/PokerHand.h"
+#include "platform/engine/canvas.h"
 #include "platform/engine/element.h"
 #include "platform/engine/hit_test.h"
 #include "presentation/CoroutineUtility.h"
@@ -42,7 +43,7 @@ void BuildCardsTestScene(engine::World& world) {
     // would lay out a hand as well.
     auto& table = world.CreateRoot("CardsTableHost").AddComponent<GamePlayVideoPoker>();
     auto& root = world.CreateRoot("CardsTable");
-    root.size = {1080, 1920};
+    root.size = engine::kCanvasSize;
     root.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& dealer = root.AddComponent<CardsTestDealer>();
 

@@ -4,6 +4,7 @@
 #include "cards/Deck.h"
 #include "cards/GameMode.h"
 #include "cards/PokerHand.h"
+#include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
@@ -34,7 +35,7 @@ using namespace scenes::ui;
 constexpr std::array<const char*, 4> kVariants = {"jacks_or_better", "deuces_wild", "ten_or_better",
                                                   "joker_poker"};
 
-// The machine, top to bottom on the 1080 x 1920 canvas.
+// The machine, top to bottom on the canvas.
 namespace layout {
 constexpr float kTopBarY = 870;
 constexpr float kPayTableY = 545;
@@ -398,7 +399,7 @@ void BindKeys(Element& canvas) {
 void BuildTable(engine::World& world) {
     AddProcessWideObjects(world);
     Element& canvas = world.CreateRoot("Canvas");
-    canvas.size = {1080, 1920};
+    canvas.size = engine::kCanvasSize;
     canvas.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& table = canvas.AddComponent<GamePlayVideoPoker>();
     table.canvas = &canvas;
@@ -410,7 +411,7 @@ void BuildTable(engine::World& world) {
     for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
         table.cardTypebackground.push_back(CardBack(static_cast<GameMode>(m)));
 
-    Picture(canvas, "Background", "", {}, {1080, 1920});
+    Picture(canvas, "Background", "", {}, engine::kCanvasSize);
     TopBar(canvas, table);
     PayTable(canvas, table);
     ChestBar(canvas, table);

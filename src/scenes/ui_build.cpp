@@ -1,12 +1,9 @@
 #include "scenes/ui_build.h"
 
+#include "platform/engine/canvas.h"
 #include "presentation/PopUp.h"
 
 namespace scenes::ui {
-
-namespace {
-constexpr engine::Vector2 kCanvas{1080, 1920};
-}
 
 engine::Element& Node(engine::Element& parent, const std::string& name, engine::Vector3 pos,
                       engine::Vector2 size) {
@@ -51,7 +48,7 @@ engine::Button& PressButton(engine::Element& parent, const std::string& name,
 
 engine::Element& Panel(engine::Element& root, engine::Vector2 bodySize,
                        const std::string& bodyPicture, Touch touch, engine::Vector3 bodyPosition) {
-    root.size = kCanvas;
+    root.size = engine::kCanvasSize;
     auto& dim = root.AddComponent<engine::Image>();
     dim.sprite = {"overlay_dim"};
     dim.raycastTarget = touch == Touch::AtOnce;
@@ -69,7 +66,7 @@ engine::Text& PanelTitle(engine::Element& panel, const std::string& text, engine
 
 HiddenPanel ScenePanel(engine::Element& canvas, const std::string& name, engine::Vector2 bodySize,
                        const std::string& title) {
-    engine::Element& root = Node(canvas, name, {}, kCanvas);
+    engine::Element& root = Node(canvas, name, {}, engine::kCanvasSize);
     root.SetActive(false);
     auto& popup = root.AddComponent<PopUp>();
     engine::Element& body = Panel(root, bodySize);

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/draw/png.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,6 +116,24 @@ TEST_F(VideopokerCliTest, AMissingScriptExitsTwo) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "videopoker: cannot read script " + (dir / "none.vps").string() + "\n");
     EXPECT_FALSE(fs::exists(dir / "data"));  // nothing started
+}
+
+// Every build, with or without the desktop window, draws screenshots off screen.
+TEST_F(VideopokerCliTest, AScreenshotIsDrawnWithoutADisplay) {
+    const auto script = Script("shot.vps", "expect-balance 500000\n");
+    const Result r =
+        Run(Headless(script) + " --fresh --screenshot '" + (dir / "shot.png").string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    draw::Bitmap shot;
+    std::string why;
+    ASSERT_TRUE(draw::ReadPng((dir / "shot.png").string(), shot, why)) << why;
+    EXPECT_EQ(shot.width, 1080);
+    EXPECT_EQ(shot.height, 1920);
+
+    const Result bad =
+        Run(Headless(script) + " --screenshot '" + (dir / "no" / "shot.png").string() + "'");
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("--screenshot: cannot write"), std::string::npos) << bad.err;
 }
 
 TEST_F(VideopokerCliTest, WithoutADisplayTheWindowedGameSaysHowToRunHeadless) {

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/synth.h"
 #include "platform/engine/engine.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scenes.h"
 
 using namespace art;
+using namespace draw;
 
 namespace {
 

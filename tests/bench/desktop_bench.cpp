@@ -12,6 +12,7 @@
 #include <string>
 
 #include "art/pictures.h"
+#include "art/recipes.h"
 #include "art/synth.h"
 #include "bench/bench_util.h"
 #include "platform/desktop/desktop.h"
@@ -66,7 +67,7 @@ void BM_DrawTableFrameMidRound(benchmark::State& state) {
     Table t = BuildTable(eng.world());
     MidRound(t);
     if (state.range(0)) WinPopup(t, "big_win", "25,000");
-    draw::Offscreen off(*fonts, static_cast<int>(state.range(1)));
+    draw::Offscreen off(*fonts, art::GameRecipes(), static_cast<int>(state.range(1)));
     off.Draw(eng.world());
     vpbench::Samples samples;
     for (auto _ : state) {
@@ -108,7 +109,7 @@ void BM_DrawGameTableMidRound(benchmark::State& state) {
             for (size_t i : {2u, 4u})
                 if (auto* b = deck->Child(i)->GetComponent<engine::Button>()) b->Press();
             eng.Run(0.5);
-            draw::Offscreen off(*fonts, static_cast<int>(state.range(0)));
+            draw::Offscreen off(*fonts, art::GameRecipes(), static_cast<int>(state.range(0)));
             off.Draw(eng.world());
             vpbench::Samples samples;
             for (auto _ : state) {
@@ -138,7 +139,7 @@ void BM_DrawTableFirstFrameCold(benchmark::State& state) {
     vpbench::Samples samples;
     for (auto _ : state) {
         const auto t0 = vpbench::Clock::now();
-        draw::Offscreen off(*fonts);
+        draw::Offscreen off(*fonts, art::GameRecipes());
         off.Draw(eng.world());
         samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
     }
@@ -194,7 +195,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
         auto& src = t.root->AddComponent<engine::AudioSource>();
         int frames = 0;
         const auto t0 = vpbench::Clock::now();
-        desktop::RunWindow(eng, {}, [&](engine::Engine&) {
+        desktop::RunWindow(eng, art::GameRecipes(), {}, [&](engine::Engine&) {
             // perFrame runs before each frame: the second call follows the first frame.
             if (++frames == 2) first.Add(vpbench::Micros(vpbench::Clock::now() - t0));
             if (frames == 3) {

@@ -5,17 +5,15 @@
 
 #include <algorithm>
 
-#include "art/synth.h"
 #include "platform/desktop/quiet_stderr.h"
+#include "platform/draw/synth.h"
 
 namespace desktop {
 
-using art::kSynthRate;
-using art::SynthClipNames;
-using art::Synthesise;
-using art::WavFile;
+using draw::kSynthRate;
+using draw::WavFile;
 
-std::unique_ptr<MixerOutput> MixerOutput::Open(std::string& why) {
+std::unique_ptr<MixerOutput> MixerOutput::Open(const draw::Recipes& recipes, std::string& why) {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = std::string("no audio device (") + SDL_GetError() + ")";
@@ -27,14 +25,14 @@ std::unique_ptr<MixerOutput> MixerOutput::Open(std::string& why) {
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
-    return std::unique_ptr<MixerOutput>(new MixerOutput());
+    return std::unique_ptr<MixerOutput>(new MixerOutput(recipes));
 }
 
-MixerOutput::MixerOutput() : channels_(kChannels) {
-    synth_ = std::async(std::launch::async, [] {
+MixerOutput::MixerOutput(const draw::Recipes& recipes) : recipes_(recipes), channels_(kChannels) {
+    synth_ = std::async(std::launch::async, [this] {
         std::map<std::string, std::vector<std::int16_t>> all;
-        for (const std::string& name : SynthClipNames())
-            all[name] = Synthesise(name);
+        for (const std::string& name : recipes_.ClipNames())
+            all[name] = recipes_.Clip(name);
         return all;
     });
 }
@@ -54,7 +52,7 @@ Mix_Chunk* MixerOutput::ChunkFor(const std::string& name) {
     if (synth_.valid()) pcm_ = synth_.get();
     auto it = pcm_.find(name);
     const std::vector<std::int16_t> made =
-        it == pcm_.end() ? Synthesise(name) : std::move(it->second);
+        it == pcm_.end() ? recipes_.Clip(name) : std::move(it->second);
     if (it != pcm_.end()) pcm_.erase(it);
     const std::vector<std::uint8_t> wav = WavFile(made);
     // The mixer converts the file to the device's format and keeps its own copy.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/recipes.h"
 #include "platform/engine/audio.h"
 
 struct Mix_Chunk;
@@ -20,7 +21,7 @@ class MixerOutput final : public engine::AudioOutput {
     static constexpr int kChannels = 32;
 
     // Opens the default audio device; nullptr and why when there is none.
-    static std::unique_ptr<MixerOutput> Open(std::string& why);
+    static std::unique_ptr<MixerOutput> Open(const draw::Recipes& recipes, std::string& why);
     ~MixerOutput() override;
 
     void Play(const void* source, const engine::AudioClip& clip, float volume, bool loop) override;
@@ -37,7 +38,7 @@ class MixerOutput final : public engine::AudioOutput {
     std::string OwnClip(const void* source) const;
 
   private:
-    MixerOutput();
+    explicit MixerOutput(const draw::Recipes& recipes);
     Mix_Chunk* ChunkFor(const std::string& name);
     int FreeChannel() const;
     int Start(const void* source, const std::string& clip, float volume, int loops, bool own);
@@ -47,6 +48,7 @@ class MixerOutput final : public engine::AudioOutput {
         bool own = false;  // the source's clip, as opposed to a one-shot
         std::string clip;
     };
+    const draw::Recipes& recipes_;
     std::vector<Channel> channels_;
     std::future<std::map<std::string, std::vector<std::int16_t>>> synth_;
     std::map<std::string, std::vector<std::int16_t>> pcm_;

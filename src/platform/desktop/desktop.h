@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/draw/recipes.h"
 #include "platform/engine/engine.h"
 
 // The desktop presentation of the game: window, drawing, sound and input on SDL2.
@@ -19,7 +20,7 @@ struct WindowOptions {
 // Opens the window (drawing, audio output, device hooks, input) and runs frames until the player
 // quits or perFrame returns false. perFrame (optional) runs before each eng.Step(dt) with the
 // real frame time; --window scripts use it. Returns the process exit code.
-int RunWindow(engine::Engine& eng, const WindowOptions& options,
+int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOptions& options,
               std::function<bool(engine::Engine&)> perFrame = {});
 
 }  // namespace desktop

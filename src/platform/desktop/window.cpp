@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-#include "art/pictures.h"
 #include "platform/desktop/audio_out.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/links.h"
@@ -23,7 +22,6 @@
 
 namespace desktop {
 
-using art::PaintPicture;
 using draw::Bitmap;
 using draw::Fonts;
 using draw::kCanvasHeight;
@@ -169,7 +167,7 @@ bool DisplayAvailable(std::string& why) {
     return any;
 }
 
-int RunWindow(engine::Engine& eng, const WindowOptions& options,
+int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOptions& options,
               std::function<bool(engine::Engine&)> perFrame) {
     std::string why;
     Fonts* fonts = Fonts::Shared(why);
@@ -191,7 +189,7 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
     if (!sdl.window) return Fail(std::string("cannot open the window (") + SDL_GetError() + ")");
     {
         // The game's own chip as the window's icon.
-        Bitmap icon = PaintPicture("chip_1", 64, 64, *fonts);
+        Bitmap icon = recipes.Picture("chip_1", 64, 64, *fonts);
         if (SDL_Surface* s =
                 SDL_CreateRGBSurfaceWithFormatFrom(icon.px.data(), icon.width, icon.height, 32,
                                                    icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
@@ -213,7 +211,7 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
     eng.app().SetHooks(&hooks);
 
     // The frame is drawn at the size the canvas takes in the window, so it is copied 1:1.
-    Renderer renderer(*fonts);
+    Renderer renderer(*fonts, recipes);
     Bitmap frame;
     draw::TapTracker taps;
     auto press = [&](SDL_FingerID id, float wx, float wy) {
@@ -307,7 +305,7 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
         if (!audioTried) {
             // The first frame is on screen: now the sound.
             audioTried = true;
-            audio = MixerOutput::Open(why);
+            audio = MixerOutput::Open(recipes, why);
             if (audio) {
                 eng.SetAudioOutput(audio.get());
                 queued.HandTo(*audio);

@@ -5,6 +5,9 @@
 namespace draw {
 
 BandPool::BandPool(int workers) {
+#if !VP_THREADS
+    workers = 0;
+#endif
     if (workers < 0) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         workers = std::clamp(cores - 1, 0, 3);

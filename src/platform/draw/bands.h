@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/draw/threads.h"
+
 namespace draw {
 
 // Runs a job on horizontal bands of a frame at once: the calling thread takes one band and
@@ -13,6 +15,7 @@ namespace draw {
 class BandPool {
   public:
     // workers: extra threads; -1 picks from the machine (up to 3, none on a single core).
+    // Without threads (VP_THREADS=0) there are none and the caller does every band.
     explicit BandPool(int workers = -1);
     ~BandPool();
     BandPool(const BandPool&) = delete;

@@ -1,27 +1,24 @@
 #pragma once
 
-#include <list>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/draw/bitmap.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace draw {
 
 // The game's typefaces: DejaVu Sans (regular and bold) and DejaVu Serif Bold for the cards.
 enum class Face { Sans, SansBold, SerifBold };
 
-// Renders text with SDL_ttf into white coverage masks. Safe to call from painting threads.
+// Renders text with stb_truetype into white coverage masks, the same pixels on every
+// platform. Safe to call from painting threads once open.
 class Fonts {
   public:
     static constexpr const char* kDefaultDir = "/usr/share/fonts/truetype/dejavu";
     static constexpr const char* kPackage = "fonts-dejavu-core";
 
-    Fonts() = default;
+    Fonts();
     ~Fonts();
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
@@ -31,26 +28,18 @@ class Fonts {
     // The process-wide fonts from the default folder (opened once); nullptr and why if missing.
     static Fonts* Shared(std::string& why);
 
-    // One line of text as a premultiplied white mask, px pixels to the em. outline > 0 widens
-    // every glyph by that many pixels (for outlined titles).
+    // One line of text as a premultiplied white mask, px pixels to the em, as tall as the
+    // font's ascent and descent with the baseline at the ascent. outline > 0 widens every
+    // glyph by that many pixels and the mask by as many on each side (for outlined titles).
     Bitmap Render(std::string_view text, Face face, int px, int outline = 0);
     // Width and height in pixels of one line.
     void Measure(std::string_view text, Face face, int px, int& w, int& h);
+    // The distance in pixels from one line's baseline to the next.
     int LineSkip(Face face, int px);
 
   private:
-    struct Sized {
-        Face face;
-        int px;
-        int outline;
-        TTF_Font* font;
-    };
-    TTF_Font* Get(Face face, int px, int outline);
-
-    std::vector<char> data_[3];  // file bytes; SDL_ttf reads them in place
-    std::list<Sized> open_;      // most recently used first
-    std::mutex mutex_;
-    bool ttfInit_ = false;
+    struct Font;
+    std::unique_ptr<Font> faces_[3];
 };
 
 }  // namespace draw

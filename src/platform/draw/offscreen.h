@@ -14,14 +14,15 @@ class World;
 
 namespace draw {
 
-// A 1080 x 1920 frame and the renderer that fills it, without any display.
+// A frame of the canvas's size and the renderer that fills it, without any display.
 class Offscreen {
   public:
     // workers: threads compositing beside the caller (-1: by machine).
-    explicit Offscreen(Fonts& fonts, int workers = -1)
-        : renderer_(fonts, workers), frame_(kCanvasWidth, kCanvasHeight) {}
-    // The process-wide one, on the shared fonts; nullptr and why when the fonts are missing.
-    static Offscreen* Shared(std::string& why);
+    Offscreen(Fonts& fonts, const Recipes& recipes, int workers = -1)
+        : renderer_(fonts, recipes, workers), frame_(kCanvasWidth, kCanvasHeight) {}
+    // The process-wide one drawing these recipes, on the shared fonts; nullptr and why when
+    // the fonts are missing.
+    static Offscreen* Shared(const Recipes& recipes, std::string& why);
 
     const Bitmap& Draw(const engine::World& world);
     Renderer& renderer() { return renderer_; }
@@ -32,7 +33,8 @@ class Offscreen {
     Bitmap frame_;
 };
 
-// Draws the current element tree of eng offscreen at 1080 x 1920 and writes a PNG.
-bool SaveScreenshot(engine::Engine& eng, const std::string& pngPath, std::string& error);
+// Draws the current element tree of eng offscreen at the canvas's size and writes a PNG.
+bool SaveScreenshot(engine::Engine& eng, const Recipes& recipes, const std::string& pngPath,
+                    std::string& error);
 
 }  // namespace draw

@@ -4,12 +4,14 @@
 #include <numbers>
 #include <thread>
 
+#include "platform/draw/threads.h"
+
 namespace draw::paint {
 
 void ParallelRows(int height, long long pixels, const std::function<void(int, int)>& rows) {
     // Big pictures (the felt, panels) are painted by several threads, a band of rows each.
     constexpr long long kWorth = 200000;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int cores = VP_THREADS ? static_cast<int>(std::thread::hardware_concurrency()) : 1;
     const int n = static_cast<int>(
         std::clamp<long long>(std::min<long long>(pixels / kWorth, cores), 1, std::min(height, 8)));
     if (n <= 1) {

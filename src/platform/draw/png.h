@@ -12,7 +12,7 @@ namespace draw {
 bool WritePng(const Bitmap& bitmap, const std::string& path, std::string& error);
 std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap);
 
-// Reads an 8-bit RGBA or RGB PNG back into a bitmap (premultiplied); for tests and tools.
+// Reads a PNG of any layout back into a bitmap (premultiplied); for tests and tools.
 bool ReadPng(const std::string& path, Bitmap& out, std::string& error);
 bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& out, std::string& error);
 

@@ -4,17 +4,12 @@
 #include <atomic>
 #include <cmath>
 
-#include "art/pictures.h"
 #include "platform/draw/paint.h"
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
 namespace draw {
-
-using art::NaturalAspect;
-using art::PaintPicture;
-using art::PaintPlainRect;
 
 namespace {
 
@@ -73,8 +68,7 @@ void Renderer::PaintPending() {
     bands_.Run(bands_.bands(), [&](int, int) {
         for (size_t i; (i = next++) < pending_.size();) {
             const Pending& p = pending_[i];
-            p.entry->bitmap =
-                p.name.empty() ? PaintPlainRect(p.w, p.h) : PaintPicture(p.name, p.w, p.h, fonts_);
+            p.entry->bitmap = recipes_.Picture(p.name, p.w, p.h, fonts_);
         }
     });
     for (const Pending& p : pending_)
@@ -217,7 +211,7 @@ void Renderer::Visit(const engine::Element& e, float dim) {
             if (!pic.Valid() && img->color.a <= 0) continue;
             float rw = w, rh = h;
             if (img->preserveAspect && pic.Valid())
-                if (const float aspect = NaturalAspect(pic.name); aspect > 0) {
+                if (const float aspect = recipes_.Aspect(pic.name); aspect > 0) {
                     if (rw / rh > aspect)
                         rw = rh * aspect;
                     else

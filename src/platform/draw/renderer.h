@@ -8,6 +8,8 @@
 #include "platform/draw/bands.h"
 #include "platform/draw/bitmap.h"
 #include "platform/draw/fonts.h"
+#include "platform/draw/recipes.h"
+#include "platform/engine/canvas.h"
 
 namespace engine {
 class World;
@@ -17,15 +19,16 @@ class Text;
 
 namespace draw {
 
-inline constexpr int kCanvasWidth = 1080;
-inline constexpr int kCanvasHeight = 1920;
+using engine::kCanvasHeight;
+using engine::kCanvasWidth;
 
 // Draws the element tree in tree order: each element's image, then its text, then its
 // particles, then its children. Pictures and text are painted once and kept in a cache.
 class Renderer {
   public:
     // workers: threads that composite bands of the frame beside the caller (-1: by machine).
-    explicit Renderer(Fonts& fonts, int workers = -1) : fonts_(fonts), bands_(workers) {}
+    Renderer(Fonts& fonts, const Recipes& recipes, int workers = -1)
+        : fonts_(fonts), recipes_(recipes), bands_(workers) {}
 
     // Draws the world onto frame (any size; the canvas is scaled to the frame's width).
     void Render(const engine::World& world, Bitmap& frame);
@@ -65,6 +68,7 @@ class Renderer {
     void Evict();
 
     Fonts& fonts_;
+    const Recipes& recipes_;
     BandPool bands_;
     float scale_ = 1;  // frame pixels per canvas unit
     PixelTransform canvas_;

@@ -1,17 +1,21 @@
 #include "platform/draw/offscreen.h"
+
+#include <map>
+
 #include "platform/draw/png.h"
 #include "platform/engine/engine.h"
 
 namespace draw {
 
-Offscreen* Offscreen::Shared(std::string& why) {
-    static std::unique_ptr<Offscreen> shared;
-    if (!shared) {
+Offscreen* Offscreen::Shared(const Recipes& recipes, std::string& why) {
+    static std::map<const Recipes*, std::unique_ptr<Offscreen>> shared;
+    std::unique_ptr<Offscreen>& off = shared[&recipes];
+    if (!off) {
         Fonts* fonts = Fonts::Shared(why);
         if (!fonts) return nullptr;
-        shared = std::make_unique<Offscreen>(*fonts);
+        off = std::make_unique<Offscreen>(*fonts, recipes);
     }
-    return shared.get();
+    return off.get();
 }
 
 const Bitmap& Offscreen::Draw(const engine::World& world) {
@@ -19,8 +23,9 @@ const Bitmap& Offscreen::Draw(const engine::World& world) {
     return frame_;
 }
 
-bool SaveScreenshot(engine::Engine& eng, const std::string& pngPath, std::string& error) {
-    Offscreen* off = Offscreen::Shared(error);
+bool SaveScreenshot(engine::Engine& eng, const Recipes& recipes, const std::string& pngPath,
+                    std::string& error) {
+    Offscreen* off = Offscreen::Shared(recipes, error);
     if (!off) return false;
     return WritePng(off->Draw(eng.world()), pngPath, error);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "art/recipes.h"
+
 using desktop::MixerOutput;
 using engine::AudioClip;
 
@@ -19,7 +21,7 @@ class AudioOutTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string why;
-        out = MixerOutput::Open(why);
+        out = MixerOutput::Open(art::GameRecipes(), why);
         ASSERT_NE(out, nullptr) << why;
     }
     void TearDown() override {

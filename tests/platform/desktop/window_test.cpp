@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "art/recipes.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
@@ -80,7 +81,7 @@ TEST_F(WindowTest, ClicksKeysSoundAndDeviceCallsReachTheGame) {
 
     int frame = 0;
     bool sawOutput = false;
-    const int code = desktop::RunWindow(eng, {}, [&](Engine& e) {
+    const int code = desktop::RunWindow(eng, art::GameRecipes(), {}, [&](Engine& e) {
         sawOutput = sawOutput || e.audioOutput() != nullptr;
         switch (frame++) {
             case 1:
@@ -125,10 +126,11 @@ TEST_F(WindowTest, ClicksKeysSoundAndDeviceCallsReachTheGame) {
 
 TEST_F(WindowTest, QuittingFromTheGameEndsTheLoop) {
     int frames = 0;
-    const int code = desktop::RunWindow(eng, {.width = 300, .height = 300}, [&](Engine& e) {
-        if (++frames == 3) e.app().Quit();
-        return frames < 100;
-    });
+    const int code =
+        desktop::RunWindow(eng, art::GameRecipes(), {.width = 300, .height = 300}, [&](Engine& e) {
+            if (++frames == 3) e.app().Quit();
+            return frames < 100;
+        });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(frames, 3);
 }
@@ -143,7 +145,7 @@ TEST_F(WindowTest, WithoutADisplayTheWindowSaysSo) {
     std::string why;
     EXPECT_FALSE(desktop::DisplayAvailable(why));
     EXPECT_NE(why.find("SDL"), std::string::npos) << why;
-    EXPECT_NE(desktop::RunWindow(eng, {}), 0);
+    EXPECT_NE(desktop::RunWindow(eng, art::GameRecipes(), {}), 0);
     if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 

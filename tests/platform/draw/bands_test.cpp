@@ -8,7 +8,8 @@
 TEST(BandPool, EveryRowIsDoneOnceWhateverTheHeightAndThreads) {
     for (int workers : {0, 1, 3}) {
         draw::BandPool pool(workers);
-        EXPECT_EQ(pool.bands(), workers + 1);
+        // A build without threads does every band on the caller.
+        EXPECT_EQ(pool.bands(), VP_THREADS ? workers + 1 : 1);
         for (int height : {0, 1, 2, 3, 7, 1920}) {
             std::vector<std::atomic<int>> done(height);
             for (int round = 0; round < 3; ++round)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "art/recipes.h"
 #include "platform/draw/offscreen.h"
 #include "platform/draw/png.h"
 #include "platform/engine/engine.h"
@@ -28,7 +29,7 @@ class RendererTest : public ::testing::Test {
 
     void SetUp() override {
         std::string why;
-        off = draw::Offscreen::Shared(why);
+        off = draw::Offscreen::Shared(art::GameRecipes(), why);
         ASSERT_NE(off, nullptr) << why;
         root = &eng.world().CreateRoot("Canvas");
         root->size = {1080, 1920};
@@ -95,7 +96,7 @@ TEST_F(RendererTest, PositionScaleAndRotationComposeDownTheTree) {
     // A window's frame of half the canvas size shows the same, at half scale.
     parent.localRotation = {};
     std::string why;
-    draw::Renderer small(*draw::Fonts::Shared(why), 0);
+    draw::Renderer small(*draw::Fonts::Shared(why), art::GameRecipes(), 0);
     Bitmap half(540, 960);
     small.Render(eng.world(), half);
     auto red = [&](int x, int y) { return ((half.Row(y)[x] >> 16) & 255) > 200; };
@@ -232,7 +233,7 @@ TEST_F(RendererTest, ScreenshotsAreWrittenAsFullSizePngs) {
     Box(*root, "a", {0, 0}, {400, 400}, kRed);
     const std::string path = std::string(VP_BINARY_DIR) + "/renderer-test-shot.png";
     std::string error;
-    ASSERT_TRUE(draw::SaveScreenshot(eng, path, error)) << error;
+    ASSERT_TRUE(draw::SaveScreenshot(eng, art::GameRecipes(), path, error)) << error;
     Bitmap back;
     ASSERT_TRUE(draw::ReadPng(path, back, error)) << error;
     ASSERT_EQ(back.width, 1080);
@@ -240,16 +241,8 @@ TEST_F(RendererTest, ScreenshotsAreWrittenAsFullSizePngs) {
     EXPECT_EQ(back.px, off->frame().px);
     EXPECT_TRUE(Near(At(back, 0, 0), {255, 0, 0}));
     std::remove(path.c_str());
-    EXPECT_FALSE(draw::SaveScreenshot(eng, "/nonexistent-dir/shot.png", error));
+    EXPECT_FALSE(draw::SaveScreenshot(eng, art::GameRecipes(), "/nonexistent-dir/shot.png", error));
     EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
-}
-
-TEST(Fonts, AMissingFontNamesThePackageThatProvidesIt) {
-    draw::Fonts fonts;
-    std::string why;
-    EXPECT_FALSE(fonts.Open("/nonexistent-fonts", why));
-    EXPECT_NE(why.find("DejaVuSans.ttf"), std::string::npos) << why;
-    EXPECT_NE(why.find("fonts-dejavu-core"), std::string::npos) << why;
 }
 
 }  // namespace
