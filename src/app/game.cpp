@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/engine/data_dir.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
@@ -18,6 +20,9 @@ std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDi
                           services::LocalDatabaseFile(dataDir)})
         for (const char* suffix : {"", ".bak", ".tmp", ".damaged"})
             files.push_back(engine::WithSuffix(f, suffix));
+    const auto log = engine::LogFilePath(dataDir);
+    files.push_back(log);
+    files.push_back(engine::WithSuffix(log, ".1"));
     return files;
 }
 
@@ -74,7 +79,15 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
     eo.seed = game->options_.seed;
     eo.settings = std::make_unique<engine::FileSettingsStore>(engine::SettingsFile(where));
     eo.culture = game->options_.culture;
+    game->logFile_ = std::make_unique<engine::LogFile>(engine::LogFilePath(where));
     game->engine_ = std::make_unique<engine::Engine>(std::move(eo));
+    // stdout is a script's: the log goes to stderr, and all of it to the file.
+    game->engine_->log().SetEcho([file = game->logFile_.get(), verbose = game->options_.verbose](
+                                     engine::LogLevel level, const std::string& line) {
+        file->Write(level, line);
+        if (verbose || level >= engine::LogLevel::Warning)
+            std::fprintf(stderr, "videopoker: %s: %s\n", engine::LogLevelName(level), line.c_str());
+    });
     services::InstallLocalServices(where);
     return game;
 }
@@ -97,7 +110,8 @@ void Game::Start() {
     const bool openTable = options_.mode || !world.HasScene(scenes::kMainMenuScene);
     if (!openTable) return;
     if (!world.HasScene(scenes::kTableScene)) {
-        if (options_.mode) engine_->log().Write("The table scene is not available yet");
+        if (options_.mode)
+            engine_->log().Write("The table scene is not available yet", engine::LogLevel::Warning);
         return;
     }
     if (auto* vpc = VideoPokerController::Instance)

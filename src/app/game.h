@@ -22,6 +22,8 @@ struct GameOptions {
     std::optional<quorl::VideoPoker::GameMode> mode{};
     // The content values; empty keeps the built-in ones.
     std::filesystem::path contentFile = DefaultContentFile();
+    // Every log line to stderr; otherwise only warnings and errors. All go to the log file.
+    bool verbose = false;
 };
 
 // The files the game itself writes in its data directory.
@@ -52,6 +54,7 @@ class Game {
   private:
     explicit Game(GameOptions options);
     GameOptions options_;
+    std::unique_ptr<engine::LogFile> logFile_;  // outlives the engine, whose shutdown logs
     std::unique_ptr<engine::Engine> engine_;
 };
 

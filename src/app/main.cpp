@@ -54,6 +54,7 @@ std::unique_ptr<app::Game> StartGame(const app::Options& o, int& rc) {
     go.seed = o.seed;
     go.culture = engine::Culture::Find(o.culture);
     go.mode = o.mode;
+    go.verbose = o.verbose;
     if (o.content) go.contentFile = *o.content;
     auto game = app::Game::Create(std::move(go), error);
     if (!game) {

@@ -46,8 +46,8 @@ void Deck::Awake() {
 
 void Deck::FillDeck() {
     if (Cards52.size() < kPlainDeck)
-        engine::LogLine("Deck: Cards52 holds " + std::to_string(Cards52.size()) +
-                        " faces but a deck needs 52; dealing from what there is");
+        engine::LogWarning("Deck: Cards52 holds " + std::to_string(Cards52.size()) +
+                           " faces but a deck needs 52; dealing from what there is");
     // The joker face, last in Cards52, is only in the Joker Poker deck.
     const size_t count = CurrentGameMode() == GameMode::JOKER_POKER
                              ? Cards52.size()
@@ -67,7 +67,7 @@ void Deck::StackForNextDeck(std::vector<engine::Picture> faces) {
 
 Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine::Picture& back) {
     if (tempCards.empty()) {
-        engine::LogLine("Deck: no card left to deal");
+        engine::LogError("Deck: no card left to deal");
         return nullptr;
     }
     size_t index = tempCards.size();
@@ -78,8 +78,8 @@ Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine:
         if (it != tempCards.end())
             index = static_cast<size_t>(it - tempCards.begin());
         else
-            engine::LogLine("Deck: stacked card \"" + wanted.name +
-                            "\" is not in the undealt deck; dealing a random card");
+            engine::LogWarning("Deck: stacked card \"" + wanted.name +
+                               "\" is not in the undealt deck; dealing a random card");
     }
     if (index == tempCards.size())
         index = static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(tempCards.size())));
@@ -87,7 +87,7 @@ Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine:
     engine::Element& e = engine::Instantiate(cardTemplate, &element());
     Card* card = e.GetComponent<Card>();
     if (!card) {
-        engine::LogLine("Deck: the card template has no Card component; no card dealt");
+        engine::LogError("Deck: the card template has no Card component; no card dealt");
         engine::Destroy(&e);
         return nullptr;
     }
@@ -146,7 +146,7 @@ engine::Routine Deck::RevealCardAnimation() {
     for (auto& child : element().children())
         children.emplace_back(child.get());
     for (auto& ref : children) {
-        engine::LogLine(std::to_string(n));
+        engine::LogDiagnostic(std::to_string(n));
         engine::Element* child = ref.get();
         if (!child || child->name == kOverlay) continue;
         Card* card = child->GetComponent<Card>();
@@ -194,7 +194,7 @@ void Deck::CheckDeckForResult() {
 
     PokerHand* hand = Evaluator();
     if (!hand) {
-        engine::LogLine("Deck: no PokerHand beside the dealer; the hand is not judged");
+        engine::LogError("Deck: no PokerHand beside the dealer; the hand is not judged");
         return;
     }
     hand->setPokerHand(finalCards);
@@ -230,7 +230,7 @@ void Deck::CheckDeckForResult() {
             table->FillChestBar(lastJudged.chestPoints);
         }
     }
-    if (!table) engine::LogLine("Deck: no table in the scene to take the result");
+    if (!table) engine::LogWarning("Deck: no table in the scene to take the result");
     hand->ResetPokerHand();
 }
 
@@ -241,7 +241,7 @@ void Deck::ResetDeck() {
     if (GamePlayVideoPoker* table = Table()) table->ResetWinCardImage();
     if (PokerHand* hand = Evaluator()) hand->ResetPokerHand();
     FillDeck();
-    engine::LogLine("Temp Card Size = " + std::to_string(tempCards.size()));
+    engine::LogDiagnostic("Temp Card Size = " + std::to_string(tempCards.size()));
 }
 
 engine::Routine Deck::GenerateNewCards() {

@@ -49,7 +49,7 @@ bool AceLowWithWilds(const std::vector<Card*>& naturals) {
 }  // namespace
 
 void PokerHand::Diag(std::string_view line) const {
-    if (writeDiagnostics) engine::LogLine(line);
+    if (writeDiagnostics) engine::LogDiagnostic(line);
 }
 
 bool PokerHand::IsFiveCards(const std::vector<Card*>& cards) {
@@ -57,8 +57,8 @@ bool PokerHand::IsFiveCards(const std::vector<Card*>& cards) {
     for (const Card* c : cards)
         ok = ok && c != nullptr;
     if (!ok)
-        engine::LogLine("PokerHand: a hand is five cards, got " + std::to_string(cards.size()) +
-                        (cards.size() == 5 ? " with a missing card" : "") + "; nothing judged");
+        engine::LogWarning("PokerHand: a hand is five cards, got " + std::to_string(cards.size()) +
+                           (cards.size() == 5 ? " with a missing card" : "") + "; nothing judged");
     return ok;
 }
 
@@ -136,7 +136,7 @@ void PokerHand::CheckWithoutWildCard(std::vector<Card*>& cards) {
     SortByRank(cards);
     if (writeDiagnostics)
         for (const Card* c : cards)
-            engine::LogLine("CardNumber" + std::string(ValueName(c->cardNumber)));
+            engine::LogDiagnostic("CardNumber" + std::string(ValueName(c->cardNumber)));
 
     int r[5];
     for (int i = 0; i < 5; ++i)
@@ -276,7 +276,7 @@ void PokerHand::CheckWithWildCards(std::vector<Card*>& cards, Value wildRank,
     }
     const int k = static_cast<int>(highCard.size());
     SortByRank(naturals);
-    if (writeDiagnostics) engine::LogLine("Two Count" + std::to_string(k));
+    if (writeDiagnostics) engine::LogDiagnostic("Two Count" + std::to_string(k));
     if (k == 0) {
         CheckWithoutWildCard(cards);
         return;

@@ -85,7 +85,7 @@ void VideoPokerController::LoadBalance() {
     auto& prefs = engine::Prefs();
     const std::int64_t seed = std::llabs(static_cast<long long>(prefs.GetInt(COIN, 500000)));
     const std::string text = prefs.GetString(COINS_STRING, "");
-    engine::LogLine("Coins : " + text);
+    engine::LogDiagnostic("Coins : " + text);
     const std::string_view trimmed = Trim(text);
     coins = seed;
     if (trimmed.empty()) {
@@ -94,8 +94,8 @@ void VideoPokerController::LoadBalance() {
         coins = *v;
     } else {
         // Not a whole number: the legacy balance is the best copy left.
-        engine::LogLine("Stored balance \"" + text + "\" is not a whole number; using the " +
-                        "legacy balance " + std::to_string(seed));
+        engine::LogWarning("Stored balance \"" + text + "\" is not a whole number; using the " +
+                           "legacy balance " + std::to_string(seed));
         prefs.SetString(COINS_STRING, std::to_string(seed));
     }
     prefs.Save();

@@ -10,7 +10,7 @@ namespace presentation {
 void OpenPopUp(engine::Element& panel, float maxScale) {
     engine::Element* body = panel.Find("Image");
     if (!body) {
-        engine::LogLine("Pop-up " + panel.Path() + " has no \"Image\" to open");
+        engine::LogWarning("Pop-up " + panel.Path() + " has no \"Image\" to open");
         return;
     }
     body->localScale = engine::Vector3::Uniform(0.1f);

@@ -47,7 +47,7 @@ void Settings::CheckMusicState() {
 
 void Settings::CheckVibrationState() {
     const bool on = Sound() && Sound()->IsVibrationOn();
-    engine::LogLine(on ? "Vibraiton On" : "Vibraiton Off");
+    engine::LogDiagnostic(on ? "Vibraiton On" : "Vibraiton Off");
     Draw(vibrationObj, on);
 }
 

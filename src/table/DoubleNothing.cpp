@@ -181,7 +181,7 @@ void DoubleNothing::WinGame() {
     if (auto* player = VideoPokerController::Instance) player->IncrementDoubleNothingWinCount();
     if (winParticle) winParticle->Play();
     if (auto* sm = SoundManager::Instance) sm->PlayMiniWinSound();
-    engine::LogLine("win");
+    engine::LogDiagnostic("win");
     ShowResult("WIN");
     currentWinAmt = quorl::VideoPoker::SaturatingMul(currentWinAmt, winMutiplier);
     phase_ = Phase::Resetting;
@@ -195,7 +195,7 @@ void DoubleNothing::LooseGame() {
     phase_ = Phase::Lost;
     ShowResult("LOSE");
     Invoke("OnclickClose", 2.0f, [this] { OnclickClose(); });
-    engine::LogLine("Loose");
+    engine::LogDiagnostic("Loose");
 }
 
 void DoubleNothing::ResetWin() {

@@ -95,7 +95,7 @@ void GamePlayVideoPoker::SetChipsInteractable(bool on) {
 
 void GamePlayVideoPoker::Start() {
     if (!VideoPokerController::Instance) {
-        engine::LogLine("The table needs the player state; it stays idle");
+        engine::LogError("The table needs the player state; it stays idle");
         return;
     }
     engine::Element& root = element();
@@ -480,7 +480,7 @@ void GamePlayVideoPoker::ShowDealAgain() {
 void GamePlayVideoPoker::OnClickCollectBtn() {
     // One collect per judged win, however often it is asked for.
     if (!winPending_) {
-        engine::LogLine("No win is waiting to be collected");
+        engine::LogWarning("No win is waiting to be collected");
         return;
     }
     winPending_ = false;
@@ -493,7 +493,7 @@ void GamePlayVideoPoker::CollectAmount(std::int64_t amt) {
 
 engine::Routine GamePlayVideoPoker::IncrementCoin(std::int64_t winAmt) {
     if (auto* sm = Sound()) sm->PlayCoinSound();
-    engine::LogLine("IncAmt" + std::to_string(winAmt / kCountSteps));
+    engine::LogDiagnostic("IncAmt" + std::to_string(winAmt / kCountSteps));
     co_await CountCoins(winAmt);
 }
 

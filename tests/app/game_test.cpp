@@ -140,10 +140,10 @@ TEST_F(GameTest, AModeWithoutTheTableSceneStaysAtTheStartAndSaysSo) {
 TEST_F(GameTest, FreshRemovesOnlyTheGamesOwnFiles) {
     const fs::path data = dir / "data";
     fs::create_directories(data / "saves");
-    for (const char* f :
-         {"settings.json", "settings.json.tmp", "settings.json.damaged", "user_id", "database.json",
-          "database.json.tmp", "database.json.damaged", "notes.txt", "settings.json.old",
-          "database.json.bak2", "saves/settings.json"})
+    for (const char* f : {"settings.json", "settings.json.tmp", "settings.json.damaged", "user_id",
+                          "database.json", "database.json.tmp", "database.json.damaged",
+                          "videopoker.log", "videopoker.log.1", "notes.txt", "settings.json.old",
+                          "database.json.bak2", "videopoker.log.2", "saves/settings.json"})
         WriteFile(data / f, "x");
     WriteFile(dir / "elsewhere", "keep");
     fs::create_symlink(dir / "elsewhere", data / "settings.json.bak");
@@ -152,10 +152,11 @@ TEST_F(GameTest, FreshRemovesOnlyTheGamesOwnFiles) {
     ASSERT_TRUE(app::RemoveGameFiles(data, error)) << error;
     for (const char* gone :
          {"settings.json", "settings.json.bak", "settings.json.tmp", "settings.json.damaged",
-          "user_id", "database.json", "database.json.tmp", "database.json.damaged"})
+          "user_id", "database.json", "database.json.tmp", "database.json.damaged",
+          "videopoker.log", "videopoker.log.1"})
         EXPECT_FALSE(fs::exists(fs::symlink_status(data / gone))) << gone;
-    for (const char* kept :
-         {"notes.txt", "settings.json.old", "database.json.bak2", "saves/settings.json"})
+    for (const char* kept : {"notes.txt", "settings.json.old", "database.json.bak2",
+                             "videopoker.log.2", "saves/settings.json"})
         EXPECT_TRUE(fs::exists(data / kept)) << kept;
     EXPECT_EQ(ReadFile(dir / "elsewhere"), "keep");  // a link goes, not what it points to
 

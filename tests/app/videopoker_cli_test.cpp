@@ -81,6 +81,34 @@ TEST_F(VideopokerCliTest, APassingScriptExitsZeroAndKeepsItsSettings) {
     EXPECT_NE(ReadFile(dir / "data" / "settings.json").find("1234"), std::string::npos);
 }
 
+TEST_F(VideopokerCliTest, WarningsGoToStderrEverythingToTheLogFileAndVerbosePrintsAll) {
+    // Settings lost to a damaged file are an error; the balance line is the game's own
+    // diagnostic.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << "{damaged";
+    const auto script = Script("log.vps", "expect-log is damaged\nexpect-log Coins : \n");
+    Result r = Run(Headless(script));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("videopoker: error: Settings file "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Coins : "), std::string::npos) << r.err;
+    const std::string log = ReadFile(dir / "data" / "videopoker.log");
+    EXPECT_NE(log.find(" error Settings file "), std::string::npos) << log;
+    EXPECT_NE(log.find(" diagnostic Coins : "), std::string::npos) << log;
+
+    const auto plain = Script("plain.vps", "balance\n");
+    r = Run(Headless(plain) + " --verbose");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "balance: 500000\n");
+    EXPECT_NE(r.err.find("videopoker: diagnostic: Coins : "), std::string::npos) << r.err;
+    // The second run appends to the same file.
+    EXPECT_EQ(ReadFile(dir / "data" / "videopoker.log").rfind(log, 0), 0u);
+
+    // --fresh takes the old log with the rest of the game's files.
+    ASSERT_EQ(Run(Headless(plain) + " --fresh").code, 0);
+    EXPECT_EQ(ReadFile(dir / "data" / "videopoker.log").find(" error "), std::string::npos);
+}
+
 TEST_F(VideopokerCliTest, FreshStartsOverWithoutTouchingOtherFiles) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "mine.txt") << "mine";

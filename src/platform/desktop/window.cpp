@@ -50,7 +50,7 @@ class Hooks final : public engine::DeviceHooks {
     void Vibrate() override { shakeStart = SDL_GetTicks64() / 1000.0; }
     void OpenUrl(const std::string& url) override {
         std::string why;
-        if (!OpenLink(url, why)) engine::LogLine(why);
+        if (!OpenLink(url, why)) engine::LogWarning(why);
     }
     void Quit() override { quit = true; }
     void KeepScreenOn(bool on) override {
@@ -311,7 +311,7 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
                 queued.HandTo(*audio);
             } else {
                 eng.SetAudioOutput(nullptr);
-                engine::LogLine("audio: " + why + "; the game plays without sound");
+                engine::LogWarning("audio: " + why + "; the game plays without sound");
             }
         }
 

@@ -21,4 +21,9 @@ inline std::filesystem::path SettingsFile(const std::filesystem::path& dataDir) 
     return dataDir / "settings.json";
 }
 
+// The log kept in the data directory (the one before it is beside it, ".1").
+inline std::filesystem::path LogFilePath(const std::filesystem::path& dataDir) {
+    return dataDir / "videopoker.log";
+}
+
 }  // namespace engine

@@ -12,38 +12,18 @@ namespace engine {
 
 namespace {
 
-// Days since 0001-01-01 for a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 719162;  // from 1970 to 0001
-}
+namespace chr = std::chrono;
 
-void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
-    z += 719468 - 719162;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t yy = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yy + (m <= 2));
-}
-
+// 0001-01-01, where the ticks start, as a day of the system clock's calendar.
+constexpr chr::sys_days kEpoch = chr::sys_days{chr::year{1} / chr::January / 1};
 constexpr std::int64_t kTicksPerDay = 86400 * DateTime::kTicksPerSecond;
 
 bool ValidCivil(int y, int mo, int d, int h, int mi, int s) {
-    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-        s < 0 || s > 59)
-        return false;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return d <= (mo == 2 && !leap ? 28 : kDays[mo - 1]);
+    if (y < 1 || y > 9999 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31) return false;
+    return chr::year_month_day{chr::year{y}, chr::month{static_cast<unsigned>(mo)},
+                               chr::day{static_cast<unsigned>(d)}}
+        .ok();
 }
 
 // Splits text into runs of digits and runs of letters; everything else separates.
@@ -81,8 +61,8 @@ bool ToInt(std::string_view s, int& v) {
 }  // namespace
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
-    const std::int64_t days =
-        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    const chr::sys_days date{chr::year{year} / month / day};
+    const std::int64_t days = (date - kEpoch).count();
     return {days * kTicksPerDay + (hour * 3600LL + minute * 60LL + second) * kTicksPerSecond};
 }
 
@@ -110,7 +90,10 @@ DateTime::Civil DateTime::ToCivil() const {
     Civil c{};
     const std::int64_t days = ticks / kTicksPerDay;
     std::int64_t rest = (ticks % kTicksPerDay) / kTicksPerSecond;
-    CivilFromDays(days, c.year, c.month, c.day);
+    const chr::year_month_day date{kEpoch + chr::days{days}};
+    c.year = static_cast<int>(date.year());
+    c.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    c.day = static_cast<int>(static_cast<unsigned>(date.day()));
     c.hour = static_cast<int>(rest / 3600);
     c.minute = static_cast<int>(rest / 60 % 60);
     c.second = static_cast<int>(rest % 60);

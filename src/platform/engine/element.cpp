@@ -44,32 +44,62 @@ void Element::SetActive(bool on) {
         DisableTree();
 }
 
+namespace {
+template <class T>
+std::vector<Ref<T>> RefsTo(const std::vector<std::unique_ptr<T>>& owned) {
+    std::vector<Ref<T>> view;
+    view.reserve(owned.size());
+    for (auto& p : owned)
+        view.emplace_back(p.get());
+    return view;
+}
+}  // namespace
+
+std::vector<Ref<Component>> Element::ComponentsView() const {
+    return RefsTo(components_);
+}
+
+std::vector<Ref<Element>> Element::ChildrenView() const {
+    return RefsTo(children_);
+}
+
+// Hooks may add, move or destroy elements and components: the walks go over views taken
+// before the hooks run, and check before each hook that what they hold is still in place.
 void Element::EnableTree(bool parentActive) {
     if (!parentActive || !active_) return;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->destroyed_) continue;
+    for (auto& ref : ComponentsView()) {
+        // A hook may have switched this element off again, or ended its tree.
+        if (!live_ || !ActiveInHierarchy()) return;
+        Component* c = ref.get();
+        if (!c || c->element_ != this || c->destroyed_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (c->enabled_ && !c->enableCalled_ && ActiveInHierarchy()) {
+        if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && live_ && ActiveInHierarchy()) {
             c->enableCalled_ = true;
             c->OnEnable();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i)
-        children_[i]->EnableTree(ActiveInHierarchy());
+    for (auto& ref : ChildrenView()) {
+        Element* ch = ref.get();
+        if (ch && ch->parent_ == this) ch->EnableTree(live_ && ActiveInHierarchy());
+    }
 }
 
 void Element::DisableTree() {
-    for (auto& c : components_)
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
-            c->OnDisable();
-        }
-    for (auto& ch : children_)
-        if (ch->active_) ch->DisableTree();
+    for (auto& ref : ComponentsView()) {
+        // A hook that switched this element on again has enabled it: stop here.
+        if (ActiveInHierarchy() && live_) return;
+        Component* c = ref.get();
+        if (!c || c->element_ != this || !c->enableCalled_) continue;
+        c->enableCalled_ = false;
+        c->OnDisable();
+    }
+    for (auto& ref : ChildrenView()) {
+        Element* ch = ref.get();
+        if (ch && ch->parent_ == this && ch->active_) ch->DisableTree();
+    }
 }
 
 void Element::WakeTree() {
@@ -148,7 +178,9 @@ void Element::Attach(std::unique_ptr<Component> c) {
     if (live_ && ActiveInHierarchy()) {
         raw->awoken_ = true;
         raw->Awake();
-        if (raw->enabled_ && !raw->enableCalled_ && !raw->destroyed_) {
+        // Awake may have switched the element off or destroyed the component.
+        if (raw->enabled_ && !raw->enableCalled_ && !raw->destroyed_ && live_ &&
+            ActiveInHierarchy()) {
             raw->enableCalled_ = true;
             raw->OnEnable();
         }
@@ -193,12 +225,13 @@ bool Element::survives() const {
 }
 
 void Element::SetParent(Element* newParent, bool keepWorldPosition) {
-    if (newParent == parent_ || newParent == this) return;
+    // An element whose destroy hooks have begun goes from where it is.
+    if (newParent == parent_ || newParent == this || ending_) return;
     for (const Element* e = newParent; e; e = e->parent_)
         if (e == this) {
             // Under its own descendant the subtree would own itself and leave the world.
-            LogLine("SetParent: " + Path() + " cannot go under its own descendant " +
-                    newParent->Path());
+            LogWarning("SetParent: " + Path() + " cannot go under its own descendant " +
+                       newParent->Path());
             return;
         }
     const bool wasActive = ActiveInHierarchy();
@@ -230,6 +263,11 @@ void Element::SetParent(Element* newParent, bool keepWorldPosition) {
         newParent->children_.push_back(std::move(self));
     } else if (w) {
         w->roots_.push_back(std::move(self));
+    }
+    // Into a tree that is being destroyed: it goes with it, hooks and all.
+    if (newParent && newParent->ending_ && live_) {
+        world_->RunDestroyHooks(*this);
+        return;
     }
     // Under a parent of another activity the components are enabled or disabled as for
     // SetActive.

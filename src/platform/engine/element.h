@@ -110,6 +110,9 @@ class Element : public Object {
     void EnableTree(bool parentActive);
     void DisableTree();
     void SetWorldRecursive(World* w);
+    // What the walks visit: taken before any hook runs, checked before each.
+    std::vector<Ref<Component>> ComponentsView() const;
+    std::vector<Ref<Element>> ChildrenView() const;
 
     World* world_ = nullptr;
     Element* parent_ = nullptr;
@@ -118,6 +121,7 @@ class Element : public Object {
     bool active_ = true;
     bool live_ = false;  // part of a running world: hooks fire
     bool pendingDestroy_ = false;
+    bool ending_ = false;    // its destroy hooks have begun: it is going
     bool survives_ = false;  // meaningful on roots
 };
 

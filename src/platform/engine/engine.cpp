@@ -22,13 +22,13 @@ Engine::Engine(EngineOptions options)
     }
     g_current = this;
     for (auto& note : settings_->TakeNotes())
-        log_.Write(note);
+        log_.Write(note.text, note.level);
 }
 
 void Engine::SetSettingsStore(std::unique_ptr<SettingsStore> store) {
     settings_ = std::move(store);
     for (auto& note : settings_->TakeNotes())
-        log_.Write(note);
+        log_.Write(note.text, note.level);
 }
 
 Engine::~Engine() {
@@ -63,8 +63,9 @@ void Engine::Step(float dt) {
     scheduler_.ResumeMain();
     scheduler_.ResumeEndOfFrame();
     world_.EndFrame(clock_.time());
+    settings_->Poll();
     for (auto& note : settings_->TakeNotes())
-        log_.Write(note);
+        log_.Write(note.text, note.level);
 }
 
 void Engine::Run(double seconds, float step) {
@@ -125,26 +126,6 @@ void MainThreadQueue::Drain() {
     }
     for (auto& fn : work)
         fn();
-}
-
-void Log::Write(std::string_view line) {
-    lines_.emplace_back(line);
-    if (lines_.size() > capacity_) {
-        const size_t drop = lines_.size() - capacity_ / 2;
-        lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(drop));
-        dropped_ += drop;
-    }
-    if (echo_) echo_(lines_.back());
-}
-
-void LogLine(std::string_view line) {
-    auto& e = Engine::Current();
-    // A service's completion on its own thread may log: the line waits for the main thread.
-    if (std::this_thread::get_id() != e.mainThreadId()) {
-        e.mainThread().Post([text = std::string(line)] { LogLine(text); });
-        return;
-    }
-    e.log().Write(line);
 }
 
 int Recorder::CountPlayed(const std::string& clip, size_t from) const {

@@ -28,7 +28,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     return std::move(ss).str();
 }
 
-bool WriteDurably(const std::filesystem::path& file, std::string_view data, std::string* error) {
+bool WriteDurably(const std::filesystem::path& file, std::string_view data, std::string* error,
+                  int* syncs) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return Fail(error, "cannot open " + file.string(), errno);
     size_t done = 0;
@@ -42,6 +43,7 @@ bool WriteDurably(const std::filesystem::path& file, std::string_view data, std:
         }
         done += static_cast<size_t>(n);
     }
+    if (syncs) ++*syncs;
     if (::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
@@ -51,25 +53,26 @@ bool WriteDurably(const std::filesystem::path& file, std::string_view data, std:
     return true;
 }
 
-void SyncDirectory(const std::filesystem::path& dir) {
+void SyncDirectory(const std::filesystem::path& dir, int* syncs) {
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
+        if (syncs) ++*syncs;
         ::fsync(fd);
         ::close(fd);
     }
 }
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data,
-                         std::string* error) {
+                         std::string* error, int* syncs) {
     const auto tmp = WithSuffix(file, ".tmp");
-    if (!WriteDurably(tmp, data, error)) return false;
+    if (!WriteDurably(tmp, data, error, syncs)) return false;
     std::error_code ec;
     std::filesystem::rename(tmp, file, ec);
     if (ec) {
         if (error) *error = "cannot rename " + tmp.string() + ": " + ec.message();
         return false;
     }
-    SyncDirectory(file.parent_path());
+    SyncDirectory(file.parent_path(), syncs);
     return true;
 }
 

@@ -13,17 +13,17 @@ namespace engine {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // Writes data to file (created or truncated) and syncs it to the disk. On failure returns false
-// and, when error is given, says why.
+// and, when error is given, says why. Each sync asked of the disk adds one to *syncs.
 bool WriteDurably(const std::filesystem::path& file, std::string_view data,
-                  std::string* error = nullptr);
+                  std::string* error = nullptr, int* syncs = nullptr);
 
 // Makes renames inside dir durable.
-void SyncDirectory(const std::filesystem::path& dir);
+void SyncDirectory(const std::filesystem::path& dir, int* syncs = nullptr);
 
 // Replaces file with data so that a crash at any moment leaves either the old or the new
 // content: a durable temporary file beside it (file + ".tmp"), then a rename over it.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, int* syncs = nullptr);
 
 // file + suffix, e.g. "settings.json" + ".bak".
 inline std::filesystem::path WithSuffix(const std::filesystem::path& file,

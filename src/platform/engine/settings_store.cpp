@@ -35,7 +35,7 @@ std::optional<SettingsStore::Value> SettingsStore::Get(const std::string& key) c
     return it->second;
 }
 
-std::vector<std::string> SettingsStore::TakeNotes() {
+std::vector<LogNote> SettingsStore::TakeNotes() {
     return std::exchange(notes_, {});
 }
 
@@ -121,21 +121,22 @@ std::optional<SettingsStore::Map> SettingsStore::Deserialize(const std::string& 
     return out;
 }
 
-FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+namespace {
+std::filesystem::path MadeParent(std::filesystem::path file) {
     std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    return file;
+}
+}  // namespace
+
+FileSettingsStore::FileSettingsStore(std::filesystem::path file, WriteBehind::Options writer)
+    : file_(MadeParent(std::move(file))), writer_([this] { WriteNewest(); }, writer) {
+    // The writer has nothing to write before the first Save, so loading after it is safe.
     Load();
-    writer_ = std::thread([this] { WriterLoop(); });
 }
 
 FileSettingsStore::~FileSettingsStore() {
     Flush();
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    writer_.join();
 }
 
 std::filesystem::path FileSettingsStore::backupFile() const {
@@ -146,7 +147,7 @@ std::filesystem::path FileSettingsStore::tempFile() const {
     return WithSuffix(file_, ".tmp");
 }
 
-std::vector<std::string> FileSettingsStore::TakeNotes() {
+std::vector<LogNote> FileSettingsStore::TakeNotes() {
     std::lock_guard lock(mutex_);
     return std::exchange(notes_, {});
 }
@@ -176,8 +177,9 @@ void FileSettingsStore::Load() {
     if (tmp) {
         values_ = std::move(*tmp);
         notes_.push_back(
-            (problem.empty() ? "Settings file " + file_.string() + ": " : problem + "; ") +
-            "loaded the save that was cut short, " + tempFile().string());
+            {LogLevel::Warning,
+             (problem.empty() ? "Settings file " + file_.string() + ": " : problem + "; ") +
+                 "loaded the save that was cut short, " + tempFile().string()});
         return;
     }
     if (main) {
@@ -189,9 +191,10 @@ void FileSettingsStore::Load() {
     auto bak = bakText ? Deserialize(*bakText) : std::nullopt;
     if (bak) {
         values_ = std::move(*bak);
-        notes_.push_back(problem + "; loaded the last good copy, " + backupFile().string());
+        notes_.push_back(
+            {LogLevel::Warning, problem + "; loaded the last good copy, " + backupFile().string()});
     } else {
-        notes_.push_back(problem + "; no good copy, starting empty");
+        notes_.push_back({LogLevel::Error, problem + "; no good copy, starting empty"});
     }
 }
 
@@ -202,39 +205,41 @@ void FileSettingsStore::Save() {
         std::lock_guard lock(mutex_);
         pending_ = std::move(snapshot);  // a newer save replaces one not yet written
     }
-    wake_.notify_one();
+    writer_.Request();
+}
+
+void FileSettingsStore::Poll() {
+    writer_.Poll();
 }
 
 void FileSettingsStore::Flush() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !pending_ && !writing_; });
+    writer_.Flush();
 }
 
-void FileSettingsStore::WriterLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stop_ || pending_; });
-        if (!pending_) {
-            if (stop_) return;
-            continue;
-        }
-        auto snapshot = std::move(pending_);
-        writing_ = true;
-        lock.unlock();
-        std::string error;
-        const bool ok = WriteFile(*snapshot, &error);
-        lock.lock();
-        // One line when saving starts to fail and one when it works again, not one per save.
-        if (!ok && !failing_) notes_.push_back("Settings could not be saved: " + error);
-        if (ok && failing_) notes_.push_back("Settings are saved again to " + file_.string());
-        failing_ = !ok;
-        writing_ = false;
-        idle_.notify_all();
+void FileSettingsStore::WriteNewest() {
+    std::unique_ptr<Map> snapshot;
+    {
+        std::lock_guard lock(mutex_);
+        snapshot = std::move(pending_);
     }
+    if (!snapshot) return;
+    std::string error;
+    const bool ok = WriteFile(*snapshot, &error);
+    std::lock_guard lock(mutex_);
+    // One line when saving starts to fail and one when it works again, not one per save.
+    if (!ok && !failing_)
+        notes_.push_back({LogLevel::Error, "Settings could not be saved: " + error});
+    if (ok && failing_)
+        notes_.push_back({LogLevel::Info, "Settings are saved again to " + file_.string()});
+    failing_ = !ok;
 }
 
 bool FileSettingsStore::WriteFile(const Map& snapshot, std::string* error) {
-    if (!WriteDurably(tempFile(), Serialize(snapshot), error)) return false;
+    ++writes_;
+    int syncs = 0;
+    const bool written = WriteDurably(tempFile(), Serialize(snapshot), error, &syncs);
+    syncs_ += syncs;
+    if (!written) return false;
     std::error_code ec;
     // The current file becomes the backup, then the new one takes its place: at every moment
     // the temporary file, the main file or the backup holds a complete store. A main file
@@ -247,7 +252,9 @@ bool FileSettingsStore::WriteFile(const Map& snapshot, std::string* error) {
         return false;
     }
     mainGood_ = true;
-    SyncDirectory(file_.parent_path());
+    syncs = 0;
+    SyncDirectory(file_.parent_path(), &syncs);
+    syncs_ += syncs;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -8,9 +8,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/engine/write_behind.h"
 
 namespace engine {
 
@@ -37,12 +39,14 @@ class SettingsStore {
 
     // Persists every entry. The in-memory store does nothing.
     virtual void Save() { ++saves_; }
+    // Once a frame: a store that writes on the main thread writes a save it held back.
+    virtual void Poll() {}
     int saveCount() const { return saves_; }
     const Map& values() const { return values_; }
 
     // Lines for the engine's log (a damaged file set aside, a failed save). The engine takes
     // them every frame.
-    virtual std::vector<std::string> TakeNotes();
+    virtual std::vector<LogNote> TakeNotes();
 
     static std::string Serialize(const Map& values);
     // nullopt on any damage: bad JSON, wrong shape, bad entry.
@@ -51,46 +55,49 @@ class SettingsStore {
   protected:
     Map values_;
     int saves_ = 0;
-    std::vector<std::string> notes_;
+    std::vector<LogNote> notes_;
 };
 
 using MemorySettingsStore = SettingsStore;
 
-// A settings store in a file. Save hands a copy of the entries to a writer thread that writes
-// them atomically (temporary file, flush, rename); a newer save replaces one not yet written,
-// so the newest wins. The previous good file is kept as a backup. A damaged file is set aside
-// and the newest complete copy loaded instead: an unfinished save's temporary file, or the
-// backup.
+// A settings store in a file. Save hands a copy of the entries to a writer (its own thread, or
+// the main thread where there are none) that writes them atomically (temporary file, flush,
+// rename). Saves close together are written together, newest last, so a burst of them costs a
+// few writes; each is on disk within the writer's gap and one write. The previous good file is
+// kept as a backup. A damaged file is set aside and the newest complete copy loaded instead:
+// an unfinished save's temporary file, or the backup.
 class FileSettingsStore : public SettingsStore {
   public:
-    explicit FileSettingsStore(std::filesystem::path file);
+    explicit FileSettingsStore(std::filesystem::path file, WriteBehind::Options writer = {});
     ~FileSettingsStore() override;
 
     void Save() override;
+    void Poll() override;
     // Blocks until every save handed over so far is on disk.
     void Flush();
 
-    std::vector<std::string> TakeNotes() override;
+    std::vector<LogNote> TakeNotes() override;
 
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;
     std::filesystem::path tempFile() const;
+    // Files written and syncs asked of the disk so far.
+    int writeCount() const { return writes_; }
+    int syncCount() const { return syncs_; }
 
   private:
     void Load();
-    void WriterLoop();
+    void WriteNewest();
     bool WriteFile(const Map& snapshot, std::string* error);
 
     std::filesystem::path file_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
     std::unique_ptr<Map> pending_;
-    bool writing_ = false;
-    bool stop_ = false;
     bool failing_ = false;
-    bool mainGood_ = false;  // the main file holds a complete store (writer thread after Load)
-    std::thread writer_;
+    bool mainGood_ = false;  // the main file holds a complete store (writer after Load)
+    std::atomic<int> writes_ = 0;
+    std::atomic<int> syncs_ = 0;
+    WriteBehind writer_;  // last: it stops, writing what is pending, before the rest goes
 };
 
 }  // namespace engine

@@ -78,16 +78,15 @@ void World::LoadSceneNow(const std::string& requested) {
     const std::string name = requested;  // may refer to pendingScene_, cleared below
     auto it = scenes_.find(name);
     if (it == scenes_.end()) {
-        LogLine("Scene '" + name + "' is not registered");
+        // Dropped, not retried: the request cannot succeed until the game registers it.
+        if (pendingScene_ == name) pendingScene_.clear();
+        LogLine(LogLevel::Warning, "Scene '" + name + "' is not registered");
         return;
     }
     pendingScene_.clear();
-    // Everything but the surviving roots goes, hooks first.
-    std::vector<Element*> doomed;
-    for (auto& r : roots_)
-        if (!r->survives_) doomed.push_back(r.get());
-    for (Element* d : doomed)
-        RunDestroyHooks(*d);
+    // Everything but the surviving roots goes, hooks first. A hook may make new roots of the
+    // old scene; they go too.
+    EndRoots([](const Element& r) { return !r.survives_; });
     // A load from inside a frame phase (an Update, say) would otherwise free components that
     // the phase is about to visit: the old roots are freed when the frame ends.
     for (auto& r : roots_)
@@ -98,13 +97,28 @@ void World::LoadSceneNow(const std::string& requested) {
     building_ = true;
     it->second(*this);
     building_ = false;
-    // Wake the new roots in creation order.
-    for (size_t i = before; i < roots_.size(); ++i) {
-        Element* r = roots_[i].get();
-        r->WakeTree();
-    }
+    std::vector<Ref<Element>> fresh;
     for (size_t i = before; i < roots_.size(); ++i)
-        roots_[i]->EnableTree(true);
+        fresh.emplace_back(roots_[i].get());
+    // Wake the new roots in creation order, then enable them: a hook may load yet another
+    // scene, which ends the rest of these.
+    for (auto& r : fresh)
+        r->WakeTree();
+    for (auto& ref : fresh)
+        if (Element* r = ref.get(); r && !r->ending_ && !r->parent_) r->EnableTree(true);
+}
+
+void World::EndRoots(const std::function<bool(const Element&)>& which) {
+    // Rounds until no hook adds another root; a hook that always does would never end.
+    for (int round = 0; round < 100; ++round) {
+        std::vector<Ref<Element>> doomed;
+        for (auto& r : roots_)
+            if (!r->ending_ && which(*r)) doomed.emplace_back(r.get());
+        if (doomed.empty()) return;
+        for (auto& ref : doomed)
+            if (Element* d = ref.get(); d && !d->ending_) RunDestroyHooks(*d);
+    }
+    LogLine(LogLevel::Error, "Destroy hooks keep making new root elements; left as they are");
 }
 
 Element* World::FindRoot(std::string_view name) const {
@@ -113,11 +127,11 @@ Element* World::FindRoot(std::string_view name) const {
     return nullptr;
 }
 
-void World::CollectLive(Element& e, std::vector<Component*>& out, bool forStart) {
+void World::CollectLive(Element& e, std::vector<Ref<Component>>& out, bool forStart) {
     if (!e.active_ || e.pendingDestroy_ || !e.live_) return;
     for (auto& c : e.components_) {
         if (!c->enabled_ || c->destroyed_ || !c->awoken_) continue;
-        if (forStart ? !c->started_ : c->started_) out.push_back(c.get());
+        if (forStart ? !c->started_ : c->started_) out.emplace_back(c.get());
     }
     for (auto& ch : e.children_)
         CollectLive(*ch, out, forStart);
@@ -127,42 +141,56 @@ void World::RunStarts() {
     scratch_.clear();
     for (auto& r : roots_)
         CollectLive(*r, scratch_, true);
-    for (Component* c : scratch_) {
-        if (c->started_ || c->destroyed_) continue;
+    // A Start may create, move or destroy elements: each is looked up again before its hook.
+    for (auto& ref : scratch_) {
+        Component* c = ref.get();
+        // An earlier Start may have switched this one off: it starts when it is enabled again.
+        if (!c || c->started_ || c->destroyed_ || !c->enableCalled_) continue;
         c->started_ = true;
         c->Start();
     }
+    scratch_.clear();
 }
 
 void World::RunUpdates() {
     scratch_.clear();
     for (auto& r : roots_)
         CollectLive(*r, scratch_, false);
-    // Elements are only freed at the end of the frame, so these stay valid.
-    for (Component* c : scratch_)
-        if (!c->destroyed_ && c->enabled_ && c->element_->ActiveInHierarchy()) c->Update();
+    for (auto& ref : scratch_) {
+        Component* c = ref.get();
+        if (c && !c->destroyed_ && c->enabled_ && c->element_->ActiveInHierarchy()) c->Update();
+    }
+    scratch_.clear();
 }
 
 void World::RunDestroyHooks(Element& e) {
-    for (auto& ch : e.children_)
-        RunDestroyHooks(*ch);
+    if (e.ending_) return;
+    // Out of the running world from here: what hooks add under it stays dormant, so it needs
+    // no hooks of its own and goes with it.
+    e.ending_ = true;
+    e.live_ = false;
+    for (auto& ref : e.ChildrenView())
+        if (Element* ch = ref.get(); ch && ch->parent_ == &e) RunDestroyHooks(*ch);
     auto& eng = Engine::Current();
-    for (auto& c : e.components_) {
-        if (c->destroyed_) continue;
+    for (auto& ref : e.ComponentsView()) {
+        Component* c = ref.get();
+        if (!c || c->element_ != &e || c->destroyed_) continue;
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             c->OnDisable();
         }
+        if (c->destroyed_) continue;  // OnDisable may have destroyed it
         c->destroyed_ = true;
         if (c->awoken_) c->OnDestroy();
-        eng.scheduler().StopAll(c.get());
-        eng.timers().Cancel(c.get(), nullptr);
+        eng.scheduler().StopAll(c);
+        eng.timers().Cancel(c, nullptr);
     }
     e.pendingDestroy_ = true;
 }
 
 void World::DestroyNow(Element* e) {
     RunDestroyHooks(*e);
+    // Taken out of wherever its hooks left it.
     if (Element* p = e->parent_) {
         auto& sib = p->children_;
         std::erase_if(sib, [e](auto& c) { return c.get() == e; });
@@ -192,15 +220,11 @@ void World::DestroyAllNow() {
         roots_.clear();
         return;
     }
-    auto roots = std::move(roots_);
-    roots_.clear();
     // The scene's elements go before the surviving ones, as on a scene load, so a screen
     // that settles its state on the way out still finds the process-wide objects.
-    for (auto& r : roots)
-        if (!r->survives_) RunDestroyHooks(*r);
-    for (auto& r : roots)
-        if (r->survives_) RunDestroyHooks(*r);
-    roots.clear();
+    EndRoots([](const Element& r) { return !r.survives_; });
+    EndRoots([](const Element&) { return true; });
+    roots_.clear();
     pendingDestroy_.clear();
     delayed_.clear();
     graveyard_.clear();

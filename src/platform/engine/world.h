@@ -103,7 +103,9 @@ class World {
     }
     void DestroyNow(Element* e);
     void RunDestroyHooks(Element& e);
-    void CollectLive(Element& e, std::vector<Component*>& out, bool forStart);
+    void CollectLive(Element& e, std::vector<Ref<Component>>& out, bool forStart);
+    // Runs the destroy hooks of the roots `which` picks, and of those their hooks add.
+    void EndRoots(const std::function<bool(const Element&)>& which);
 
     std::vector<std::unique_ptr<Element>> roots_;
     std::map<std::string, SceneBuilder> scenes_;
@@ -116,7 +118,7 @@ class World {
         double due;
     };
     std::vector<Delayed> delayed_;
-    std::vector<Component*> scratch_;
+    std::vector<Ref<Component>> scratch_;
     std::vector<std::unique_ptr<Element>> graveyard_;  // unloaded roots, freed at frame end
 };
 

@@ -22,8 +22,8 @@ std::string Quoted(std::string_view s) {
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void PostLog(engine::MainThreadQueue& q, std::string line) {
-    q.Post([line = std::move(line)] { engine::LogLine(line); });
+void PostLog(engine::MainThreadQueue& q, engine::LogLevel level, std::string line) {
+    q.Post([level, line = std::move(line)] { engine::LogLine(level, line); });
 }
 
 // Sets a damaged file aside so that it can be looked at, and says where it went.
@@ -40,10 +40,11 @@ std::string SetAside(const std::filesystem::path& file) {
 // ---- LocalAuth ----
 
 LocalAuth::LocalAuth(std::filesystem::path userFile, engine::MainThreadQueue& mainThread,
-                     std::optional<std::uint64_t> seed)
+                     std::optional<std::uint64_t> seed, bool threads)
     : userFile_(std::move(userFile)),
       mainThread_(mainThread),
-      seed_(seed ? *seed : engine::Random::OsSeed()) {
+      seed_(seed ? *seed : engine::Random::OsSeed()),
+      threads_(threads) {
     if (auto text = engine::ReadWholeFile(userFile_)) {
         std::string uid = *text;
         while (!uid.empty() && (uid.back() == '\n' || uid.back() == '\r'))
@@ -52,14 +53,16 @@ LocalAuth::LocalAuth(std::filesystem::path userFile, engine::MainThreadQueue& ma
             uid_ = std::move(uid);
         } else {
             // The id names the player's cloud record: a damaged one must not be used.
-            Log("LocalAuth: user id file " + userFile_.string() + " is damaged; " +
-                SetAside(userFile_) + "; the next sign-in makes a new user");
+            Log(engine::LogLevel::Warning, "LocalAuth: user id file " + userFile_.string() +
+                                               " is damaged; " + SetAside(userFile_) +
+                                               "; the next sign-in makes a new user");
         }
     }
-    worker_ = std::thread([this] { WorkerLoop(); });
+    if (threads_) worker_ = std::thread([this] { WorkerLoop(); });
 }
 
 LocalAuth::~LocalAuth() {
+    if (!worker_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -75,11 +78,15 @@ bool LocalAuth::ValidUserId(std::string_view uid) {
     return true;
 }
 
-void LocalAuth::Log(std::string line) {
-    PostLog(mainThread_, std::move(line));
+void LocalAuth::Log(engine::LogLevel level, std::string line) {
+    PostLog(mainThread_, level, std::move(line));
 }
 
 void LocalAuth::Enqueue(std::function<void()> job) {
+    if (!threads_) {
+        job();  // its completion is posted all the same
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -104,6 +111,7 @@ void LocalAuth::WorkerLoop() {
 }
 
 void LocalAuth::Wait() {
+    if (!threads_) return;  // inline work is done when it returns
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
@@ -183,20 +191,14 @@ std::optional<DbValue> FromJson(const nlohmann::json& j) {
 
 }  // namespace
 
-LocalDatabase::LocalDatabase(std::filesystem::path file, engine::MainThreadQueue& mainThread)
-    : file_(std::move(file)), mainThread_(mainThread) {
-    Load();
-    writer_ = std::thread([this] { WriterLoop(); });
+LocalDatabase::LocalDatabase(std::filesystem::path file, engine::MainThreadQueue& mainThread,
+                             engine::WriteBehind::Options writer)
+    : file_(std::move(file)), mainThread_(mainThread), writer_([this] { WriteNewest(); }, writer) {
+    Load();  // the writer has nothing to write before the first Write
 }
 
 LocalDatabase::~LocalDatabase() {
     Flush();
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    writer_.join();
 }
 
 bool LocalDatabase::ValidPath(std::string_view path) {
@@ -214,8 +216,8 @@ bool LocalDatabase::ValidPath(std::string_view path) {
     }
 }
 
-void LocalDatabase::Log(std::string line) {
-    PostLog(mainThread_, std::move(line));
+void LocalDatabase::Log(engine::LogLevel level, std::string line) {
+    PostLog(mainThread_, level, std::move(line));
 }
 
 void LocalDatabase::Load() {
@@ -238,8 +240,8 @@ void LocalDatabase::Load() {
             }
     }
     if (!ok) {
-        Log("LocalDatabase: file " + file_.string() + " is damaged; " + SetAside(file_) +
-            "; starting empty");
+        Log(engine::LogLevel::Warning, "LocalDatabase: file " + file_.string() + " is damaged; " +
+                                           SetAside(file_) + "; starting empty");
         return;
     }
     values_ = std::move(loaded);
@@ -250,7 +252,7 @@ void LocalDatabase::Read(const std::string& path,
     TaskStatus status = TaskStatus::Completed;
     DbValue value;
     if (!ValidPath(path)) {
-        engine::LogLine("LocalDatabase: rejected the read of path " + Quoted(path));
+        engine::LogWarning("LocalDatabase: rejected the read of path " + Quoted(path));
         status = TaskStatus::Faulted;
     } else {
         std::lock_guard lock(mutex_);
@@ -269,8 +271,8 @@ void LocalDatabase::Write(const std::string& path, DbValue value,
     else if (auto* d = std::get_if<double>(&value); d && !std::isfinite(*d))
         bad = "non-finite value at path";  // JSON has no form for it
     if (bad) {
-        engine::LogLine(std::string("LocalDatabase: rejected the write of ") + bad + " " +
-                        Quoted(path));
+        engine::LogWarning(std::string("LocalDatabase: rejected the write of ") + bad + " " +
+                           Quoted(path));
         if (done) mainThread_.Post([done = std::move(done)] { done(TaskStatus::Faulted); });
         return;
     }
@@ -284,49 +286,56 @@ void LocalDatabase::Write(const std::string& path, DbValue value,
             values_.emplace(path, std::move(value));
         }
         if (done) waiting_.push_back(std::move(done));
-        dirty_ = true;
     }
-    wake_.notify_one();
+    writer_.Request();
+    if (!writer_.threaded() && writer_.Poll()) PollNextFrame();
+}
+
+void LocalDatabase::PollNextFrame() {
+    if (polling_) return;
+    polling_ = true;
+    mainThread_.Post([this, alive = std::weak_ptr<int>(alive_)] {
+        if (alive.expired()) return;
+        polling_ = false;
+        if (writer_.Poll()) PollNextFrame();
+    });
 }
 
 void LocalDatabase::Flush() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !dirty_ && !writing_; });
+    writer_.Flush();
 }
 
-void LocalDatabase::WriterLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stop_ || dirty_; });
-        if (!dirty_) return;  // stopping with nothing left to write
+void LocalDatabase::WriteNewest() {
+    Map snapshot;
+    std::vector<std::function<void(TaskStatus)>> done;
+    {
         // The whole store as it is now: later writes land in the next round.
-        const Map snapshot = values_;
-        auto done = std::move(waiting_);
+        std::lock_guard lock(mutex_);
+        snapshot = values_;
+        done = std::move(waiting_);
         waiting_.clear();
-        dirty_ = false;
-        writing_ = true;
-        lock.unlock();
-
-        nlohmann::json values = nlohmann::json::object();
-        for (auto& [path, v] : snapshot)
-            values[path] = ToJson(v);
-        const nlohmann::json doc = {{"format", kDbFormat}, {"version", 1}, {"values", values}};
-        std::string error;
-        const bool ok = engine::WriteFileAtomically(
-            file_, doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), &error);
-        if (!ok && !failing_) Log("LocalDatabase: could not save " + file_.string() + ": " + error);
-        if (ok && failing_) Log("LocalDatabase: saving " + file_.string() + " works again");
-        failing_ = !ok;
-        if (!done.empty())
-            mainThread_.Post([done = std::move(done), ok] {
-                for (auto& d : done)
-                    d(ok ? TaskStatus::Completed : TaskStatus::Faulted);
-            });
-
-        lock.lock();
-        writing_ = false;
-        idle_.notify_all();
     }
+    nlohmann::json values = nlohmann::json::object();
+    for (auto& [path, v] : snapshot)
+        values[path] = ToJson(v);
+    const nlohmann::json doc = {{"format", kDbFormat}, {"version", 1}, {"values", values}};
+    std::string error;
+    int syncs = 0;
+    ++writes_;
+    const bool ok = engine::WriteFileAtomically(
+        file_, doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), &error, &syncs);
+    syncs_ += syncs;
+    if (!ok && !failing_)
+        Log(engine::LogLevel::Error,
+            "LocalDatabase: could not save " + file_.string() + ": " + error);
+    if (ok && failing_)
+        Log(engine::LogLevel::Info, "LocalDatabase: saving " + file_.string() + " works again");
+    failing_ = !ok;
+    if (!done.empty())
+        mainThread_.Post([done = std::move(done), ok] {
+            for (auto& d : done)
+                d(ok ? TaskStatus::Completed : TaskStatus::Faulted);
+        });
 }
 
 // ---- installation ----

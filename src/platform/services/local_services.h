@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/log.h"
+#include "platform/engine/write_behind.h"
 #include "platform/services/services.h"
 
 namespace engine {
@@ -23,7 +27,8 @@ namespace services {
 
 // The embedded services that work offline. Both post their completions and log lines to the
 // main-thread queue they are given, so they must be destroyed before the engine that owns it
-// (UninstallAll does that for the installed ones).
+// (UninstallAll does that for the installed ones). Without threads (threads = false) they do
+// their work inline on the caller's thread and still post their completions.
 
 // Anonymous sign-in on this device: the first sign-in makes a random user id and keeps it in
 // a file, so later runs start signed in as the same user.
@@ -31,12 +36,13 @@ class LocalAuth final : public Auth {
   public:
     // seed: for the user id; default from the OS.
     LocalAuth(std::filesystem::path userFile, engine::MainThreadQueue& mainThread,
-              std::optional<std::uint64_t> seed = {});
+              std::optional<std::uint64_t> seed = {}, bool threads = engine::kThreadsByDefault);
     ~LocalAuth() override;
     LocalAuth(const LocalAuth&) = delete;
     LocalAuth& operator=(const LocalAuth&) = delete;
 
-    // Both complete on the service's own thread, like the hosted one; nothing is ever missing.
+    // Both complete on the service's own thread (when it has one), like the hosted one;
+    // nothing is ever missing.
     void CheckDependencies(std::function<void(bool available)> done) override;
     void FixDependencies(std::function<void()> done) override;
     // Callable from any thread; done runs on the main thread.
@@ -54,11 +60,12 @@ class LocalAuth final : public Auth {
   private:
     void Enqueue(std::function<void()> job);
     void WorkerLoop();
-    void Log(std::string line);
+    void Log(engine::LogLevel level, std::string line);
 
     const std::filesystem::path userFile_;
     engine::MainThreadQueue& mainThread_;
     std::uint64_t seed_;
+    bool threads_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
@@ -69,12 +76,14 @@ class LocalAuth final : public Auth {
     std::thread worker_;
 };
 
-// Values at slash-separated paths kept in one JSON file. Write returns at once; a background
-// thread writes the whole store atomically, newest state last, so the file always holds a
-// complete store. A damaged file is set aside and the store starts empty.
+// Values at slash-separated paths kept in one JSON file. Write returns at once; a writer (a
+// background thread, or the main thread without threads) writes the whole store atomically,
+// writes close together at once and newest state last, so the file always holds a complete
+// store. A damaged file is set aside and the store starts empty.
 class LocalDatabase final : public RealtimeDatabase {
   public:
-    LocalDatabase(std::filesystem::path file, engine::MainThreadQueue& mainThread);
+    LocalDatabase(std::filesystem::path file, engine::MainThreadQueue& mainThread,
+                  engine::WriteBehind::Options writer = {});
     // Writes whatever is still pending.
     ~LocalDatabase() override;
     LocalDatabase(const LocalDatabase&) = delete;
@@ -89,6 +98,9 @@ class LocalDatabase final : public RealtimeDatabase {
     // Blocks until every write so far is on disk (or has failed).
     void Flush();
     const std::filesystem::path& file() const { return file_; }
+    // Files written and syncs asked of the disk so far.
+    int writeCount() const { return writes_; }
+    int syncCount() const { return syncs_; }
 
     // Segments non-empty, not "." or "..", made of [A-Za-z0-9_-].
     static bool ValidPath(std::string_view path);
@@ -96,21 +108,22 @@ class LocalDatabase final : public RealtimeDatabase {
   private:
     using Map = std::map<std::string, DbValue, std::less<>>;
     void Load();
-    void WriterLoop();
-    void Log(std::string line);
+    void WriteNewest();
+    // Without threads a held-back write waits for a later frame: poll until it is written.
+    void PollNextFrame();
+    void Log(engine::LogLevel level, std::string line);
 
     const std::filesystem::path file_;
     engine::MainThreadQueue& mainThread_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
     Map values_;
     std::vector<std::function<void(TaskStatus)>> waiting_;  // completions of unwritten writes
-    bool dirty_ = false;
-    bool writing_ = false;
-    bool stop_ = false;
     bool failing_ = false;  // the last file write failed; logged once until one succeeds
-    std::thread writer_;
+    bool polling_ = false;  // a poll is posted
+    std::atomic<int> writes_ = 0;
+    std::atomic<int> syncs_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>();  // for posted polls
+    engine::WriteBehind writer_;  // last: it stops, writing what is pending, before the rest
 };
 
 // Where the local services keep their files inside the data directory.

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
+#include "support/scratch_dir.h"
 
 using namespace engine;
 
@@ -229,6 +230,69 @@ TEST(CultureTest, GroupsThousands) {
     EXPECT_EQ(Culture::EnUs().FormatN0(-1234567), "-1,234,567");
     EXPECT_EQ(Culture::EnUs().FormatN0(INT64_MIN), "-9,223,372,036,854,775,808");
     EXPECT_EQ(Culture::Find("de-DE")->FormatN0(1000000), "1.000.000");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogTest, EachLineKeepsItsLevelAndTheEchoGetsEarlierLinesToo) {
+    engine::Engine eng{{.seed = 1}};
+    engine::LogDiagnostic("Vibraiton On");
+    engine::LogLine("plain");
+    engine::LogWarning("damaged");
+    engine::LogError("lost");
+    std::vector<std::string> echoed;
+    eng.log().SetEcho([&](engine::LogLevel level, const std::string& line) {
+        echoed.push_back(std::string(engine::LogLevelName(level)) + " " + line);
+    });
+    engine::LogLine(engine::LogLevel::Warning, "later");
+    EXPECT_EQ(echoed, (std::vector<std::string>{"diagnostic Vibraiton On", "info plain",
+                                                "warning damaged", "error lost", "warning later"}));
+    EXPECT_EQ(eng.log().LevelAt(0), engine::LogLevel::Diagnostic);
+    EXPECT_EQ(eng.log().LevelAt(4), engine::LogLevel::Warning);
+    // Dropping old lines keeps each line's level with it.
+    eng.log().SetCapacity(4);
+    engine::LogError("fifth");
+    EXPECT_EQ(eng.log().At(eng.log().endIndex() - 1), "fifth");
+    EXPECT_EQ(eng.log().LevelAt(eng.log().endIndex() - 1), engine::LogLevel::Error);
+    EXPECT_EQ(eng.log().At(eng.log().firstIndex()), "later");
+    EXPECT_EQ(eng.log().LevelAt(eng.log().firstIndex()), engine::LogLevel::Warning);
+}
+
+TEST(LogFileTest, AppendsTimedLevelledLinesAndRotatesWithinItsBound) {
+    vptest::ScratchDir dir;
+    const auto file = dir / "videopoker.log";
+    {
+        engine::LogFile log(file, 1000);
+        ASSERT_TRUE(log.open());
+        log.Write(engine::LogLevel::Warning, "first");
+    }
+    std::string text = vptest::ReadText(file);
+    // "2026-12-24 06:40:00.123 warning first"
+    ASSERT_EQ(text.size(), 38u) << text;
+    EXPECT_EQ(text.substr(23), " warning first\n");
+    {
+        engine::LogFile log(file, 1000);  // a new run appends
+        for (int i = 0; i < 200; ++i)
+            log.Write(engine::LogLevel::Info, "line " + std::to_string(i));
+    }
+    const std::string current = vptest::ReadText(file);
+    const std::string older = vptest::ReadText(dir / "videopoker.log.1");
+    EXPECT_LE(current.size(), 1100u);
+    EXPECT_GE(older.size(), 1000u);
+    EXPECT_LE(older.size(), 1100u);
+    EXPECT_NE(current.find("info line 199\n"), std::string::npos);
+    EXPECT_EQ(older.find("first"), std::string::npos);  // rotated twice: the oldest is gone
+    EXPECT_FALSE(std::filesystem::exists(dir / "videopoker.log.2"));
+}
+
+TEST(LogFileTest, AFileThatCannotBeOpenedTakesNothing) {
+    vptest::ScratchDir dir;
+    engine::LogFile log(dir / "missing" / "videopoker.log");
+    EXPECT_FALSE(log.open());
+    log.Write(engine::LogLevel::Error, "nowhere");  // no crash, no file
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 }  // namespace

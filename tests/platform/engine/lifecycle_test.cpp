@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -350,6 +353,215 @@ TEST(LogLineTest, LinesFromOtherThreadsWaitForTheMainThread) {
     ASSERT_EQ(eng.log().lines().size(), 101u);
     EXPECT_EQ(eng.log().lines()[1], "worker 0");
     EXPECT_EQ(eng.log().lines()[100], "worker 99");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- hooks that change the tree ----
+
+// Every hook of every component, by tag, kept outside the engine.
+using Journal = std::map<std::string, std::vector<std::string>>;
+
+enum class Hook { Awake, OnEnable, Start, OnDisable, OnDestroy };
+
+struct Meddler : Component {
+    // Given at construction: on a live element Awake runs inside AddComponent.
+    Meddler(Journal* j, std::string t) : journal(j), tag(std::move(t)) {}
+    Journal* journal;
+    std::string tag;
+    Hook when = Hook::Awake;
+    std::function<void(Meddler&)> act;  // run from the hook `when`, at most once
+    int spawned = 0;
+
+    void Note(Hook h, const char* what) {
+        (*journal)[tag].push_back(what);
+        if (act && h == when) std::exchange(act, nullptr)(*this);
+    }
+    void Awake() override { Note(Hook::Awake, "awake"); }
+    void OnEnable() override { Note(Hook::OnEnable, "enable"); }
+    void Start() override { Note(Hook::Start, "start"); }
+    void OnDisable() override { Note(Hook::OnDisable, "disable"); }
+    void OnDestroy() override { Note(Hook::OnDestroy, "destroy"); }
+};
+
+Meddler& AddMeddler(Element& e, Journal& j, const std::string& tag) {
+    return e.AddComponent<Meddler>(&j, tag);
+}
+
+// Awake once and first; enable and disable in turn; Start at most once, while enabled;
+// destroy once, last, never while enabled; and every component that woke is destroyed.
+void ExpectSoundLifecycles(const Journal& journal) {
+    for (const auto& [tag, events] : journal) {
+        SCOPED_TRACE(tag);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front(), "awake");
+        bool enabled = false;
+        int starts = 0;
+        for (size_t i = 1; i < events.size(); ++i) {
+            const std::string& ev = events[i];
+            if (ev == "enable") {
+                EXPECT_FALSE(enabled) << "enabled twice at event " << i;
+                enabled = true;
+            } else if (ev == "disable") {
+                EXPECT_TRUE(enabled) << "disabled while not enabled at event " << i;
+                enabled = false;
+            } else if (ev == "start") {
+                EXPECT_TRUE(enabled) << "started while not enabled";
+                ++starts;
+            } else if (ev == "destroy") {
+                EXPECT_FALSE(enabled) << "destroyed while enabled";
+                EXPECT_EQ(i, events.size() - 1) << "a hook after destroy";
+            } else {
+                ADD_FAILURE() << "event " << ev << " at " << i;
+            }
+        }
+        EXPECT_LE(starts, 1);
+        EXPECT_EQ(events.back(), "destroy");
+    }
+}
+
+TEST(TreeChangingHooks, NoHookCanFreeWhatAWalkHoldsAndEveryLifecycleStaysSound) {
+    // What a hook does to the tree. Many children and components at once, so the lists the
+    // walk would be holding grow past their capacity.
+    const std::vector<std::pair<std::string, std::function<void(Meddler&)>>> actions = {
+        {"creates children",
+         [](Meddler& m) {
+             for (int i = 0; i < 20; ++i)
+                 AddMeddler(m.element().CreateChild("kid"), *m.journal,
+                            m.tag + "/kid" + std::to_string(m.spawned++));
+         }},
+        {"creates siblings",
+         [](Meddler& m) {
+             for (int i = 0; i < 20; ++i)
+                 AddMeddler(m.element().parent()->CreateChild("sib"), *m.journal,
+                            m.tag + "/sib" + std::to_string(m.spawned++));
+         }},
+        {"adds components",
+         [](Meddler& m) {
+             for (int i = 0; i < 20; ++i)
+                 AddMeddler(m.element(), *m.journal, m.tag + "+" + std::to_string(m.spawned++));
+         }},
+        {"creates roots",
+         [](Meddler& m) {
+             for (int i = 0; i < 5; ++i)
+                 AddMeddler(Scenes().CreateRoot("extra"), *m.journal,
+                            m.tag + "/root" + std::to_string(m.spawned++));
+         }},
+        {"destroys its next sibling",
+         [](Meddler& m) { Destroy(m.element().parent()->Find("a2")); }},
+        {"destroys its parent", [](Meddler& m) { Destroy(m.element().parent()); }},
+        {"moves its siblings to another root",
+         [](Meddler& m) {
+             Element* parent = m.element().parent();
+             for (const char* name : {"a0", "a2", "a3"})
+                 if (Element* s = parent->Find(name)) s->SetParent(Scenes().FindRoot("B"), false);
+         }},
+        {"moves itself to another root",
+         [](Meddler& m) { m.element().SetParent(Scenes().FindRoot("B"), true); }},
+        {"moves another root under itself",
+         [](Meddler& m) {
+             if (Element* b = Scenes().FindRoot("B")) b->SetParent(&m.element(), false);
+         }},
+        {"switches its parent off", [](Meddler& m) { m.element().parent()->SetActive(false); }},
+        {"switches itself on and off",
+         [](Meddler& m) {
+             m.element().SetActive(!m.element().activeSelf());
+             m.element().SetActive(!m.element().activeSelf());
+         }},
+        {"loads another scene", [](Meddler&) { Scenes().LoadSceneNow("Two"); }},
+    };
+    const std::pair<const char*, Hook> hooks[] = {{"Awake", Hook::Awake},
+                                                  {"OnEnable", Hook::OnEnable},
+                                                  {"Start", Hook::Start},
+                                                  {"OnDisable", Hook::OnDisable},
+                                                  {"OnDestroy", Hook::OnDestroy}};
+    for (const auto& [hookName, hook] : hooks)
+        for (const auto& [actionName, action] : actions) {
+            SCOPED_TRACE(std::string(hookName) + " " + actionName);
+            Journal journal;
+            {
+                Engine eng{{.seed = 1}};
+                eng.world().RegisterScene("One", [&, hook = hook, action = action](World& w) {
+                    auto& a = w.CreateRoot("A");
+                    for (int i = 0; i < 4; ++i) {
+                        auto& child = a.CreateChild("a" + std::to_string(i));
+                        auto& m = AddMeddler(child, journal, "a" + std::to_string(i));
+                        AddMeddler(child, journal, "a" + std::to_string(i) + "'");
+                        AddMeddler(child.CreateChild("deep"), journal,
+                                   "a" + std::to_string(i) + "/deep");
+                        if (i == 1) {
+                            m.when = hook;
+                            m.act = action;
+                        }
+                    }
+                    AddMeddler(w.CreateRoot("B"), journal, "B");
+                });
+                int menus = 0;  // a hook may load it more than once
+                eng.world().RegisterScene("Two", [&](World& w) {
+                    AddMeddler(w.CreateRoot("menu"), journal, "menu" + std::to_string(menus++));
+                });
+                eng.world().LoadSceneNow("One");
+                const Ref<Element> a = eng.world().FindRoot("A");
+                eng.Step(0.1f);
+                if (a) a->SetActive(false);
+                eng.Step(0.1f);
+                if (a) a->SetActive(true);
+                eng.Step(0.1f);
+                if (a) {
+                    if (Element* a1 = a->Find("a1")) Destroy(a1);
+                }
+                eng.Step(0.1f);
+                eng.world().LoadScene("Two");
+                eng.Step(0.1f);
+                EXPECT_EQ(eng.world().activeSceneName(), "Two");
+                EXPECT_NE(eng.world().FindRoot("menu"), nullptr);
+                eng.Step(0.1f);
+            }
+            ExpectSoundLifecycles(journal);
+        }
+}
+
+TEST(TreeChangingHooks, WhatAHookAddsUnderADyingElementGoesWithIt) {
+    Journal journal;
+    {
+        Engine eng{{.seed = 1}};
+        auto& doomed = eng.world().CreateRoot("doomed");
+        auto& m = AddMeddler(doomed, journal, "doomed");
+        m.when = Hook::OnDestroy;
+        m.act = [](Meddler& self) {
+            // Never woken: a dying tree takes no new hooks.
+            AddMeddler(self.element().CreateChild("late"), *self.journal, "late");
+            Instantiate(Template("late2", [](Element&) {}), &self.element());
+        };
+        Destroy(&doomed);
+        eng.Step(0.1f);
+        EXPECT_EQ(eng.world().ElementCount(), 0u);
+    }
+    ExpectSoundLifecycles(journal);
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+TEST(TreeChangingHooks, AnUnregisteredSceneIsLoggedOnceAndDropped) {
+    Engine eng{{.seed = 1}};
+    eng.world().RegisterScene("Table", [](World& w) { w.CreateRoot("table"); });
+    eng.world().LoadSceneNow("Table");
+    eng.world().LoadScene("Menu");
+    eng.Run(1);
+    ASSERT_EQ(eng.log().lines().size(), 1u);
+    EXPECT_EQ(eng.log().lines()[0], "Scene 'Menu' is not registered");
+    EXPECT_EQ(eng.log().LevelAt(0), LogLevel::Warning);
+    EXPECT_EQ(eng.world().activeSceneName(), "Table");
+    EXPECT_NE(eng.world().FindRoot("table"), nullptr);
+    // Asking again is logged again, and a good load still goes through.
+    eng.world().LoadScene("Menu");
+    eng.Run(1);
+    EXPECT_EQ(eng.log().lines().size(), 2u);
+    eng.world().RegisterScene("Menu", [](World& w) { w.CreateRoot("menu"); });
+    eng.world().LoadScene("Menu");
+    eng.Step(0.1f);
+    EXPECT_EQ(eng.world().activeSceneName(), "Menu");
 }
 
 }  // namespace

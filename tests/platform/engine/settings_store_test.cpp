@@ -17,6 +17,8 @@
 namespace {
 
 using engine::FileSettingsStore;
+using engine::LogLevel;
+using engine::LogNote;
 using engine::SettingsStore;
 using vptest::ReadText;
 using vptest::ScratchDir;
@@ -27,6 +29,13 @@ SettingsStore::Map Old() {
 }
 SettingsStore::Map New() {
     return {{"coins", std::string("123456789")}, {"DayCount", 4}, {"Music", 0}};
+}
+
+std::vector<std::string> Texts(const std::vector<LogNote>& notes) {
+    std::vector<std::string> out;
+    for (auto& n : notes)
+        out.push_back(n.text);
+    return out;
 }
 
 class SettingsStoreTest : public ::testing::Test {
@@ -43,7 +52,7 @@ class SettingsStoreTest : public ::testing::Test {
     };
     Loaded Load() {
         FileSettingsStore s(file);
-        return {s.values(), s.TakeNotes()};
+        return {s.values(), Texts(s.TakeNotes())};
     }
 };
 
@@ -114,6 +123,58 @@ TEST_F(SettingsStoreTest, NewestSaveWinsAndFlushWaitsForIt) {
     const auto backup = SettingsStore::Deserialize(ReadText(bak));
     ASSERT_TRUE(backup);
     EXPECT_NE(backup->at("coins"), SettingsStore::Value(std::string("500")));
+}
+
+TEST_F(SettingsStoreTest, SavesCloseTogetherAreWrittenTogetherWithOrWithoutAThread) {
+    for (const bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "writer thread" : "inline");
+        std::filesystem::remove(file);
+        std::filesystem::remove(bak);
+        // A gap longer than the test: only the first save and the flushes write.
+        FileSettingsStore s(file, {.threads = threads, .gap = std::chrono::hours(1)});
+        s.SetString("coins", "0");
+        s.Save();
+        if (!threads) {
+            // Inline, the first save is on disk when Save returns.
+            EXPECT_EQ(s.writeCount(), 1);
+            EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("coins"),
+                      SettingsStore::Value(std::string("0")));
+        }
+        s.Flush();
+        for (int i = 1; i <= 50; ++i) {
+            s.SetString("coins", std::to_string(i));
+            s.Save();
+            s.Poll();  // what the frame does: nothing is due yet
+        }
+        EXPECT_EQ(s.writeCount(), 1);
+        s.Flush();
+        EXPECT_EQ(s.writeCount(), 2);
+        EXPECT_EQ(s.syncCount(), 4);  // the file and its directory, each write
+        EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("coins"),
+                  SettingsStore::Value(std::string("50")));
+        s.SetString("coins", "51");
+        s.Save();
+    }
+    // The store's end writes what was held back.
+    EXPECT_EQ(Load().values.at("coins"), SettingsStore::Value(std::string("51")));
+}
+
+TEST_F(SettingsStoreTest, InlineAHeldBackSaveIsWrittenByAFrameOnceItsGapHasPassed) {
+    engine::Engine eng{{.seed = 1,
+                        .settings = std::make_unique<FileSettingsStore>(
+                            file, engine::WriteBehind::Options{
+                                      .threads = false, .gap = std::chrono::milliseconds(20)})}};
+    auto& s = static_cast<FileSettingsStore&>(engine::Prefs());
+    s.SetInt("n", 1);
+    s.Save();
+    s.SetInt("n", 2);
+    s.Save();  // within the gap: held back
+    eng.Step(0.016f);
+    EXPECT_EQ(s.writeCount(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    eng.Step(0.016f);
+    EXPECT_EQ(s.writeCount(), 2);
+    EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("n"), SettingsStore::Value(2));
 }
 
 TEST_F(SettingsStoreTest, DamagedMainFileIsSetAsideAndTheBackupLoaded) {
@@ -199,7 +260,7 @@ TEST_F(SettingsStoreTest, LoadsFromEveryIntermediateStateOfASave) {
         {
             FileSettingsStore s(file);
             EXPECT_EQ(s.values(), c.want);
-            const auto notes = s.TakeNotes();
+            const auto notes = Texts(s.TakeNotes());
             EXPECT_EQ(notes.size(), c.notes) << (notes.empty() ? "" : notes[0]);
             // The store goes on from there: a save lands and reloads cleanly.
             s.SetInt("after", 1);
@@ -240,7 +301,7 @@ TEST_F(SettingsStoreTest, ADamagedMainFileNeverReplacesTheBackup) {
     {
         FileSettingsStore s(file);
         EXPECT_EQ(s.values(), Old());
-        const auto notes = s.TakeNotes();
+        const auto notes = Texts(s.TakeNotes());
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_NE(notes[0].find("could not be set aside"), std::string::npos) << notes[0];
         s.SetInt("DayCount", 9);
@@ -262,13 +323,15 @@ TEST_F(SettingsStoreTest, AFailingSaveIsLoggedOnceAndRecovers) {
     }
     auto notes = s.TakeNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("could not be saved"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].text.find("could not be saved"), std::string::npos) << notes[0].text;
+    EXPECT_EQ(notes[0].level, LogLevel::Error);
     std::filesystem::remove(tmp);
     s.Save();
     s.Flush();
     notes = s.TakeNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("saved again"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].text.find("saved again"), std::string::npos) << notes[0].text;
+    EXPECT_EQ(notes[0].level, LogLevel::Info);
     EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("n"), SettingsStore::Value(4));
 }
 
@@ -280,6 +343,7 @@ TEST_F(SettingsStoreTest, TheGameStartsOnADamagedFileWithOneLogLine) {
     EXPECT_EQ(engine::Prefs().GetString("coins"), "500000");
     ASSERT_EQ(eng.log().lines().size(), 1u);
     EXPECT_NE(eng.log().lines()[0].find(file.string() + " is damaged"), std::string::npos);
+    EXPECT_EQ(eng.log().LevelAt(0), LogLevel::Warning);
     // Failures of later saves reach the log too, through the frame loop.
     std::filesystem::create_directory(tmp);
     engine::Prefs().Save();

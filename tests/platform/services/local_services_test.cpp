@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -335,6 +336,59 @@ TEST_F(LocalServicesTest, AFailedSaveIsReportedAndLoggedOnce) {
     eng.Step(0.016f);
     EXPECT_EQ(LogCount("works again"), 1u);
     EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 2);
+}
+
+TEST_F(LocalServicesTest, WithoutThreadsTheWorkIsInlineAndCompletionsStillWaitForTheFrame) {
+    LocalAuth auth(services::LocalUserFile(dir.path()), eng.mainThread(), 1, /*threads=*/false);
+    const SignInResult r = SignIn(eng, auth);
+    EXPECT_EQ(r.status, TaskStatus::Completed);
+    EXPECT_TRUE(r.onMainThread);
+    const auto uid = *auth.CurrentUserId();
+    EXPECT_EQ(ReadText(dir / "user_id"), uid + "\n");
+
+    const auto file = services::LocalDatabaseFile(dir.path());
+    LocalDatabase db(file, eng.mainThread(),
+                     {.threads = false, .gap = std::chrono::milliseconds(20)});
+    std::vector<int> completed;
+    auto write = [&](int i) {
+        db.Write("users/u/credits", std::int64_t{i}, [&completed, i](TaskStatus s) {
+            EXPECT_EQ(s, TaskStatus::Completed);
+            completed.push_back(i);
+        });
+    };
+    write(1);  // on disk at once, its completion posted
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 1);
+    EXPECT_TRUE(completed.empty());
+    write(2);
+    write(3);  // within the gap: held back for a later frame
+    EXPECT_EQ(db.writeCount(), 1);
+    eng.Step(0.016f);
+    EXPECT_EQ(completed, std::vector<int>{1});
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    eng.Step(0.016f);  // the poll posted by the write finds the gap passed
+    EXPECT_EQ(db.writeCount(), 2);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 3);
+    eng.Step(0.016f);
+    EXPECT_EQ(completed, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(LocalServicesTest, ABurstOfWritesIsWrittenTogether) {
+    const auto file = services::LocalDatabaseFile(dir.path());
+    for (const bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "writer thread" : "inline");
+        LocalDatabase db(file, eng.mainThread(),
+                         {.threads = threads, .gap = std::chrono::hours(1)});
+        db.Write("users/u/credits", std::int64_t{0});
+        db.Flush();
+        for (int i = 1; i <= 50; ++i)
+            db.Write("users/u/credits", std::int64_t{i});
+        eng.Step(0.016f);
+        EXPECT_EQ(db.writeCount(), 1);
+        db.Flush();
+        EXPECT_EQ(db.writeCount(), 2);
+        EXPECT_EQ(db.syncCount(), 4);
+        EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 50);
+    }
 }
 
 TEST_F(LocalServicesTest, InstallLocalServicesPutsBothInTheDataDirectory) {

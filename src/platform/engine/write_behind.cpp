@@ -1,0 +1,77 @@
+#include "platform/engine/write_behind.h"
+
+namespace engine {
+
+WriteBehind::WriteBehind(std::function<void()> write, Options options)
+    : write_(std::move(write)), options_(options) {
+    if (options_.threads) thread_ = std::thread([this] { Loop(); });
+}
+
+WriteBehind::~WriteBehind() {
+    Flush();
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void WriteBehind::WriteNow(std::unique_lock<std::mutex>& lock) {
+    pending_ = false;
+    writing_ = true;
+    nextWrite_ = Clock::now() + options_.gap;
+    lock.unlock();
+    write_();
+    lock.lock();
+    writing_ = false;
+    idle_.notify_all();
+}
+
+void WriteBehind::Request() {
+    std::unique_lock lock(mutex_);
+    if (!options_.threads) {
+        // A write that requests another (a failing one logging, say) leaves it for later.
+        if (!writing_ && Clock::now() >= nextWrite_)
+            WriteNow(lock);
+        else
+            pending_ = true;
+        return;
+    }
+    const bool wasPending = pending_;
+    pending_ = true;
+    // A writer already waiting out its gap picks this one up anyway.
+    if (!wasPending) wake_.notify_one();
+}
+
+bool WriteBehind::Poll() {
+    std::unique_lock lock(mutex_);
+    if (!options_.threads && pending_ && !writing_ && Clock::now() >= nextWrite_) WriteNow(lock);
+    return pending_;
+}
+
+void WriteBehind::Flush() {
+    std::unique_lock lock(mutex_);
+    if (!options_.threads) {
+        if (pending_ && !writing_) WriteNow(lock);
+        return;
+    }
+    ++flushing_;
+    wake_.notify_all();
+    idle_.wait(lock, [this] { return !pending_ && !writing_; });
+    --flushing_;
+}
+
+void WriteBehind::Loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || pending_; });
+        if (!pending_) return;  // stopping, and everything requested is written
+        while (pending_ && !stop_ && flushing_ == 0 && Clock::now() < nextWrite_)
+            wake_.wait_until(lock, nextWrite_);
+        if (pending_) WriteNow(lock);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Builds for a platform without threads (the browser) define VP_THREADS=0: there the stores
+// write on the main thread.
+#ifndef VP_THREADS
+#define VP_THREADS 1
+#endif
+
+namespace engine {
+
+inline constexpr bool kThreadsByDefault = VP_THREADS != 0;
+
+// Runs a store's file write behind its callers: on a thread of its own, or inline on the
+// caller's thread where the platform has none. Requests are coalesced: after a write the next
+// one waits until `gap` has passed, so a burst of saves (a balance counting up in fifty
+// steps) writes a few times, and the newest state is on disk at most a gap and one write
+// after its request.
+class WriteBehind {
+  public:
+    using Clock = std::chrono::steady_clock;
+    struct Options {
+        bool threads = kThreadsByDefault;
+        Clock::duration gap = std::chrono::milliseconds(60);
+    };
+
+    // write takes what it writes itself, under its owner's lock: the newest state wins.
+    WriteBehind(std::function<void()> write, Options options);
+    // Writes what is still pending.
+    ~WriteBehind();
+    WriteBehind(const WriteBehind&) = delete;
+    WriteBehind& operator=(const WriteBehind&) = delete;
+
+    // Something changed: write it soon. Inline, writes now unless a write was less than a
+    // gap ago; the caller then polls.
+    void Request();
+    // Inline: writes a pending request whose gap has passed. True when one is still pending.
+    bool Poll();
+    // Returns once everything requested so far is written.
+    void Flush();
+    bool threaded() const { return options_.threads; }
+
+  private:
+    void Loop();
+    void WriteNow(std::unique_lock<std::mutex>& lock);
+
+    std::function<void()> write_;
+    Options options_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    bool pending_ = false;
+    bool writing_ = false;
+    bool stop_ = false;
+    int flushing_ = 0;
+    Clock::time_point nextWrite_{};  // no write before this, unless flushing
+    std::thread thread_;
+};
+
+}  // namespace engine
