@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/draw/threads.h"
+#include "platform/engine/threads.h"
 
 namespace draw {
 

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <thread>
 
-#include "platform/draw/threads.h"
+#include "platform/engine/threads.h"
 
 namespace draw::paint {
 

@@ -6,15 +6,9 @@
 #include <mutex>
 #include <thread>
 
-// Builds for a platform without threads (the browser) define VP_THREADS=0: there the stores
-// write on the main thread.
-#ifndef VP_THREADS
-#define VP_THREADS 1
-#endif
+#include "platform/engine/threads.h"
 
 namespace engine {
-
-inline constexpr bool kThreadsByDefault = VP_THREADS != 0;
 
 // Runs a store's file write behind its callers: on a thread of its own, or inline on the
 // caller's thread where the platform has none. Requests are coalesced: after a write the next

@@ -88,7 +88,7 @@ TEST_F(LocalServicesTest, FirstSignInMakesAUserThatLaterRunsKeep) {
 }
 
 TEST_F(LocalServicesTest, DependencyCheckAnswersOnAnotherThreadAndCanSignIn) {
-    LocalAuth auth(services::LocalUserFile(dir.path()), eng.mainThread(), 1);
+    LocalAuth auth(services::LocalUserFile(dir.path()), eng.mainThread(), 1, /*threads=*/true);
     std::atomic<bool> available = false, checkedElsewhere = false, fixedElsewhere = false;
     std::optional<TaskStatus> signedIn;
     const auto main = mainThread;
