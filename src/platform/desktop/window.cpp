@@ -31,6 +31,11 @@ using draw::Renderer;
 namespace {
 
 constexpr double kShakeSeconds = 0.35;
+constexpr double kFrame = 1 / 60.0;
+// The longest frame the game is stepped with, and the longest wait at rest (under it, so
+// that game time keeps up with the clock).
+constexpr double kMaxFrame = 0.1;
+constexpr double kIdleWake = 0.095;
 
 class Hooks final : public engine::DeviceHooks {
   public:
@@ -214,62 +219,85 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
         if (began && began == now) now->GetComponent<engine::Button>()->Press();
     };
     constexpr SDL_FingerID kMouse = -1;
-
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
+    bool upload = true;    // the whole frame goes to the texture
+    bool present = false;  // show the frame again though nothing in it changed
+
+    auto handle = [&](const SDL_Event& ev) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    press(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    release(kMouse, static_cast<float>(ev.button.x),
+                            static_cast<float>(ev.button.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP: {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(sdl.window, &ww, &wh);
+                const float wx = ev.tfinger.x * ww, wy = ev.tfinger.y * wh;
+                if (ev.type == SDL_FINGERDOWN)
+                    press(ev.tfinger.fingerId, wx, wy);
+                else
+                    release(ev.tfinger.fingerId, wx, wy);
+                break;
+            }
+            case SDL_KEYDOWN: {
+                if (ev.key.repeat) break;
+                const SDL_Keycode k = ev.key.keysym.sym;
+                if (k >= SDLK_1 && k <= SDLK_5)
+                    PressKey(eng.world(), static_cast<Key>(k - SDLK_1));
+                else if (k >= SDLK_KP_1 && k <= SDLK_KP_5)
+                    PressKey(eng.world(), static_cast<Key>(k - SDLK_KP_1));
+                else if (k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                    PressKey(eng.world(), Key::Deal);
+                else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                    PressKey(eng.world(), Key::Back);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                // The window's pixels may be gone: show the frame again.
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                    present = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                upload = true;
+                present = true;
+                break;
+            default:
+                break;
+        }
+    };
+
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [&] { return SDL_GetPerformanceCounter() / freq; };
+    double last = seconds();
+    double frameStart = last;  // when this frame's work began
+    double sleep = 0;          // how long to wait for an event before the next frame
     while (running) {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                        press(kMouse, static_cast<float>(ev.button.x),
-                              static_cast<float>(ev.button.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                        release(kMouse, static_cast<float>(ev.button.x),
-                                static_cast<float>(ev.button.y));
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERUP: {
-                    int ww = 1, wh = 1;
-                    SDL_GetWindowSize(sdl.window, &ww, &wh);
-                    const float wx = ev.tfinger.x * ww, wy = ev.tfinger.y * wh;
-                    if (ev.type == SDL_FINGERDOWN)
-                        press(ev.tfinger.fingerId, wx, wy);
-                    else
-                        release(ev.tfinger.fingerId, wx, wy);
-                    break;
-                }
-                case SDL_KEYDOWN: {
-                    if (ev.key.repeat) break;
-                    const SDL_Keycode k = ev.key.keysym.sym;
-                    if (k >= SDLK_1 && k <= SDLK_5)
-                        PressKey(eng.world(), static_cast<Key>(k - SDLK_1));
-                    else if (k >= SDLK_KP_1 && k <= SDLK_KP_5)
-                        PressKey(eng.world(), static_cast<Key>(k - SDLK_KP_1));
-                    else if (k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)
-                        PressKey(eng.world(), Key::Deal);
-                    else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
-                        PressKey(eng.world(), Key::Back);
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
+        if (sleep > 0 && SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(sleep * 1000))))
+            handle(ev);
+        while (SDL_PollEvent(&ev))
+            handle(ev);
         if (!running) break;
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(std::clamp((now - last) / freq, 0.0, 0.1));
-        last = now;
+        // A wait at rest stays under kMaxFrame, so it passes in full; a longer stall (a slow
+        // frame, a dragged window) is cut short.
+        frameStart = seconds();
+        const double dt = std::clamp(frameStart - last, 0.0, kMaxFrame);
+        last = frameStart;
         if (perFrame && !perFrame(eng)) break;
-        eng.Step(dt);
+        eng.Step(static_cast<float>(dt));
         if (hooks.quit) break;
 
         const Viewport v = Fit(sdl.renderer);
@@ -287,20 +315,35 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
                 return Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
             }
             frame = Bitmap(fw, fh);
+            upload = true;
         }
-        renderer.Render(eng.world(), frame);
-        SDL_UpdateTexture(sdl.texture, nullptr, frame.px.data(), fw * 4);
-        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(sdl.renderer);
+        // Only the bands that changed are drawn and sent to the window.
+        renderer.RenderChanged(eng.world(), frame);
+        if (upload) {
+            SDL_UpdateTexture(sdl.texture, nullptr, frame.px.data(), fw * 4);
+        } else {
+            for (const Renderer::Rows& rows : renderer.changedRows()) {
+                const SDL_Rect rect{0, rows.y0, fw, rows.y1 - rows.y0};
+                SDL_UpdateTexture(sdl.texture, &rect, frame.Row(rows.y0), fw * 4);
+            }
+        }
+        const bool changed = upload || !renderer.changedRows().empty();
+        upload = false;
         float shake = 0;
         const double t = SDL_GetTicks64() / 1000.0 - hooks.shakeStart;
-        if (hooks.shakeStart >= 0 && t < kShakeSeconds)
+        const bool shaking = hooks.shakeStart >= 0 && t < kShakeSeconds + kMaxFrame;
+        if (shaking && t < kShakeSeconds)
             shake =
                 static_cast<float>(std::sin(t * 70) * (1 - t / kShakeSeconds) * 14 * v.scale * 2);
-        const SDL_FRect dst{std::round(v.x + shake), std::round(v.y), static_cast<float>(fw),
-                            static_cast<float>(fh)};
-        SDL_RenderCopyF(sdl.renderer, sdl.texture, nullptr, &dst);
-        SDL_RenderPresent(sdl.renderer);
+        if (changed || shaking || present) {
+            SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(sdl.renderer);
+            const SDL_FRect dst{std::round(v.x + shake), std::round(v.y), static_cast<float>(fw),
+                                static_cast<float>(fh)};
+            SDL_RenderCopyF(sdl.renderer, sdl.texture, nullptr, &dst);
+            SDL_RenderPresent(sdl.renderer);
+            present = false;
+        }
 
         if (!audioTried) {
             // The first frame is on screen: now the sound.
@@ -315,9 +358,15 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
             }
         }
 
-        // Without vsync (the present came back at once), hold the frame rate near 60.
-        const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < 1 / 60.0 - 0.001) SDL_Delay(static_cast<Uint32>((1 / 60.0 - spent) * 1000));
+        // While something moves (or a script drives the frames) frames come at about 60 a
+        // second: a present that came back at once (no vsync) is held. At rest the game waits
+        // for input or for the next routine, delayed call or sound that is due; work the
+        // engine cannot foresee (a component's own update) is looked at every kIdleWake.
+        const double spent = seconds() - frameStart;
+        const double wake = eng.SecondsToNextWake();
+        const double period =
+            perFrame || changed || shaking || wake < kFrame ? kFrame : std::min(wake, kIdleWake);
+        sleep = std::max(0.0, period - spent);
     }
 
     eng.app().SetHooks(nullptr);
