@@ -189,9 +189,16 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
             SDL_FreeSurface(s);
         }
     }
-    sdl.renderer =
-        SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    // The game composites each frame itself at the window's size, so SDL only copies it into
+    // the window's own framebuffer: a GPU driver (Mesa's alone holds some 90 MB and a thread
+    // per core) is loaded only where the window has no framebuffer of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        sdl.renderer = SDL_CreateRenderer(sdl.window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!sdl.renderer)
         return Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
 
