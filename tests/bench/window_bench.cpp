@@ -132,7 +132,14 @@ void BM_WindowAtRest(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
+#ifdef __SANITIZE_ADDRESS__
+    // X11's libraries leak at exit, which fails a sanitizer build: its smoke run stays offscreen.
+    struct {
+        std::string display() const { return ""; }
+    } x;
+#else
     XServer x;
+#endif
     if (x.display().empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     } else {
