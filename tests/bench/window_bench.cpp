@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "art/synth.h"
 #include "bench/bench_util.h"
-#include "platform/desktop/audio_out.h"
 #include "platform/desktop/desktop.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/renderer.h"
@@ -104,6 +104,34 @@ class XServer {
     std::string display_;
 };
 
+// The window's drivers while it lives: an X server of its own and SDL's silent sound. A
+// sanitizer build stays on SDL's offscreen driver: X11's libraries leak at exit.
+class WindowDrivers {
+  public:
+    WindowDrivers() {
+#ifndef __SANITIZE_ADDRESS__
+        x_ = std::make_unique<XServer>();
+#endif
+        if (x_ && !x_->display().empty()) {
+            setenv("DISPLAY", x_->display().c_str(), 1);
+            unsetenv("SDL_VIDEODRIVER");
+        } else {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~WindowDrivers() {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    int x11() const {
+        return x_ && !x_->display().empty() ? 1 : 0;
+    }
+
+  private:
+    std::unique_ptr<XServer> x_;
+};
+
 // The game's table in a headless engine on its own files, the gift panel put away, the
 // background music playing through source (when given).
 GamePlayVideoPoker* OpenTable(vpbench::LocalGame& game) {
@@ -132,21 +160,7 @@ void BM_WindowAtRest(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-#ifdef __SANITIZE_ADDRESS__
-    // X11's libraries leak at exit, which fails a sanitizer build: its smoke run stays offscreen.
-    struct {
-        std::string display() const { return ""; }
-    } x;
-#else
-    XServer x;
-#endif
-    if (x.display().empty()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    } else {
-        setenv("DISPLAY", x.display().c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowDrivers drivers;
     const double settle = Smoke() ? 0.5 : 1.5, measure = Smoke() ? 0.5 : 4.0;
     double share = 0, frames = 0;
     for (auto _ : state) {
@@ -180,11 +194,9 @@ void BM_WindowAtRest(benchmark::State& state) {
         game.eng.Shutdown();
         game.Flush();
     }
-    for (const char* v : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"})
-        unsetenv(v);
     state.counters["core_percent"] = share * 100;
     state.counters["engine_frames_per_s"] = frames;
-    state.counters["x11"] = x.display().empty() ? 0 : 1;
+    state.counters["x11"] = drivers.x11();
 }
 BENCHMARK(BM_WindowAtRest)
     ->Args({540, 960})
@@ -248,49 +260,45 @@ void BM_StillAndMovingFrameBands(benchmark::State& state) {
 }
 BENCHMARK(BM_StillAndMovingFrameBands)->Unit(benchmark::kMicrosecond);
 
-// Plays the rounds in this process and writes "PEAK_MB RSS_MB" to the file `out`.
+// Plays the rounds in the real window, frames of 1/60 s run as fast as they can, and writes
+// "PEAK_MB RSS_MB" to the file `out`.
 int PlayRoundsForMemory(const char* out, int rounds) {
-    std::string why;
-    draw::Fonts* fonts = draw::Fonts::Shared(why);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowDrivers drivers;
     vptest::ScratchDir dir;
     vpbench::LocalGame game(dir.path(), false);
     auto& eng = game.eng;
-    GamePlayVideoPoker* table = fonts ? OpenTable(game) : nullptr;
-    auto audio = desktop::MixerOutput::Open(why);
-    if (!table || !audio) return 1;
-    eng.SetAudioOutput(audio.get());
+    GamePlayVideoPoker* table = OpenTable(game);
+    if (!table) return 1;
     PlayMusic(eng);
-    draw::Renderer renderer(*fonts);
-    draw::Bitmap frame(540, 960);
-    auto run = [&](double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 60) {
-            eng.Step(1.0f / 60);
-            renderer.RenderChanged(eng.world(), frame);
-        }
-    };
-    for (int r = 0; r < rounds; ++r) {
-        table->Deal();
-        run(2.0);
-        table->Deal();
-        run(3.0);
-        if (table->winPending()) {
+    // Each round: deal, draw two seconds later, and three seconds on collect any win.
+    constexpr int kDraw = 120, kJudged = 300, kCollected = 480;
+    int frame = 0, round = 0;
+    bool collecting = false;
+    const int code = desktop::RunWindow(eng, {.fixedStep = 1.0f / 60}, [&](engine::Engine&) {
+        if (frame == 0) table->Deal();
+        if (frame == kDraw) table->Deal();
+        if (frame == kJudged && table->winPending()) {
             table->OnClickCollectBtn();
-            run(3.0);
+            collecting = true;
         }
-    }
+        if (++frame >= (collecting ? kCollected : kJudged)) {
+            frame = 0;
+            collecting = false;
+            ++round;
+        }
+        return round < rounds;
+    });
+    if (code != 0) return 1;
     std::ofstream(out) << StatusMb("VmHWM") << ' ' << StatusMb("VmRSS") << '\n';
-    eng.SetAudioOutput(nullptr);
-    audio.reset();
     eng.Shutdown();
     game.Flush();
     return 0;
 }
 
-// The peak resident memory of a game process after rounds at the table (100; a few in the
-// smoke run) with the desktop's sound output (SDL's silent driver) and music on, every frame
-// drawn at 540 x 960 as the window draws it. The rounds run in a fresh process of this
-// program, so that what earlier benchmarks held is not counted. Target: at most 150 MB.
+// The peak resident memory of the game after rounds at the table (100; a few in the smoke
+// run) in its window at 540 x 960, with its sound output (SDL's silent driver) and music on.
+// The rounds run in a fresh process of this program, so that what earlier benchmarks held is
+// not counted. Target: at most 150 MB.
 void BM_ResidentAfterRounds(benchmark::State& state) {
     if (const char* out = std::getenv("VP_BENCH_ROUNDS_OUT")) {
         // The fresh process: play, report and leave.

@@ -301,7 +301,8 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
         // A wait at rest stays under kMaxFrame, so it passes in full; a longer stall (a slow
         // frame, a dragged window) is cut short.
         frameStart = seconds();
-        const double dt = std::clamp(frameStart - last, 0.0, kMaxFrame);
+        const double dt = options.fixedStep > 0 ? options.fixedStep
+                                                : std::clamp(frameStart - last, 0.0, kMaxFrame);
         last = frameStart;
         if (perFrame && !perFrame(eng)) break;
         eng.Step(static_cast<float>(dt));
@@ -373,7 +374,7 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
         const double wake = eng.SecondsToNextWake();
         const double period =
             perFrame || changed || shaking || wake < kFrame ? kFrame : std::min(wake, kIdleWake);
-        sleep = std::max(0.0, period - spent);
+        sleep = options.fixedStep > 0 ? 0 : std::max(0.0, period - spent);
     }
 
     eng.app().SetHooks(nullptr);
