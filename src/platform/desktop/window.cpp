@@ -226,81 +226,80 @@ int RunWindow(engine::Engine& eng, const WindowOptions& options,
         if (began && began == now) now->GetComponent<engine::Button>()->Press();
     };
     constexpr SDL_FingerID kMouse = -1;
-    bool running = true;
     bool upload = true;    // the whole frame goes to the texture
     bool present = false;  // show the frame again though nothing in it changed
-
-    auto handle = [&](const SDL_Event& ev) {
-        switch (ev.type) {
-            case SDL_QUIT:
-                running = false;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    press(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    release(kMouse, static_cast<float>(ev.button.x),
-                            static_cast<float>(ev.button.y));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP: {
-                int ww = 1, wh = 1;
-                SDL_GetWindowSize(sdl.window, &ww, &wh);
-                const float wx = ev.tfinger.x * ww, wy = ev.tfinger.y * wh;
-                if (ev.type == SDL_FINGERDOWN)
-                    press(ev.tfinger.fingerId, wx, wy);
-                else
-                    release(ev.tfinger.fingerId, wx, wy);
-                break;
-            }
-            case SDL_KEYDOWN: {
-                if (ev.key.repeat) break;
-                const SDL_Keycode k = ev.key.keysym.sym;
-                if (k >= SDLK_1 && k <= SDLK_5)
-                    PressKey(eng.world(), static_cast<Key>(k - SDLK_1));
-                else if (k >= SDLK_KP_1 && k <= SDLK_KP_5)
-                    PressKey(eng.world(), static_cast<Key>(k - SDLK_KP_1));
-                else if (k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)
-                    PressKey(eng.world(), Key::Deal);
-                else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
-                    PressKey(eng.world(), Key::Back);
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                // The window's pixels may be gone: show the frame again.
-                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                    present = true;
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                upload = true;
-                present = true;
-                break;
-            default:
-                break;
-        }
-    };
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto seconds = [&] { return SDL_GetPerformanceCounter() / freq; };
     double last = seconds();
-    double frameStart = last;  // when this frame's work began
-    double sleep = 0;          // how long to wait for an event before the next frame
+    double sleep = 0;  // how long to wait for an event before the next frame
+    bool running = true;
     while (running) {
         SDL_Event ev;
-        if (sleep > 0 && SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(sleep * 1000))))
-            handle(ev);
-        while (SDL_PollEvent(&ev))
-            handle(ev);
+        // At rest the wait ends with the first event; the others are taken as they come.
+        bool waited =
+            sleep > 0 && SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(sleep * 1000)));
+        while (waited || SDL_PollEvent(&ev)) {
+            waited = false;
+            switch (ev.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                        press(kMouse, static_cast<float>(ev.button.x),
+                              static_cast<float>(ev.button.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                        release(kMouse, static_cast<float>(ev.button.x),
+                                static_cast<float>(ev.button.y));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP: {
+                    int ww = 1, wh = 1;
+                    SDL_GetWindowSize(sdl.window, &ww, &wh);
+                    const float wx = ev.tfinger.x * ww, wy = ev.tfinger.y * wh;
+                    if (ev.type == SDL_FINGERDOWN)
+                        press(ev.tfinger.fingerId, wx, wy);
+                    else
+                        release(ev.tfinger.fingerId, wx, wy);
+                    break;
+                }
+                case SDL_KEYDOWN: {
+                    if (ev.key.repeat) break;
+                    const SDL_Keycode k = ev.key.keysym.sym;
+                    if (k >= SDLK_1 && k <= SDLK_5)
+                        PressKey(eng.world(), static_cast<Key>(k - SDLK_1));
+                    else if (k >= SDLK_KP_1 && k <= SDLK_KP_5)
+                        PressKey(eng.world(), static_cast<Key>(k - SDLK_KP_1));
+                    else if (k == SDLK_SPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                        PressKey(eng.world(), Key::Deal);
+                    else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                        PressKey(eng.world(), Key::Back);
+                    break;
+                }
+                case SDL_WINDOWEVENT:
+                    // The window's pixels may be gone: show the frame again.
+                    if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                        present = true;
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    upload = true;
+                    present = true;
+                    break;
+                default:
+                    break;
+            }
+        }
         if (!running) break;
 
         // A wait at rest stays under kMaxFrame, so it passes in full; a longer stall (a slow
         // frame, a dragged window) is cut short.
-        frameStart = seconds();
+        const double frameStart = seconds();
         const double dt = options.fixedStep > 0 ? options.fixedStep
                                                 : std::clamp(frameStart - last, 0.0, kMaxFrame);
         last = frameStart;
