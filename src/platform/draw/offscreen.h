@@ -23,6 +23,7 @@ class Offscreen {
     // The process-wide one, on the shared fonts; nullptr and why when the fonts are missing.
     static Offscreen* Shared(std::string& why);
 
+    // Draws the world into the frame, compositing only what changed since the last Draw.
     const Bitmap& Draw(const engine::World& world);
     Renderer& renderer() { return renderer_; }
     const Bitmap& frame() const { return frame_; }
