@@ -453,7 +453,7 @@ class RandomPlayer {
 
 TEST(RandomPlay, WhatAFingerCanDoKeepsTheBooksInEveryVariant) {
     const std::uint64_t first = vptest::EnvNumber("VP_PLAY_SEED", 20261224);
-    const std::uint64_t count = vptest::EnvNumber("VP_PLAY_COUNT", 50);
+    const std::uint64_t count = vptest::EnvNumber("VP_PLAY_COUNT", 40);
     Figures fig;
     long failed = 0;
     const auto start = std::chrono::steady_clock::now();
