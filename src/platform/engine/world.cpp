@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/engine.h"
 
@@ -213,6 +214,15 @@ void World::EndFrame(double now) {
     }
     if (!pendingScene_.empty()) LoadSceneNow(std::string(pendingScene_));
     graveyard_.clear();
+}
+
+double World::NextDue() const {
+    if (!pendingScene_.empty() || !pendingDestroy_.empty())
+        return -std::numeric_limits<double>::infinity();
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& d : delayed_)
+        if (d.element) due = std::min(due, d.due);
+    return due;
 }
 
 void World::DestroyAllNow() {

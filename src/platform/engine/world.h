@@ -58,6 +58,9 @@ class World {
     void LoadScene(const std::string& name);
     // Loads now: destroys every element that does not survive, then builds the scene.
     void LoadSceneNow(const std::string& name);
+    // Game time of the earliest delayed destroy (+infinity when none); -infinity when a scene
+    // load or a destroy waits for the end of the next frame.
+    double NextDue() const;
     const std::string& activeSceneName() const { return active_; }
 
     template <class T>
