@@ -51,6 +51,9 @@ class World {
     void Destroy(Element* element, float delay = 0);
     // The element's root survives every later scene load.
     void MarkSurvives(Element& element);
+    // The element's root survives scene loads and stays the last root, so it is drawn above
+    // every scene and reached first by a touch (a notice that takes none lets it through).
+    void MarkOnTop(Element& element);
 
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
@@ -107,6 +110,7 @@ class World {
             CollectIn(*ch, out);
     }
     void DestroyNow(Element* e);
+    void KeepOnTopLast();
     void RunDestroyHooks(Element& e);
     void CollectLive(Element& e, std::vector<Ref<Component>>& out, bool forStart);
     // Runs the destroy hooks of the roots `which` picks, and of those their hooks add.
@@ -117,6 +121,7 @@ class World {
     std::string active_;
     std::string pendingScene_;
     bool building_ = false;
+    bool anyOnTop_ = false;
     std::vector<Ref<Element>> pendingDestroy_;
     struct Delayed {
         Ref<Element> element;
