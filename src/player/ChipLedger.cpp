@@ -29,7 +29,9 @@ bool ParseInt(std::string_view s, std::int64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
+}  // namespace
+
+std::vector<std::string_view> TextWords(std::string_view line) {
     std::vector<std::string_view> out;
     while (!line.empty()) {
         const size_t start = line.find_first_not_of(' ');
@@ -41,8 +43,6 @@ std::vector<std::string_view> Words(std::string_view line) {
     }
     return out;
 }
-
-}  // namespace
 
 void ChipLedger::Add(std::string time, std::string_view reason, std::int64_t amount,
                      std::int64_t balance) {
@@ -76,7 +76,7 @@ std::optional<ChipLedger> ChipLedger::Parse(std::string_view text, std::string* 
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
-        const auto w = Words(line);
+        const auto w = TextWords(line);
         const std::string where = "line " + std::to_string(number) + ": ";
         if (!header) {
             if (w.size() != 2 || w[0] != "opening" || !ParseInt(w[1], ledger.opening_))

@@ -138,12 +138,7 @@ void VideoPokerController::LoadLedger() {
     // of each moves into the balance.
     const std::string counts = prefs.GetString(COUNTS, "");
     const std::int64_t loaded = coins;
-    std::string_view rest = counts;
-    while (!rest.empty()) {
-        const size_t end = std::min(rest.find(' '), rest.size());
-        const std::string_view word = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        if (word.empty()) continue;
+    for (const std::string_view word : TextWords(counts)) {
         if (auto v = ParseInt64(word)) {
             coins = SaturatingAdd(coins, *v);
             engine::LogLine("The count the game was closed in completes: " + std::to_string(*v));

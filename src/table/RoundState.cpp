@@ -11,19 +11,6 @@ namespace {
 
 constexpr const char* kPhaseNames[] = {"dealt", "drawn", "judged", "stake"};
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> out;
-    while (!line.empty()) {
-        const size_t start = line.find_first_not_of(' ');
-        if (start == std::string_view::npos) break;
-        line.remove_prefix(start);
-        const size_t end = std::min(line.find(' '), line.size());
-        out.push_back(line.substr(0, end));
-        line.remove_prefix(end);
-    }
-    return out;
-}
-
 template <class T>
 bool ParseInt(std::string_view s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -66,7 +53,7 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text, std::string* 
         const size_t nl = text.find('\n');
         const std::string_view line = text.substr(0, nl);
         text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        auto w = Words(line);
+        auto w = TextWords(line);
         if (w.empty()) continue;
         const std::string_view key = w[0];
         w.erase(w.begin());

@@ -34,14 +34,11 @@ inline ::testing::AssertionResult LedgerHolds() {
         return ::testing::AssertionFailure() << "the saved balance is not a whole number";
     std::int64_t counting = 0;
     const std::string countsText = prefs.GetString(VideoPokerController::COUNTS);
-    std::string_view counts = countsText;
-    while (!counts.empty()) {
-        const size_t end = std::min(counts.find(' '), counts.size());
+    for (const std::string_view word : quorl::VideoPoker::TextWords(countsText)) {
         std::int64_t rest = 0;
-        if (!parse(counts.substr(0, end), rest))
+        if (!parse(word, rest))
             return ::testing::AssertionFailure() << "saved counts \"" << countsText << "\"";
         counting += rest;
-        counts.remove_prefix(std::min(end + 1, counts.size()));
     }
     std::string why;
     const auto ledger = ChipLedger::Parse(prefs.GetString(VideoPokerController::LEDGER), &why);

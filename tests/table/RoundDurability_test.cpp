@@ -59,7 +59,7 @@ TEST_F(DurableRoundTest, AKilledRoundIsFinishedAtTheNextStart) {
     struct Case {
         const char* when;
         std::function<void(DurableRoundTest&)> play;
-        std::int64_t change;  // from the opening balance, once the next start has finished it
+        std::int64_t change;   // from the opening balance, once the next start has finished it
         bool reopens = false;  // a dealt hand: it waits at the table to be drawn
     };
     const Case cases[] = {
