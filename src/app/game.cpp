@@ -8,7 +8,9 @@
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
 #include "player/VideoPokerController.h"
+#include "presentation/SoundManager.h"
 #include "scenes/scenes.h"
+#include "table/RoundState.h"
 
 namespace app {
 
@@ -106,8 +108,10 @@ void Game::Start() {
     auto& world = engine_->world();
     scenes::RegisterScenes(world);
     world.LoadSceneNow(scenes::kStartScene);
+    // The round a closed game left is finished now; a dealt hand waits at the table.
+    const auto reopen = quorl::VideoPoker::FinishSavedRound();
     // Until the main menu exists the table is where the game starts.
-    const bool openTable = options_.mode || !world.HasScene(scenes::kMainMenuScene);
+    const bool openTable = reopen || options_.mode || !world.HasScene(scenes::kMainMenuScene);
     if (!openTable) return;
     if (!world.HasScene(scenes::kTableScene)) {
         if (options_.mode)
@@ -115,8 +119,19 @@ void Game::Start() {
         return;
     }
     if (auto* vpc = VideoPokerController::Instance)
-        vpc->mode = options_.mode.value_or(quorl::VideoPoker::GameMode::JACKS_OR_BETTER);
+        vpc->mode =
+            reopen.value_or(options_.mode.value_or(quorl::VideoPoker::GameMode::JACKS_OR_BETTER));
     world.LoadSceneNow(scenes::kTableScene);
+}
+
+void Game::Kill() {
+    if (!engine_) return;
+    engine_->Kill();
+    services::UninstallAll();
+    // The process-wide objects registered themselves in statics that a real end clears.
+    quorl::VideoPoker::VideoPokerController::Instance = nullptr;
+    SoundManager::Instance = nullptr;
+    engine_.reset();
 }
 
 void Game::Flush() {
@@ -130,6 +145,21 @@ bool GameHost::Restart(std::string& error) {
     }
     GameOptions options = game_->options();
     game_.reset();  // one engine at a time: the old one goes first
+    return StartAgain(std::move(options), error);
+}
+
+bool GameHost::Kill(std::string& error) {
+    if (!canRestart_) {
+        error = "not available in a window";
+        return false;
+    }
+    GameOptions options = game_->options();
+    game_->Kill();
+    game_.reset();
+    return StartAgain(std::move(options), error);
+}
+
+bool GameHost::StartAgain(GameOptions options, std::string& error) {
     game_ = Game::Create(std::move(options), error);
     if (!game_) return false;
     game_->Start();

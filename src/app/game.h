@@ -50,6 +50,9 @@ class Game {
     void Start();
     // Blocks until every settings save so far is on disk.
     void Flush();
+    // Ends the game as SIGKILL would: no destroy hooks, no shutdown saves, and the saves not
+    // yet written are lost. The game is gone afterwards.
+    void Kill();
 
   private:
     explicit Game(GameOptions options);
@@ -66,11 +69,14 @@ class GameHost : public ScriptHost {
         : game_(std::move(game)), canRestart_(canRestart) {}
     engine::Engine& engine() override { return game_->engine(); }
     bool Restart(std::string& error) override;
+    bool Kill(std::string& error) override;
     // False after a restart that could not start the game again.
     bool HasGame() const { return game_ != nullptr; }
     Game& game() { return *game_; }
 
   private:
+    // Starts the game again on the same options after the old one has gone.
+    bool StartAgain(GameOptions options, std::string& error);
     std::unique_ptr<Game> game_;
     bool canRestart_;
 };

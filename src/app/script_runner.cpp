@@ -249,6 +249,18 @@ std::string CmdExpectBalance(State&, Args& a) {
     return {};
 }
 
+// balance + rest of any count in progress == opening balance + the ledger's lines.
+std::string CmdExpectLedger(State& s, Args& a) {
+    if (!a.AtEnd()) return "usage";
+    auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+    if (!vpc) return "no player state (VideoPokerController) in this run";
+    const auto figures =
+        quorl::VideoPoker::FiguresOf(vpc->GetCoins(), vpc->CountingRest(), vpc->ledger());
+    s.out << "ledger: " << figures.Text() << '\n';
+    if (!figures.Holds()) return "the ledger does not hold: " + figures.Text();
+    return {};
+}
+
 std::string CmdPref(State& s, Args& a) {
     const auto key = a.Word();
     if (!key || !a.AtEnd()) return "usage";
@@ -414,6 +426,15 @@ std::string CmdRestart(State& s, Args& a) {
     return {};
 }
 
+// A kill instead of a quit: the next start finds only what was on disk.
+std::string CmdKill(State& s, Args& a) {
+    if (!a.AtEnd()) return "usage";
+    std::string why;
+    if (!s.host.Kill(why)) return why;
+    s.logCursor = s.playedCursor = s.openedCursor = 0;
+    return {};
+}
+
 // Every command, in the order of the README. A command returns what failed ("usage" for a bad
 // argument) or nothing; adding one is adding a function and a row here.
 const std::vector<Command>& Commands() {
@@ -431,6 +452,7 @@ const std::vector<Command>& Commands() {
         {"expect-scene", "NAME", CmdExpectScene},
         {"balance", "", CmdBalance},
         {"expect-balance", "N", CmdExpectBalance},
+        {"expect-ledger", "", CmdExpectLedger},
         {"pref", "KEY", CmdPref},
         {"set-pref", "KEY int|float|text VALUE", CmdSetPref},
         {"delete-pref", "KEY", CmdDeletePref},
@@ -445,6 +467,7 @@ const std::vector<Command>& Commands() {
         {"mode", "NAME", CmdMode},
         {"next-cards", "C1 C2 ...", CmdNextCards},
         {"restart", "", CmdRestart},
+        {"kill", "", CmdKill},
     };
     return table;
 }

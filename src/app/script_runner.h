@@ -20,6 +20,12 @@ class ScriptHost {
     virtual engine::Engine& engine() = 0;
     // Ends the game as a quit would and starts it again on the same data directory.
     virtual bool Restart(std::string& error) = 0;
+    // The same after an end as SIGKILL makes: nothing runs on the way out and nothing is
+    // written that was not on disk already.
+    virtual bool Kill(std::string& error) {
+        error = "not available here";
+        return false;
+    }
 };
 
 // Runs a QA script against the game: one command per line, '#' lines and blank lines skipped.

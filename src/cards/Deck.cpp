@@ -116,6 +116,55 @@ PokerHand* Deck::Evaluator() const {
     return element().GetComponent<PokerHand>();
 }
 
+std::vector<Card*> Deck::HandCards() const {
+    std::vector<Card*> out;
+    for (engine::Element* e : CardChildren())
+        out.push_back(e->GetComponent<Card>());
+    return out;
+}
+
+bool Deck::RestoreHand(const std::vector<engine::Picture>& faces, const std::vector<bool>& holds,
+                       const std::vector<engine::Picture>& undealt, const engine::Picture& back) {
+    const auto known = [this](const engine::Picture& p) {
+        return std::find(Cards52.begin(), Cards52.end(), p) != Cards52.end();
+    };
+    if (faces.size() != cardPositions.size() || holds.size() != faces.size() ||
+        !std::all_of(faces.begin(), faces.end(), known) ||
+        !std::all_of(undealt.begin(), undealt.end(), known))
+        return false;
+    cardBackSprite = back;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        engine::Element& e = engine::Instantiate(cardTemplate, &element());
+        Card* card = e.GetComponent<Card>();
+        if (!card) return false;
+        card->SetCard(faces[i], back);
+        e.localPosition = card->rowPosition = cardPositions[i];
+        // Face up at once, without the flip that would hold a wild card again.
+        card->bFlip = true;
+        if (auto* image = e.GetComponent<engine::Image>()) image->overrideSprite = faces[i];
+        if (card->IsWild())
+            if (engine::Element* marker = e.Find("WildCard")) marker->SetActive(true);
+        if (holds[i]) card->LockCard();
+    }
+    tempCards = undealt;
+    deckState = DeckState::REVEAL_CARDS;
+    return true;
+}
+
+std::pair<std::int32_t, std::int32_t> Deck::JudgeHand() {
+    PokerHand* hand = Evaluator();
+    if (!hand) return {0, 0};
+    std::vector<Card*> cards = HandCards();
+    const bool diagnostics = std::exchange(hand->writeDiagnostics, false);
+    hand->ResetPokerHand();
+    hand->setPokerHand(cards);
+    hand->printResult();
+    const std::pair result{hand->strength, hand->pokerHaneId};
+    hand->ResetPokerHand();
+    hand->writeDiagnostics = diagnostics;
+    return result;
+}
+
 void Deck::GenerateInitialDeck(const engine::Picture& cardBack) {
     cardBackSprite = cardBack;
     for (const engine::Vector3& place : cardPositions)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/Card.h"
@@ -55,6 +56,17 @@ class Deck : public engine::Component {
 
     void GenerateInitialDeck(const engine::Picture& cardBack);
     void CheckDeckState();
+
+    // The hand on the table, in row order: its cards (not those on their way off).
+    std::vector<Card*> HandCards() const;
+    // Lays out a hand dealt before the game was closed: these faces, face up, in the row's
+    // places, the held ones held, with the undealt deck as it was; the draw comes next.
+    // False (nothing laid out) when the faces do not fit this dealer.
+    bool RestoreHand(const std::vector<engine::Picture>& faces, const std::vector<bool>& holds,
+                     const std::vector<engine::Picture>& undealt, const engine::Picture& back);
+    // What the hand on the table pays now: strength and pokerHaneId, judged as the judgement
+    // will judge it, without its effects.
+    std::pair<std::int32_t, std::int32_t> JudgeHand();
 
     // QA only: the next cards dealt, in dealing order. Each is taken from the undealt deck
     // instead of a random one; a card no longer there is logged and a random one dealt.

@@ -22,7 +22,7 @@ void GetFreeChips::CloseClick() {
     collected_ = true;
     if (auto* player = VideoPokerController::Instance) {
         player->GetChestRecievedCount();
-        player->UpdateCoin(player->rewardThroughChest);
+        player->UpdateCoin(player->rewardThroughChest, ChipReason::kChest);
         player->IncrementChestRecievedCount();
         player->ResetChest();
         if (engine::Scenes().activeSceneName() == scenes::kTableScene)

@@ -87,6 +87,7 @@ void VideoPokerController::Awake() {
     auth = services::DefaultAuth();
     Instance = this;
     LoadBalance();
+    LoadLedger();
     totalGamesPlayed = engine::Prefs().GetInt(kTotalGames, 0);
     engine::Scenes().MarkSurvives(element());
 }
@@ -131,10 +132,120 @@ void VideoPokerController::LoadBalance() {
     prefs.Save();
 }
 
+void VideoPokerController::LoadLedger() {
+    auto& prefs = engine::Prefs();
+    // Counts a closed game left unfinished: their ledger lines are written, so only the rest
+    // of each moves into the balance.
+    const std::string counts = prefs.GetString(COUNTS, "");
+    const std::int64_t loaded = coins;
+    for (const std::string_view word : TextWords(counts)) {
+        if (auto v = ParseInt64(word)) {
+            coins = SaturatingAdd(coins, *v);
+            engine::LogLine("The count the game was closed in completes: " + std::to_string(*v));
+        } else {
+            engine::LogWarning("Stored count \"" + std::string(word) +
+                               "\" is not a whole number; " + "dropped");
+        }
+    }
+    const std::string text = prefs.GetString(LEDGER, "");
+    std::string why;
+    if (text.empty()) {
+        ledger_ = ChipLedger(coins);
+    } else if (auto loaded = ChipLedger::Parse(text, &why)) {
+        ledger_ = std::move(*loaded);
+    } else {
+        // The balance is the authority: the ledger starts again from it.
+        engine::LogWarning("Chip ledger is damaged (" + why + "); it starts again at the balance " +
+                           std::to_string(coins));
+        ledger_ = ChipLedger(coins);
+    }
+    const bool differs = ledger_.LastBalance() != coins;
+    if (differs) {
+        engine::LogLine("The balance " + std::to_string(coins) + " differs from the ledger's " +
+                        std::to_string(ledger_.LastBalance()) + "; recorded");
+        ledger_.Add(engine::Time().Now().ToIso(), ChipReason::kBalanceLoaded,
+                    coins - ledger_.LastBalance(), coins);
+    }
+    // A stored text that reads as the balance is left as it is.
+    if (coins != loaded) prefs.SetString(COINS_STRING, std::to_string(coins));
+    prefs.DeleteKey(COUNTS);
+    prefs.SetString(LEDGER, ledger_.Text());
+    prefs.Save();
+}
+
+void VideoPokerController::AddLine(std::string_view reason, std::int64_t amount) {
+    ledger_.Add(engine::Time().Now().ToIso(), reason, amount, SaturatingAdd(coins, CountingRest()));
+}
+
+std::int64_t VideoPokerController::CountingRest() const {
+    std::int64_t sum = 0;
+    for (const Count& c : counts_)
+        sum = SaturatingAdd(sum, c.rest);
+    return sum;
+}
+
+std::int64_t VideoPokerController::CountRest(CountId count) const {
+    for (const Count& c : counts_)
+        if (c.id == count) return c.rest;
+    return 0;
+}
+
 void VideoPokerController::UpdateCoin(std::int64_t amount) {
+    UpdateCoin(amount, ChipReason::kUnnamed);
+}
+
+void VideoPokerController::UpdateCoin(std::int64_t amount, std::string_view reason) {
+    const std::int64_t before = coins;
     coins = SaturatingAdd(coins, amount);
+    AddLine(reason, coins - before);  // what landed, also at the 64-bit limits
+    SaveBalance(true);
+}
+
+VideoPokerController::CountId VideoPokerController::BeginCount(std::int64_t total,
+                                                               std::string_view reason) {
+    const CountId id{nextCount_++};
+    counts_.push_back({id, total});
+    AddLine(reason, total);
+    SaveBalance(true);
+    return id;
+}
+
+void VideoPokerController::UpdateCoin(std::int64_t amount, CountId count) {
+    auto it = std::find_if(counts_.begin(), counts_.end(),
+                           [count](const Count& c) { return c.id == count; });
+    if (it == counts_.end()) {
+        // A step of no count would make chips without a line: it is refused.
+        engine::LogError("A count step of " + std::to_string(amount) + " for no count is ignored");
+        return;
+    }
+    coins = SaturatingAdd(coins, amount);
+    it->rest -= amount;
+    SaveBalance(false);
+}
+
+void VideoPokerController::FinishCount(CountId count) {
+    auto it = std::find_if(counts_.begin(), counts_.end(),
+                           [count](const Count& c) { return c.id == count; });
+    if (it == counts_.end()) return;
+    coins = SaturatingAdd(coins, it->rest);
+    counts_.erase(it);
+    SaveBalance(false);
+}
+
+void VideoPokerController::SaveBalance(bool ledgerChanged) {
     auto& prefs = engine::Prefs();
     prefs.SetString(COINS_STRING, std::to_string(coins));
+    if (counts_.empty()) {
+        prefs.DeleteKey(COUNTS);
+    } else {
+        std::string text;
+        for (const Count& c : counts_) {
+            if (!text.empty()) text += ' ';
+            text += std::to_string(c.rest);
+        }
+        prefs.SetString(COUNTS, std::move(text));
+    }
+    if (ledgerChanged) prefs.SetString(LEDGER, ledger_.Text());
     prefs.Save();
     if (!auth) return;
     const auto uid = auth->CurrentUserId();

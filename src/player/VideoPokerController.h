@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/GameMode.h"
 #include "platform/engine/component.h"
 #include "platform/services/services.h"
+#include "player/ChipLedger.h"
 
 namespace quorl::VideoPoker {
 
@@ -46,9 +48,32 @@ class VideoPokerController : public engine::Component {
 
     GameMode& Mode() { return mode; }
 
-    // Adds to the balance (saturating at the 64-bit limits), saves the device copy and starts
-    // the cloud write of the whole balance.
+    // The one way the balance changes. Each form adds to it (saturating at the 64-bit
+    // limits), saves the device copy with the ledger and any count in progress in one write,
+    // and starts the cloud write of the whole balance.
+    //
+    // One event in one go: one ledger line.
+    void UpdateCoin(std::int64_t amount, std::string_view reason);
+    // A change whose caller names no reason (a ChipReason::kUnnamed line).
     void UpdateCoin(std::int64_t amount);
+    // One event counted in over several steps (a win counted up in fifty): BeginCount writes
+    // its one ledger line for the whole amount, which waits as the count's rest; each step
+    // moves part of the rest into the balance.
+    struct CountId {
+        std::uint64_t value = 0;
+        bool operator==(const CountId&) const = default;
+    };
+    CountId BeginCount(std::int64_t total, std::string_view reason);
+    void UpdateCoin(std::int64_t amount, CountId count);
+    // The last step: moves what is left of the count into the balance and ends it.
+    void FinishCount(CountId count);
+    // What the counts in progress have still to move into the balance.
+    std::int64_t CountingRest() const;
+    std::int64_t CountRest(CountId count) const;
+    const ChipLedger& ledger() const { return ledger_; }
+    // Settings keys of the ledger and of the counts in progress, saved with "coins".
+    static constexpr const char* LEDGER = "ChipLedger";
+    static constexpr const char* COUNTS = "ChipCounts";
     std::string CurrencyConvertion(double amount) const;
     std::int64_t GetCoins() const { return coins; }
 
@@ -76,7 +101,21 @@ class VideoPokerController : public engine::Component {
 
   private:
     void LoadBalance();
+    // Completes the counts a closed game left and reconciles the ledger with the balance.
+    void LoadLedger();
     void IncrementKey(const char* key);
+    // Writes the balance, the counts and (when a line was added) the ledger, saves them in
+    // one write and starts the cloud write.
+    void SaveBalance(bool ledgerChanged);
+    void AddLine(std::string_view reason, std::int64_t amount);
+
+    struct Count {
+        CountId id;
+        std::int64_t rest = 0;
+    };
+    ChipLedger ledger_;
+    std::vector<Count> counts_;
+    std::uint64_t nextCount_ = 1;
 };
 
 // a + b clamped to the 64-bit range.

@@ -43,12 +43,16 @@ void DoubleNothing::Awake() {
 }
 
 void DoubleNothing::OnDestroy() {
+    // A guess whose card is still turning was decided when it was made.
+    if (phase_ == Phase::Turning)
+        currentWinAmt =
+            GuessIsRight() ? quorl::VideoPoker::SaturatingMul(currentWinAmt, winMutiplier) : 0;
     if (phase_ == Phase::Closing || currentWinAmt == 0) return;
     auto* player = VideoPokerController::Instance;
     if (!player) return;
     const std::int64_t stake = currentWinAmt;
     currentWinAmt = 0;
-    player->UpdateCoin(stake);
+    player->UpdateCoin(stake, quorl::VideoPoker::ChipReason::kDoubleOrNothing);
     engine::LogLine("Leaving the table: the Double or Nothing stake of " + std::to_string(stake) +
                     " is credited");
 }
@@ -97,6 +101,11 @@ void DoubleNothing::Guess(bool& flag, int multiplier, const std::vector<engine::
     flag = true;
     selectedSprite =
         source[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(source.size())))];
+    // The guess is decided by its card now: a kill while the card turns cannot undo it.
+    if (table_)
+        table_->SaveStake(
+            GuessIsRight() ? quorl::VideoPoker::SaturatingMul(currentWinAmt, multiplier) : 0,
+            selectedSprite.name);
     phase_ = Phase::Turning;
     ShowResult(nullptr);
     StartRoutine(RotateCard(card));
@@ -153,7 +162,7 @@ bool DoubleNothing::Holds(const std::vector<engine::Picture>& list, const engine
     return std::find(list.begin(), list.end(), p) != list.end();
 }
 
-void DoubleNothing::CheckForWin() {
+int DoubleNothing::Outcome() const {
     const engine::Picture& c = selectedSprite;
     int right = -1;  // -1: no guess pending
     if (bClub)
@@ -168,6 +177,11 @@ void DoubleNothing::CheckForWin() {
         right = Holds(heartCards, c) || Holds(DiamondCards, c);
     else if (bBlack)
         right = Holds(spadeCards, c) || Holds(clubCards, c);
+    return right;
+}
+
+void DoubleNothing::CheckForWin() {
+    const int right = Outcome();
     if (right == 1)
         WinGame();
     else if (right == 0)
@@ -218,12 +232,10 @@ void DoubleNothing::OnclickClose() {
         cu->ClosePopUpEffect(element().Find("Image"), 0.3f);
     const std::int64_t stake = currentWinAmt;
     currentWinAmt = 0;
-    if (table_) {
-        table_->CollectAmount(stake);
-        table_->UpdateCash();
-        table_->winAmount = 0;
-    } else if (auto* player = VideoPokerController::Instance) {
-        player->UpdateCoin(stake);
+    if (table_)
+        table_->CloseDoubleOrNothing(stake);
+    else if (auto* player = VideoPokerController::Instance) {
+        player->UpdateCoin(stake, quorl::VideoPoker::ChipReason::kDoubleOrNothing);
     }
     engine::Destroy(&element(), 0.5f);
 }

@@ -63,6 +63,9 @@ class DoubleNothing : public engine::Component {
     void ShowResult(const char* word);
     void Guess(bool& flag, int multiplier, const std::vector<engine::Picture>& own);
     static bool Holds(const std::vector<engine::Picture>& list, const engine::Picture& p);
+    // The pending guess against the drawn card: 1 right, 0 wrong, -1 no guess.
+    int Outcome() const;
+    bool GuessIsRight() const { return Outcome() == 1; }
 
     engine::Ref<quorl::VideoPoker::GamePlayVideoPoker> table_;
     Phase phase_ = Phase::Waiting;

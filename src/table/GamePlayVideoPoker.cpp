@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
@@ -98,6 +99,11 @@ void GamePlayVideoPoker::Start() {
         engine::LogError("The table needs the player state; it stays idle");
         return;
     }
+    // A round a closed game left: its result is credited, or its dealt hand reopens here in
+    // its own variant.
+    FinishSavedRound();
+    const std::optional<SavedRound> saved = SavedRound::Load();
+    if (saved) Player().mode = saved->mode;
     engine::Element& root = element();
     background = ImageAt(root, "Background");
     bottomSprite = ImageAt(root, "BottomUI/Bar");
@@ -128,7 +134,7 @@ void GamePlayVideoPoker::Start() {
     ChooseBetAmount(base);
     ChipClicked(currentBetAmount, FirstChip(), 0);
 
-    if (deck) deck->GenerateInitialDeck(currentCardBG);
+    if (deck && !(saved && ReopenSavedHand(*saved))) deck->GenerateInitialDeck(currentCardBG);
     ResetWinCardImage();
     StartRoutine(ButtonAnim(dealButton));
     FillChestBar(0);
@@ -142,20 +148,100 @@ void GamePlayVideoPoker::Start() {
 void GamePlayVideoPoker::OnDestroy() {
     auto* player = VideoPokerController::Instance;
     if (!player) return;
-    for (auto& c : counts_) {
-        const std::int64_t rest = c->total - c->applied;
-        c->applied = c->total;
-        if (rest == 0) continue;
-        player->UpdateCoin(rest);
-        engine::LogLine("Leaving the table: the running count settles " + std::to_string(rest));
+    for (const auto id : std::exchange(counts_, {})) {
+        const std::int64_t rest = player->CountRest(id);
+        player->FinishCount(id);
+        if (rest != 0)
+            engine::LogLine("Leaving the table: the running count settles " + std::to_string(rest));
     }
-    counts_.clear();
     if (winPending_) {
         winPending_ = false;
-        player->UpdateCoin(winAmount);
+        player->UpdateCoin(winAmount, ChipReason::kWin);
         engine::LogLine("Leaving the table: the uncollected win of " + std::to_string(winAmount) +
                         " is credited");
     }
+    // Everything is settled: no round is left to finish.
+    if (roundPhase_) {
+        ClearRound();
+        engine::Prefs().Save();
+    }
+}
+
+void GamePlayVideoPoker::Update() {
+    if (bDeal || !deck || deck->deckState != DeckState::REVEAL_CARDS ||
+        roundPhase_ != SavedRound::Phase::Dealt)
+        return;
+    // A hold is the player's choice: on disk at once, like the hand it belongs to.
+    if (HandHolds() != savedHolds_) SaveRound(SavedRound::Phase::Dealt, true);
+}
+
+std::vector<bool> GamePlayVideoPoker::HandHolds() const {
+    std::vector<bool> holds;
+    for (const Card* c : deck->HandCards())
+        holds.push_back(c->isLocked());
+    return holds;
+}
+
+void GamePlayVideoPoker::SaveRound(SavedRound::Phase phase, bool now, std::int64_t win,
+                                   const std::string& guessCard) {
+    SavedRound r;
+    r.phase = phase;
+    r.mode = Player().mode;
+    r.bet = roundBet_;
+    r.win = win;
+    r.guessCard = guessCard;
+    if (deck && (phase == SavedRound::Phase::Dealt || phase == SavedRound::Phase::Drawn))
+        for (const Card* c : deck->HandCards())
+            r.cards.push_back(c->cardFace.name);
+    if (deck && phase == SavedRound::Phase::Dealt) {
+        r.holds = savedHolds_ = HandHolds();
+        for (const auto& p : deck->tempCards)
+            r.deck.push_back(p.name);
+    }
+    if (phase == SavedRound::Phase::Drawn || phase == SavedRound::Phase::Judged)
+        r.pokerHaneId = judgedHand_;
+    r.Put();
+    roundPhase_ = phase;
+    if (now)
+        engine::Prefs().SaveNow();
+    else
+        engine::Prefs().Save();
+}
+
+void GamePlayVideoPoker::ClearRound() {
+    SavedRound::Clear();
+    roundPhase_.reset();
+}
+
+bool GamePlayVideoPoker::ReopenSavedHand(const SavedRound& round) {
+    const auto pictures = [](const std::vector<std::string>& names) {
+        std::vector<engine::Picture> out;
+        for (const auto& n : names)
+            out.push_back({n});
+        return out;
+    };
+    if (!deck->RestoreHand(pictures(round.cards), round.holds, pictures(round.deck),
+                           currentCardBG)) {
+        engine::LogError("The hand the game was closed in cannot be laid out again; it is dropped");
+        ClearRound();
+        engine::Prefs().Save();
+        return false;
+    }
+    std::string hand;
+    for (size_t i = 0; i < round.cards.size(); ++i)
+        hand += ' ' + round.cards[i] + (round.holds[i] ? " (held)" : "");
+    engine::LogLine("The hand the game was closed in reopens, to be drawn:" + hand);
+    roundBet_ = round.bet;
+    roundPhase_ = SavedRound::Phase::Dealt;
+    savedHolds_ = round.holds;
+    bDeal = false;
+    SetInteractable(bet, false);
+    SetInteractable(maxBet, false);
+    SetChipsInteractable(false);
+    Show(holdText, true);
+    if (dealButton) SetText(dealButton->Find("Text"), "Draw");
+    SetInteractable(dealButton, true);
+    return true;
 }
 
 void GamePlayVideoPoker::UpdateUI(int index) {
@@ -394,6 +480,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
             ShowNoCash();
             co_return;
         }
+        SettleWaitingWin();
         SetInteractable(bet, false);
         // The bar is locked with the bet button: the round is paid on the bet counted out now.
         SetChipsInteractable(false);
@@ -401,6 +488,8 @@ engine::Routine GamePlayVideoPoker::dealState() {
         StartRoutine(DecrementCoin(currentBetAmount));
         bDeal = false;
         if (deck) deck->CheckDeckState();
+        // On disk before a card shows: a kill from here on reopens this hand.
+        SaveRound(SavedRound::Phase::Dealt, true);
         SetInteractable(dealButton, false);
         SetInteractable(maxBet, false);
         co_await engine::WaitSeconds{2.0f};
@@ -411,6 +500,12 @@ engine::Routine GamePlayVideoPoker::dealState() {
     } else {
         bDeal = true;
         if (deck) deck->CheckDeckState();
+        if (deck && deck->deckState == DeckState::DRAW_CARDS) {
+            // The replacements are dealt: their result is fixed and on disk before they show.
+            const auto [strength, hand] = deck->JudgeHand();
+            judgedHand_ = hand;
+            SaveRound(SavedRound::Phase::Drawn, true, SaturatingMul(strength, roundBet_));
+        }
         if (auto* sm = Sound()) sm->PlayVibration();
         SetInteractable(bet, true);
         SetInteractable(maxBet, true);
@@ -425,9 +520,12 @@ engine::Routine GamePlayVideoPoker::dealState() {
 }
 
 void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
+    SettleWaitingWin();
     // Paid on the bet counted out at the deal, whatever the bet shows now.
     winAmount = SaturatingMul(score, roundBet_);
     winPending_ = true;
+    judgedHand_ = pokerHand;
+    SaveRound(SavedRound::Phase::Judged, false, winAmount);
     StartRoutine(ShowWinPanelWithDelay(pokerHand));
 }
 
@@ -466,6 +564,11 @@ engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
 }
 
 engine::Routine GamePlayVideoPoker::ShowingDealAgain() {
+    // A hand that pays nothing ends its round.
+    if (roundPhase_ == SavedRound::Phase::Drawn) {
+        ClearRound();
+        engine::Prefs().Save();
+    }
     co_await engine::WaitSeconds{0.5f};
     if (auto* sm = Sound()) sm->PlayNoWinSound();
     if (!dealAgainPopup) co_return;
@@ -484,35 +587,59 @@ void GamePlayVideoPoker::OnClickCollectBtn() {
         return;
     }
     winPending_ = false;
+    // Saved with the count's ledger line: the win is either waiting or counting, never both.
+    ClearRound();
     StartRoutine(IncrementCoin(winAmount));
 }
 
-void GamePlayVideoPoker::CollectAmount(std::int64_t amt) {
-    StartRoutine(IncrementCoin(amt));
+void GamePlayVideoPoker::SettleWaitingWin() {
+    if (!winPending_) return;
+    engine::LogLine("A win still waiting is credited first: " + std::to_string(winAmount));
+    OnClickCollectBtn();
 }
 
-engine::Routine GamePlayVideoPoker::IncrementCoin(std::int64_t winAmt) {
+void GamePlayVideoPoker::TakeGift(std::int64_t amount) {
+    SettleWaitingWin();
+    CollectAmount(amount, ChipReason::kGift);
+    UpdateCash();
+    winAmount = 0;
+}
+
+void GamePlayVideoPoker::StakeGift(std::int64_t amount) {
+    SettleWaitingWin();
+    winAmount = amount;
+    ShowDoubleNothingGame();
+}
+
+void GamePlayVideoPoker::CollectAmount(std::int64_t amt, std::string reason) {
+    StartRoutine(IncrementCoin(amt, std::move(reason)));
+}
+
+engine::Routine GamePlayVideoPoker::IncrementCoin(std::int64_t winAmt, std::string reason) {
     if (auto* sm = Sound()) sm->PlayCoinSound();
     engine::LogDiagnostic("IncAmt" + std::to_string(winAmt / kCountSteps));
-    co_await CountCoins(winAmt);
+    co_await CountCoins(winAmt, std::move(reason));
 }
 
-engine::Routine GamePlayVideoPoker::DecrementCoin(std::int64_t decAmt) {
+engine::Routine GamePlayVideoPoker::DecrementCoin(std::int64_t decAmt, std::string reason) {
     if (auto* sm = Sound()) sm->PlayCoinSound();
-    co_await CountCoins(SaturatingMul(decAmt, -1));
+    co_await CountCoins(SaturatingMul(decAmt, -1), std::move(reason));
 }
 
-engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount) {
-    auto count = std::make_shared<CoinCount>();
-    count->total = amount;
-    counts_.push_back(count);
+engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string reason) {
+    // The whole amount is on the ledger, and saved as the count's rest, before the first step.
+    auto& player = Player();
+    const auto id = player.BeginCount(amount, reason);
+    counts_.push_back(id);
     const std::int64_t step = amount / kCountSteps;
     for (int i = 0; i < kCountSteps; ++i) {
         // The last step carries what the equal steps leave over.
-        const std::int64_t delta = i + 1 < kCountSteps ? step : count->total - count->applied;
-        Player().UpdateCoin(delta);
-        count->applied += delta;
-        if (i + 1 == kCountSteps) std::erase(counts_, count);
+        if (i + 1 < kCountSteps) {
+            player.UpdateCoin(step, id);
+        } else {
+            player.FinishCount(id);
+            std::erase(counts_, id);
+        }
         UpdateCash();
         co_await engine::WaitSeconds{0.01f};
     }
@@ -531,9 +658,22 @@ void GamePlayVideoPoker::ShowDoubleNothingGame() {
     if (auto* sm = Sound()) sm->PlayClickSound();
     // The stake moves to the panel, which credits it on close (or when the table goes).
     winPending_ = false;
+    SaveRound(SavedRound::Phase::Stake, false, winAmount);
     if (!DoubleOrNothingPanel.Valid()) return;
     engine::Element& panel = engine::Instantiate(DoubleOrNothingPanel, canvas, false);
     presentation::OpenPopUp(panel, 0.8f);
+}
+
+void GamePlayVideoPoker::SaveStake(std::int64_t stake, const std::string& card) {
+    SaveRound(SavedRound::Phase::Stake, true, stake, card);
+}
+
+void GamePlayVideoPoker::CloseDoubleOrNothing(std::int64_t stake) {
+    SettleWaitingWin();
+    if (roundPhase_ == SavedRound::Phase::Stake) ClearRound();
+    CollectAmount(stake, ChipReason::kDoubleOrNothing);
+    UpdateCash();
+    winAmount = 0;
 }
 
 // --- chest and new-player gift ---

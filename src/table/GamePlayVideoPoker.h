@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "cards/Deck.h"
@@ -10,6 +12,8 @@
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
+#include "player/VideoPokerController.h"
+#include "table/RoundState.h"
 
 namespace quorl::VideoPoker {
 
@@ -66,6 +70,8 @@ class GamePlayVideoPoker : public engine::Component {
     std::int64_t winAmount = 0;
 
     void Start() override;
+    // Keeps the saved hand's holds up to date while cards may be held.
+    void Update() override;
     // Leaving the table settles what is still in flight: running counts finish at once and a
     // judged win that was neither collected nor staked is credited.
     void OnDestroy() override;
@@ -97,13 +103,26 @@ class GamePlayVideoPoker : public engine::Component {
     engine::Routine ShowingDealAgain();
     void ShowDealAgain();
     void OnClickCollectBtn();
-    void CollectAmount(std::int64_t amt);
-    engine::Routine IncrementCoin(std::int64_t winAmt);
-    engine::Routine DecrementCoin(std::int64_t decAmt);
+    // reason: what the ledger line of the count says (a win, the gift, a Double or Nothing
+    // result).
+    void CollectAmount(std::int64_t amt, std::string reason = ChipReason::kWin);
+    engine::Routine IncrementCoin(std::int64_t winAmt, std::string reason = ChipReason::kWin);
+    engine::Routine DecrementCoin(std::int64_t decAmt, std::string reason = ChipReason::kBet);
     engine::Routine ButtonAnim(engine::Ref<engine::Element> go);
 
     // Double or Nothing.
     void ShowDoubleNothingGame();
+    // A guess is made: the stake it leaves (0 when wrong) and its card are on disk before
+    // the card turns.
+    void SaveStake(std::int64_t stake, const std::string& card);
+    // Closing the panel counts the stake in.
+    void CloseDoubleOrNothing(std::int64_t stake);
+
+    // The one win slot: a path that would replace or zero a win still waiting (a second
+    // judgement, the gift taken or staked, Double or Nothing closed) credits it first.
+    void SettleWaitingWin();
+    void TakeGift(std::int64_t amount);
+    void StakeGift(std::int64_t amount);
 
     // Chest and new-player gift.
     void FillChestBar(int amt);
@@ -120,14 +139,16 @@ class GamePlayVideoPoker : public engine::Component {
     size_t runningCounts() const { return counts_.size(); }
 
   private:
-    struct CoinCount {
-        std::int64_t total = 0;
-        std::int64_t applied = 0;
-    };
-
     engine::Routine dealState();
     engine::Routine ShowWinPanelWithDelay(int pokerHand);
-    engine::Routine CountCoins(std::int64_t amount);
+    engine::Routine CountCoins(std::int64_t amount, std::string reason);
+    // The round as it stands, into the settings: saved at once (now) or with the next save.
+    void SaveRound(SavedRound::Phase phase, bool now, std::int64_t win = 0,
+                   const std::string& guessCard = {});
+    void ClearRound();
+    // Lays out the hand a closed game left, ready to be drawn. False when it cannot be.
+    bool ReopenSavedHand(const SavedRound& round);
+    std::vector<bool> HandHolds() const;
     // Bets amount and relabels the chips bar with it as base, the first chip marked.
     void BetOnNewBase(std::int64_t amount);
     const std::vector<std::int32_t>& VariantBets() const;
@@ -139,9 +160,12 @@ class GamePlayVideoPoker : public engine::Component {
     static void SetAmount(engine::Element* e, const std::string& text);
 
     std::int64_t roundBet_ = 0;
+    std::optional<SavedRound::Phase> roundPhase_;  // what the settings hold for the round
+    std::vector<bool> savedHolds_;
+    std::int32_t judgedHand_ = 0;
     bool winPending_ = false;
     engine::Ref<engine::Element> chestPopUp_;
-    std::vector<std::shared_ptr<CoinCount>> counts_;
+    std::vector<VideoPokerController::CountId> counts_;
 };
 
 }  // namespace quorl::VideoPoker

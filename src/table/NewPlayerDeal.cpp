@@ -19,9 +19,7 @@ void NewPlayerDeal::OnClickClose() {
     if (done_) return;
     done_ = true;
     if (auto* table = TableInView()) {
-        table->CollectAmount(dealAmt);
-        table->UpdateCash();
-        table->winAmount = 0;
+        table->TakeGift(dealAmt);
     }
     engine::Destroy(&element(), 0.3f);
 }
@@ -30,10 +28,7 @@ void NewPlayerDeal::OnClickDoubleOrNothing() {
     if (done_) return;
     done_ = true;
     engine::Destroy(&element(), 0.3f);
-    if (auto* table = TableInView()) {
-        table->winAmount = dealAmt;
-        table->ShowDoubleNothingGame();
-    }
+    if (auto* table = TableInView()) table->StakeGift(dealAmt);
 }
 
 }  // namespace quorl::VideoPoker

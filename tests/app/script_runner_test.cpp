@@ -381,6 +381,26 @@ TEST_F(ScriptRunnerTest, BalanceReadsThePlayerState) {
     EXPECT_EQ(err.str(), "line 3: expect-balance: balance is 1234500, not 1234567\n");
 }
 
+TEST_F(ScriptRunnerTest, ExpectLedgerPrintsTheFiguresAndFailsWhenAChipIsUnaccounted) {
+    host.eng.settings().SetString("coins", "1000");
+    auto& vpc = world()
+                    .CreateRoot("VideoPokerController")
+                    .AddComponent<quorl::VideoPoker::VideoPokerController>();
+    const auto count = vpc.BeginCount(500, quorl::VideoPoker::ChipReason::kWin);
+    vpc.UpdateCoin(10, count);
+    EXPECT_EQ(Run("expect-ledger"), 0);
+    EXPECT_EQ(out.str(),
+              "ledger: balance 1010 + counting 490 = opening 1000 + lines 500 (1 lines)\n");
+    vpc.coins += 1;  // a chip made outside UpdateCoin
+    EXPECT_EQ(Run("expect-ledger"), 1);
+    EXPECT_EQ(err.str(),
+              "line 1: expect-ledger: the ledger does not hold: balance 1011 + counting 490 != "
+              "opening 1000 + lines 500 (1 lines)\n");
+    err.str("");
+    EXPECT_EQ(Run("kill"), 1);
+    EXPECT_EQ(err.str(), "line 1: kill: not available here\n");
+}
+
 TEST_F(ScriptRunnerTest, ModeSetsTheVariantOfTheNextTable) {
     EXPECT_EQ(Run("mode DEUCES_WILD"), 1);
     EXPECT_EQ(err.str(), "line 1: mode: the player state is not there\n");

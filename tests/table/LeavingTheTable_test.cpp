@@ -11,6 +11,7 @@ class LeavingTest : public TableTest {
   public:
     // The cases below play through these.
     using TableTest::DealAndDraw;
+    using TableTest::eng;
     using TableTest::Run;
     using TableTest::table;
     using TableTest::TapOrFail;
@@ -86,15 +87,17 @@ TEST_F(LeavingTest, WhatIsInFlightIsSettledOnce) {
              t.Run(0.5);
          },
          -1000 + 12000},
+        // The guess is decided when it is made: the first ever always wins.
         {"a Double or Nothing card still turning",
          [](LeavingTest& t) {
+             t.eng.settings().SetInt("DoubleNothingWinCount", 0);
              t.DealDrawAndWin();
              t.Run(1.6);
              t.TapOrFail("WinPopUp1/Doubleup");
              t.TapOrFail("DoubleOrNothing/Image/Black");
              t.Run(0.1);
          },
-         -1000 + 6000},
+         -1000 + 12000},
         {"a closed Double or Nothing counting in",
          [](LeavingTest& t) {
              t.DealDrawAndWin();

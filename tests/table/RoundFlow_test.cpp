@@ -271,12 +271,14 @@ TEST_F(RoundTest, MaxBetWhileTheDealButtonIsLockedOnlyVibrates) {
     EXPECT_TRUE(table->bDeal);
     Run(1.0);
     EXPECT_EQ(Coins(), coins);
-    // Once Deal is pressable again, max bet bets the top covered level and deals.
+    // Once Deal is pressable again, max bet bets the top covered level and deals; a win of
+    // the last hand still waiting is credited first.
+    const std::int64_t waiting = table->winPending() ? table->winAmount : 0;
     TapOrFail("BottomUI/MaxBet");
     EXPECT_EQ(table->currentBetAmount, 100000);
     EXPECT_FALSE(table->bDeal);
     Run(1.0);
-    EXPECT_EQ(Coins(), coins - 100000);
+    EXPECT_EQ(Coins(), coins + waiting - 100000);
 }
 
 }  // namespace

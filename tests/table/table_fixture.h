@@ -47,8 +47,10 @@ class TableTest : public ::testing::Test {
         prefs.SetInt("IsNewUser", s.newUser ? 0 : 1);
         scenes::RegisterScenes(eng.world());
         eng.world().LoadSceneNow(scenes::kStartScene);
-        // The player state outlives scenes: a second opening in one test sets it directly.
-        VideoPokerController::Instance->coins = s.coins;
+        // The player state outlives scenes: a second opening in one test sets it, on the
+        // ledger like every change.
+        auto& player = *VideoPokerController::Instance;
+        if (player.GetCoins() != s.coins) player.UpdateCoin(s.coins - player.GetCoins(), "test");
         VideoPokerController::Instance->mode = s.mode;
         if (!s.draw.empty()) Stack(std::string(kOpening) + " " + s.draw);
         eng.world().LoadSceneNow(scenes::kTableScene);

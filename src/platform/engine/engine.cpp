@@ -55,6 +55,13 @@ void Engine::Shutdown() {
     timers_.Clear();
 }
 
+void Engine::Kill() {
+    settings_->DropUnwritten();
+    scheduler_.Clear();
+    timers_.Clear();
+    world_.DropAllNow();
+}
+
 void Engine::Step(float dt) {
     clock_.Advance(dt);
     mainThread_.Drain();

@@ -130,6 +130,9 @@ class Engine {
 
     // Ends every element, routine and timer now (engine shutdown and tests).
     void Shutdown();
+    // Ends as a killed process does: no hook runs, no routine goes on, and the settings drop
+    // the saves they have not written yet.
+    void Kill();
 
   private:
     Clock clock_;

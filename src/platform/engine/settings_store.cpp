@@ -252,6 +252,16 @@ void FileSettingsStore::Save() {
     writer_.Request();
 }
 
+void FileSettingsStore::SaveNow() {
+    Save();
+    Flush();
+}
+
+void FileSettingsStore::DropUnwritten() {
+    std::lock_guard lock(mutex_);
+    pending_.reset();
+}
+
 void FileSettingsStore::Poll() {
     writer_.Poll();
 }

@@ -39,6 +39,11 @@ class SettingsStore {
 
     // Persists every entry. The in-memory store does nothing.
     virtual void Save() { ++saves_; }
+    // Save, and return once it is on disk (or its write has failed), without waiting for
+    // the gap that gathers saves close together.
+    virtual void SaveNow() { Save(); }
+    // Forgets saves not written yet, as a killed process would lose them.
+    virtual void DropUnwritten() {}
     // Once a frame: a store that writes on the main thread writes a save it held back.
     virtual void Poll() {}
     int saveCount() const { return saves_; }
@@ -79,6 +84,8 @@ class FileSettingsStore : public SettingsStore {
     ~FileSettingsStore() override;
 
     void Save() override;
+    void SaveNow() override;
+    void DropUnwritten() override;
     void Poll() override;
     // Blocks until every save handed over so far is on disk.
     void Flush();

@@ -259,6 +259,14 @@ void World::DestroyAllNow() {
     graveyard_.clear();
 }
 
+void World::DropAllNow() {
+    pendingDestroy_.clear();
+    delayed_.clear();
+    pendingScene_.clear();
+    roots_.clear();
+    graveyard_.clear();
+}
+
 size_t World::ElementCount() const {
     size_t n = 0;
     auto count = [&](auto&& self, const Element& e) -> void {

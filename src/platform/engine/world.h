@@ -87,6 +87,8 @@ class World {
     void RunUpdates();
     void EndFrame(double now);
     void DestroyAllNow();
+    // Frees every element without running a hook, as a process that is killed ends.
+    void DropAllNow();
     size_t ElementCount() const;
 
   private:

@@ -1,0 +1,113 @@
+#include "player/ChipLedger.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "player/VideoPokerController.h"
+
+namespace quorl::VideoPoker {
+
+namespace {
+
+std::string OneWord(std::string_view reason) {
+    if (reason.empty()) return ChipReason::kUnnamed;
+    std::string out(reason);
+    for (char& c : out)
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '-';
+    return out;
+}
+
+std::string LineText(const LedgerLine& l) {
+    return l.time + ' ' + l.reason + ' ' + std::to_string(l.amount) + ' ' +
+           std::to_string(l.balance) + '\n';
+}
+
+bool ParseInt(std::string_view s, std::int64_t& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::vector<std::string_view> TextWords(std::string_view line) {
+    std::vector<std::string_view> out;
+    while (!line.empty()) {
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string_view::npos) break;
+        line.remove_prefix(start);
+        const size_t end = std::min(line.find(' '), line.size());
+        out.push_back(line.substr(0, end));
+        line.remove_prefix(end);
+    }
+    return out;
+}
+
+void ChipLedger::Add(std::string time, std::string_view reason, std::int64_t amount,
+                     std::int64_t balance) {
+    LedgerLine line{std::move(time), OneWord(reason), amount, balance};
+    body_ += LineText(line);
+    lines_.push_back(std::move(line));
+    while (lines_.size() > kMaxLines) {
+        // The balance before the new oldest line is the balance after the dropped one.
+        opening_ = lines_.front().balance;
+        lines_.pop_front();
+        body_.erase(0, body_.find('\n') + 1);
+    }
+}
+
+std::string ChipLedger::Text() const {
+    return "opening " + std::to_string(opening_) + '\n' + body_;
+}
+
+std::optional<ChipLedger> ChipLedger::Parse(std::string_view text, std::string* why) {
+    const auto fail = [why](std::string what) -> std::optional<ChipLedger> {
+        if (why) *why = std::move(what);
+        return std::nullopt;
+    };
+    ChipLedger ledger;
+    bool header = false;
+    size_t number = 0;
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        const auto w = TextWords(line);
+        const std::string where = "line " + std::to_string(number) + ": ";
+        if (!header) {
+            if (w.size() != 2 || w[0] != "opening" || !ParseInt(w[1], ledger.opening_))
+                return fail(where + "no opening balance");
+            header = true;
+            continue;
+        }
+        std::int64_t amount = 0, balance = 0;
+        if (w.size() != 4 || !ParseInt(w[2], amount) || !ParseInt(w[3], balance))
+            return fail(where + "not TIME REASON AMOUNT BALANCE");
+        ledger.Add(std::string(w[0]), w[1], amount, balance);
+    }
+    if (!header) return fail("no opening balance");
+    return ledger;
+}
+
+LedgerFigures FiguresOf(std::int64_t balance, std::int64_t counting, const ChipLedger& ledger) {
+    LedgerFigures f{balance, counting, ledger.opening(), 0, ledger.lines().size()};
+    for (const LedgerLine& l : ledger.lines())
+        f.lines = SaturatingAdd(f.lines, l.amount);
+    return f;
+}
+
+bool LedgerFigures::Holds() const {
+    return SaturatingAdd(balance, counting) == SaturatingAdd(opening, lines);
+}
+
+std::string LedgerFigures::Text() const {
+    return "balance " + std::to_string(balance) + " + counting " + std::to_string(counting) +
+           (Holds() ? " = " : " != ") + "opening " + std::to_string(opening) + " + lines " +
+           std::to_string(lines) + " (" + std::to_string(lineCount) + " lines)";
+}
+
+}  // namespace quorl::VideoPoker
