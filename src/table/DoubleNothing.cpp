@@ -7,6 +7,7 @@
 #include "presentation/CoroutineUtility.h"
 #include "presentation/SoundManager.h"
 #include "table/GamePlayVideoPoker.h"
+#include "table/GameRecall.h"
 
 using quorl::VideoPoker::GameMode;
 using quorl::VideoPoker::VideoPokerController;
@@ -168,12 +169,15 @@ void DoubleNothing::CheckForWin() {
         right = Holds(heartCards, c) || Holds(DiamondCards, c);
     else if (bBlack)
         right = Holds(spadeCards, c) || Holds(clubCards, c);
+    const std::int64_t stakeBefore = currentWinAmt;
     if (right == 1)
         WinGame();
     else if (right == 0)
         LooseGame();
     else if (phase_ == Phase::Turning)
         phase_ = Phase::Waiting;
+    if (right >= 0)
+        quorl::VideoPoker::GameRecall::Guessed(table_.get(), *this, right == 1, stakeBefore);
     bClub = bSpade = bDiamond = bHeart = bRed = bBlack = false;
 }
 
