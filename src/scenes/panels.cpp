@@ -5,6 +5,7 @@
 #include "presentation/PopUp.h"
 #include "presentation/Settings.h"
 #include "scenes/content.h"
+#include "scenes/recall_panel.h"
 #include "scenes/ui_build.h"
 
 namespace scenes {
@@ -34,6 +35,7 @@ engine::Template SettingsTemplate() {
         s.contactUsURL = c.contactUsURL;
         s.rateUsURL = c.rateUsURL;
         s.MoreAppsURL = c.moreAppsURL;
+        s.historyPanel = HistoryTemplate();
 
         engine::Element& body = PanelRoot(root, {860, 1180}, "");
         engine::Element& side = Node(body, "SidePopUp", {}, {860, 1180});
@@ -57,13 +59,15 @@ engine::Template SettingsTemplate() {
         s.vibrationObj =
             row("Vibration", "Vibration", "icon_vibration", 50, &Settings::ToggleVibraion);
 
-        PressButton(side, "ContactUs", "button_blue", {0, -110}, {600, 110}, "CONTACT US",
+        PressButton(side, "History", "button_green", {0, -90}, {600, 100}, "HISTORY",
+                    [settings] { settings->History(); });
+        PressButton(side, "ContactUs", "button_blue", {0, -200}, {600, 100}, "CONTACT US",
                     [settings] { settings->ContactUs(); });
-        PressButton(side, "RateUs", "button_green", {0, -240}, {600, 110}, "RATE US",
+        PressButton(side, "RateUs", "button_green", {0, -310}, {600, 100}, "RATE US",
                     [settings] { settings->RateUs(); });
-        PressButton(side, "MoreApps", "button_gold", {0, -370}, {600, 110}, "MORE APPS",
+        PressButton(side, "MoreApps", "button_gold", {0, -420}, {600, 100}, "MORE APPS",
                     [settings] { settings->MoreApps(); });
-        PressButton(side, "Close", "button_red", {0, -500}, {360, 100}, "CLOSE",
+        PressButton(side, "Close", "button_red", {0, -530}, {360, 100}, "CLOSE",
                     [settings] { settings->CloseSettings(); });
     });
 }
