@@ -36,8 +36,8 @@ engine::Template HistoryTemplate() {
 
         Label(body, "Title", "HISTORY", {0, 730}, {900, 90}, 64, kGold).bold = true;
         panel.pageText = &Label(body, "Page", "", {0, 650}, {900, 60}, 40);
-        panel.emptyText = &Label(body, "Empty", "No hands played yet", {0, 200}, {900, 80}, 46)
-                               .element();
+        panel.emptyText =
+            &Label(body, "Empty", "No hands played yet", {0, 200}, {900, 80}, 46).element();
 
         Element& hand = Node(body, "Hand", {}, layout::kBody);
         panel.handView = &hand;
@@ -67,15 +67,16 @@ engine::Template HistoryTemplate() {
             const std::string n = std::to_string(r + 1);
             auto& card = Picture(hand, "RoundCard" + n, "", {-300, y}, layout::kRoundCard);
             card.preserveAspect = true;
-            panel.roundRows.push_back(
-                {&card, &Label(hand, "Round" + n, "", {40, y}, {600, 56}, 36, kWhite,
-                               engine::Text::Align::Left)});
+            panel.roundRows.push_back({&card, &Label(hand, "Round" + n, "", {40, y}, {600, 56}, 36,
+                                                     kWhite, engine::Text::Align::Left)});
         }
 
-        panel.backButton = &PressButton(body, "Back", "button_blue", {-330, -700}, {260, 110},
-                                        "< OLDER", [self] { self->Back(); }, 40);
-        panel.forwardButton = &PressButton(body, "Forward", "button_blue", {330, -700},
-                                           {260, 110}, "NEWER >", [self] { self->Forward(); }, 40);
+        panel.backButton = &PressButton(
+            body, "Back", "button_blue", {-330, -700}, {260, 110}, "< OLDER",
+            [self] { self->Back(); }, 40);
+        panel.forwardButton = &PressButton(
+            body, "Forward", "button_blue", {330, -700}, {260, 110}, "NEWER >",
+            [self] { self->Forward(); }, 40);
         PressButton(body, "Close", "button_red", {0, -700}, {300, 110}, "CLOSE",
                     [self] { self->Close(); });
 
@@ -87,7 +88,7 @@ engine::Template HistoryTemplate() {
         panel.roundFormat = "{n}. {guess}: {result}, stake {stake}";
         panel.wonText = "right";
         panel.lostText = "wrong";
-        panel.guessNames = {{"red", "Red"},           {"black", "Black"},  {"hearts", "Hearts"},
+        panel.guessNames = {{"red", "Red"},           {"black", "Black"}, {"hearts", "Hearts"},
                             {"diamonds", "Diamonds"}, {"clubs", "Clubs"}, {"spades", "Spades"}};
     });
 }

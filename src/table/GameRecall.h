@@ -64,8 +64,7 @@ class GameRecall : public engine::Component {
     // Hooks. The dealer, about to draw: the cards of the row and which are held.
     static void Drawn(GamePlayVideoPoker* table, const std::vector<engine::Element*>& cards);
     // The dealer has judged the final cards (the evaluator still holds its result).
-    static void Judged(GamePlayVideoPoker* table, const std::vector<Card*>& cards,
-                       PokerHand& hand);
+    static void Judged(GamePlayVideoPoker* table, const std::vector<Card*>& cards, PokerHand& hand);
     // Double or Nothing has settled a guess; its stake is the one after the guess.
     static void Guessed(GamePlayVideoPoker* table, const DoubleNothing& game, bool won,
                         std::int64_t stakeBefore);

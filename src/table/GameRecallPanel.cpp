@@ -89,8 +89,7 @@ void GameRecallPanel::Show() {
     SetText(timeText, h.time.ToString(culture));
     SetText(gameText,
             Fill(gameFormat, {{"variant", variantNames[static_cast<size_t>(h.mode)]},
-                              {"bet", FormatShortAmount(
-                                          static_cast<double>(h.bet), culture)}}));
+                              {"bet", FormatShortAmount(static_cast<double>(h.bet), culture)}}));
     for (size_t i = 0; i < h.dealt.size(); ++i) {
         if (dealtCards[i]) dealtCards[i]->sprite = h.dealt[i];
         if (finalCards[i]) finalCards[i]->sprite = h.final[i];
@@ -100,7 +99,8 @@ void GameRecallPanel::Show() {
     SetText(winText, Fill(winFormat, {{"win", N0(h.win)}}));
 
     SetShown(roundsTitle, !h.rounds.empty());
-    const size_t first = h.rounds.size() > roundRows.size() ? h.rounds.size() - roundRows.size() : 0;
+    const size_t first =
+        h.rounds.size() > roundRows.size() ? h.rounds.size() - roundRows.size() : 0;
     for (size_t row = 0; row < roundRows.size(); ++row) {
         const size_t r = first + row;
         const bool used = r < h.rounds.size();

@@ -28,7 +28,8 @@ std::array<engine::Picture, 5> Faces(std::array<const char*, 5> tokens) {
 // A stored hand told apart by its bet.
 Hand PastHand(std::int64_t bet) {
     Hand h;
-    h.time = engine::DateTime::FromCivil(2026, 12, 1, 12, 0, 0).AddSeconds(static_cast<double>(bet));
+    h.time =
+        engine::DateTime::FromCivil(2026, 12, 1, 12, 0, 0).AddSeconds(static_cast<double>(bet));
     h.bet = bet;
     h.dealt = h.final = Faces({"2h", "5c", "9d", "Js", "Kh"});
     return h;
