@@ -59,15 +59,15 @@ engine::Template SettingsTemplate() {
         s.vibrationObj =
             row("Vibration", "Vibration", "icon_vibration", 50, &Settings::ToggleVibraion);
 
-        PressButton(side, "History", "button_green", {0, -90}, {600, 100}, "HISTORY",
+        PressButton(side, "History", "button_green", {0, -80}, {600, 96}, "HISTORY",
                     [settings] { settings->History(); });
-        PressButton(side, "ContactUs", "button_blue", {0, -200}, {600, 100}, "CONTACT US",
+        PressButton(side, "ContactUs", "button_blue", {0, -185}, {600, 96}, "CONTACT US",
                     [settings] { settings->ContactUs(); });
-        PressButton(side, "RateUs", "button_green", {0, -310}, {600, 100}, "RATE US",
+        PressButton(side, "RateUs", "button_green", {0, -290}, {600, 96}, "RATE US",
                     [settings] { settings->RateUs(); });
-        PressButton(side, "MoreApps", "button_gold", {0, -420}, {600, 100}, "MORE APPS",
+        PressButton(side, "MoreApps", "button_gold", {0, -395}, {600, 96}, "MORE APPS",
                     [settings] { settings->MoreApps(); });
-        PressButton(side, "Close", "button_red", {0, -530}, {360, 100}, "CLOSE",
+        PressButton(side, "Close", "button_red", {0, -505}, {360, 96}, "CLOSE",
                     [settings] { settings->CloseSettings(); });
     });
 }
