@@ -117,6 +117,17 @@ TEST_F(GameRecallTest, ALosingHandHasNoCategoryAndNoWin) {
     EXPECT_EQ(h.win, 0);
 }
 
+TEST_F(GameRecallTest, AHandDrawnAsThePlayerLeavesIsStillRecorded) {
+    Open({.draw = "3d 5d 9d 10d Kd"});
+    DealAndDraw();
+    eng.world().LoadSceneNow(scenes::kStartScene);
+    eng.Step(kFrame);
+    const auto stored = GameRecall::Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.back().final, Faces({"3d", "5d", "9d", "10d", "Kd"}));
+    EXPECT_EQ(stored.back().win, 6000);
+}
+
 TEST_F(GameRecallTest, TheDoubleOrNothingRunOfAWinFollowsItsHand) {
     Open({.draw = "3d 5d 9d 10d Kd"});  // a flush: 6,000
     DealAndDraw();
