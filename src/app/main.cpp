@@ -1,8 +1,6 @@
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,11 +87,9 @@ int RunScript(const app::Options& o) {
             return kBadUsage;
         }
     }
-    std::ifstream in(*o.script, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        std::cerr << "videopoker: cannot read script " << *o.script << '\n';
+    std::string script, error;
+    if (!app::ReadScript(*o.script, script, error)) {
+        std::cerr << "videopoker: " << error << '\n';
         return kBadUsage;
     }
 
@@ -102,7 +98,7 @@ int RunScript(const app::Options& o) {
     if (!game) return rc;
     app::GameHost host(std::move(game), /*canRestart=*/!o.window);
     app::ScriptRunner runner(host, std::cout, std::cerr);
-    runner.Load(text.str());
+    runner.Load(script);
 #if VP_HAVE_DESKTOP
     if (o.window) {
         const int windowRc =

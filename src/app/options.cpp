@@ -6,6 +6,7 @@
 
 #include "cards/GameMode.h"
 #include "platform/engine/culture.h"
+#include "platform/engine/file_io.h"
 
 namespace app {
 
@@ -128,6 +129,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (given(only)) return fail(std::string(only) + " needs --headless");
     }
     return r;
+}
+
+bool ReadScript(const std::string& file, std::string& text, std::string& error) {
+    const engine::FileRead read = engine::ReadFile(file);
+    if (read.text) {
+        text = *read.text;
+        return true;
+    }
+    error = "cannot read script " + file + (read.missing ? "" : " (" + read.error + ")");
+    return false;
 }
 
 }  // namespace app

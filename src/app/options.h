@@ -37,4 +37,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 std::string Usage();
 
+// The text of the script a command line names. False, saying why, when it is missing, is a
+// folder or cannot be read: a bad command line, not an empty script.
+bool ReadScript(const std::string& file, std::string& text, std::string& error);
+
 }  // namespace app

@@ -281,6 +281,8 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
         PaintButton(b, ButtonColour(n), n == "button_deal" || n == "button_gold");
     } else if (StartsWith(n, "panel")) {
         PaintPanel(b, n);
+    } else if (n == "win_glow") {
+        PaintWinGlow(b);
     } else if (n.find("overlay") != std::string_view::npos) {
         // The dim behind pop-ups; other overlays only shade what they cover.
         PaintOverlay(b, n == "overlay_dim" ? 158 : 96);
@@ -365,6 +367,7 @@ const std::vector<PictureSpec>& PictureCatalogue() {
         v.push_back({"panel_dark", 900, 600});
         v.push_back({"panel_gold", 600, 120});
         v.push_back({"overlay_dim", 1080, 1920});
+        v.push_back({"win_glow", 540, 210});
         v.push_back({"chest_closed", 180, 160});
         v.push_back({"chest_open", 180, 160});
         v.push_back({"chest_bar_frame", 320, 44});

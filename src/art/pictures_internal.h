@@ -108,6 +108,7 @@ void PaintIcon(Bitmap& b, Fonts& f, std::string_view which);
 void PaintBanner(Bitmap& b, Fonts& f, std::string_view which);
 void PaintSpark(Bitmap& b);
 void PaintHighlight(Bitmap& b);
+void PaintWinGlow(Bitmap& b);
 void PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
 void PaintSlot(Bitmap& b, Fonts& f, std::string_view name);
 void PaintFallback(Bitmap& b, Fonts& f, std::string_view name);

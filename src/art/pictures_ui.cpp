@@ -361,6 +361,22 @@ void PaintHighlight(Bitmap& b) {
     StrokeCircle(b, cx, cy, R * 0.78f, std::max(1.5f, R * 0.05f), kGoldLight);
 }
 
+void PaintWinGlow(Bitmap& b) {
+    // Soft gold light behind a winning row: brightest in the middle, gone at the edges, so it
+    // shows between and around the cards without a hard rim.
+    const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+    const float cx = w / 2, cy = h / 2;
+    Fill(
+        b, 0, 0, w, h, [&](float x, float y) { return Ellipse(x, y, cx, cy, cx, cy); },
+        [&](float x, float y) {
+            const float nx = (x - cx) / cx, ny = (y - cy) / cy;
+            return Ramp({{0, WithAlpha(kGoldLight, 0.85f)},
+                         {0.45f, WithAlpha(kGold, 0.55f)},
+                         {1, WithAlpha(kGoldDeep, 0)}},
+                        std::sqrt(nx * nx + ny * ny));
+        });
+}
+
 void PaintWheel(Bitmap& b, Fonts& f, std::string_view name) {
     const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
     const float cx = w / 2, cy = h / 2, R = std::min(w, h) / 2 - 1;

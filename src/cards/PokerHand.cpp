@@ -82,25 +82,31 @@ std::int32_t PokerHand::StrengthOf(std::int32_t pokerHaneId) {
     return pokerHaneId >= 0 && pokerHaneId <= kCategoryCount ? kStrengths[pokerHaneId] : 0;
 }
 
+namespace {
+
+// The categories in the order printResult tests them.
+struct CategoryRow {
+    bool PokerHand::*flag;
+    std::int32_t id;
+    const char* label;
+};
+constexpr CategoryRow kCategories[] = {
+    {&PokerHand::RYL_FLUSH, 10, "Royal Flush"},
+    {&PokerHand::FIVE_A_KIND, 9, "Five of a kind"},
+    {&PokerHand::STRAIGHT_FLUSH, 8, "Straight Flush"},
+    {&PokerHand::FOUR_A_KIND, 7, "Four of a kind"},
+    {&PokerHand::FULL_HOUSE, 6, "Full house"},
+    {&PokerHand::FLUSH, 5, "Flush"},
+    {&PokerHand::STRIAGHT, 4, "Straight"},
+    {&PokerHand::THREE_A_KIND, 3, "Three of a kind"},
+    {&PokerHand::TWO_PAIR, 2, "Two Pair"},
+    {&PokerHand::PAIR, 1, "Pair"},
+};
+
+}  // namespace
+
 std::string PokerHand::printResult() {
-    struct Row {
-        bool PokerHand::*flag;
-        std::int32_t id;
-        const char* label;
-    };
-    static constexpr Row kRows[] = {
-        {&PokerHand::RYL_FLUSH, 10, "Royal Flush"},
-        {&PokerHand::FIVE_A_KIND, 9, "Five of a kind"},
-        {&PokerHand::STRAIGHT_FLUSH, 8, "Straight Flush"},
-        {&PokerHand::FOUR_A_KIND, 7, "Four of a kind"},
-        {&PokerHand::FULL_HOUSE, 6, "Full house"},
-        {&PokerHand::FLUSH, 5, "Flush"},
-        {&PokerHand::STRIAGHT, 4, "Straight"},
-        {&PokerHand::THREE_A_KIND, 3, "Three of a kind"},
-        {&PokerHand::TWO_PAIR, 2, "Two Pair"},
-        {&PokerHand::PAIR, 1, "Pair"},
-    };
-    for (const Row& row : kRows) {
+    for (const CategoryRow& row : kCategories) {
         if (this->*row.flag) {
             strength = StrengthOf(row.id);
             pokerHaneId = row.id;
@@ -108,6 +114,12 @@ std::string PokerHand::printResult() {
         }
     }
     return "error setting hand.";
+}
+
+std::string_view PokerHand::CategoryLabel(std::int32_t pokerHaneId) {
+    for (const CategoryRow& row : kCategories)
+        if (row.id == pokerHaneId) return row.label;
+    return {};
 }
 
 void PokerHand::ResetPokerHand() {

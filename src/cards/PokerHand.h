@@ -43,6 +43,8 @@ class PokerHand : public engine::Component {
 
     void setPokerHand(std::vector<Card*>& cardArray);
     std::string printResult();
+    // The label printResult gives the category with this id; empty for no paying hand.
+    static std::string_view CategoryLabel(std::int32_t pokerHaneId);
     void ResetPokerHand();
 
     void CheckWithoutWildCard(std::vector<Card*>& cards);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -37,6 +38,23 @@ std::optional<std::int64_t> ParseInt64(std::string_view s) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty()) return std::nullopt;
     return v;
+}
+
+// A balance stored as a number rather than its text: the whole number it holds, if any.
+std::optional<std::int64_t> WholeNumber(const engine::SettingsStore::Value& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
+    const float* f = std::get_if<float>(&v);
+    constexpr float kLimit = 9223372036854775808.0f;  // 2^63
+    if (!f || !std::isfinite(*f) || *f != std::trunc(*f) || *f >= kLimit || *f < -kLimit)
+        return std::nullopt;
+    return static_cast<std::int64_t>(*f);
+}
+
+std::string StoredNumberText(const engine::SettingsStore::Value& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
+    return std::string(buf, r.ptr);
 }
 
 std::string NowPlusText(double seconds) {
@@ -88,7 +106,19 @@ void VideoPokerController::LoadBalance() {
     engine::LogDiagnostic("Coins : " + text);
     const std::string_view trimmed = Trim(text);
     coins = seed;
-    if (trimmed.empty()) {
+    const auto stored = prefs.Get(COINS_STRING);
+    if (stored && !std::holds_alternative<std::string>(*stored)) {
+        const std::string shown = StoredNumberText(*stored);
+        if (auto whole = WholeNumber(*stored)) {
+            coins = *whole;
+            engine::LogWarning("Stored balance " + shown + " is a number, not a text; using it");
+        } else {
+            engine::LogWarning("Stored balance " + shown +
+                               " holds no whole number; using the legacy balance " +
+                               std::to_string(seed));
+        }
+        prefs.SetString(COINS_STRING, std::to_string(coins));
+    } else if (trimmed.empty()) {
         prefs.SetString(COINS_STRING, std::to_string(seed));
     } else if (auto v = ParseInt64(trimmed)) {
         coins = *v;

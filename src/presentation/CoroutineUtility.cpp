@@ -1,5 +1,7 @@
 #include "presentation/CoroutineUtility.h"
 
+#include <utility>
+
 #include "platform/engine/engine.h"
 
 namespace quorl::Utils {
@@ -7,6 +9,28 @@ namespace quorl::Utils {
 using engine::Ref;
 using engine::Routine;
 using engine::Vector3;
+
+Routine Tween(Ref<engine::Element> holder, float seconds, Pace pace,
+              std::function<void(engine::Element&, float)> step) {
+    if (!holder) co_return;
+    const double start = engine::Time().time();
+    double elapsed = 0;  // double: float sums of frame times fall just short of the duration
+    for (;;) {
+        if (pace == Pace::GameClock) elapsed = engine::Time().time() - start;
+        if (!(elapsed < seconds)) break;
+        if (pace == Pace::FrameTime) elapsed += engine::Time().deltaTime();
+        step(*holder, static_cast<float>(elapsed / seconds));
+        if (pace == Pace::FrameTimeAtEndOfFrame) {
+            elapsed += engine::Time().deltaTime();
+            co_await engine::EndOfFrame{};
+        } else {
+            co_await engine::NextFrame{};
+        }
+        if (!holder) co_return;
+    }
+    // The frame-time scalings already stepped with the time used up, or (no time) not at all.
+    if (pace != Pace::FrameTime) step(*holder, 1);
+}
 
 engine::RoutineId CoroutineUtility::MoveOverTime(engine::Element* element, Vector3 end,
                                                  float second) {
@@ -24,60 +48,38 @@ void CoroutineUtility::ClosePopUpEffect(engine::Element* element, float second) 
 Routine CoroutineUtility::MoveTime(Ref<engine::Element> element, Vector3 end, float seconds) {
     if (!element) co_return;
     const Vector3 start = element->localPosition;
-    double elapsed = 0;  // double: float sums of frame times fall just short of the duration
-    while (elapsed < seconds) {
-        element->localPosition = engine::Lerp(start, end, static_cast<float>(elapsed / seconds));
-        elapsed += engine::Time().deltaTime();
-        co_await engine::EndOfFrame{};
-        if (!element) co_return;
-    }
-    element->localPosition = end;
+    co_await Tween(element, seconds, Pace::FrameTimeAtEndOfFrame,
+                   [start, end](engine::Element& e, float t) {
+                       e.localPosition = engine::Lerp(start, end, t);
+                   });
 }
 
 Routine CoroutineUtility::ScaleMaxMinAndFit(Ref<engine::Element> element, float maxScale) {
     if (!element) co_return;
     const Vector3 start = element->localScale;
     const Vector3 peak = Vector3::Uniform(maxScale + 0.2f);
-    double elapsed = 0;
-    while (elapsed < 0.25) {
-        elapsed += engine::Time().deltaTime();
-        element->localScale = engine::Lerp(start, peak, static_cast<float>(elapsed / 0.25));
-        co_await engine::NextFrame{};
-        if (!element) co_return;
-    }
+    co_await Tween(element, 0.25f, Pace::FrameTime, [start, peak](engine::Element& e, float t) {
+        e.localScale = engine::Lerp(start, peak, t);
+    });
     // Settle from wherever the scale is now, not from a fixed start.
-    elapsed = 0;
     const Vector3 target = Vector3::Uniform(maxScale);
-    while (elapsed < 0.1) {
-        elapsed += engine::Time().deltaTime();
-        element->localScale =
-            engine::Lerp(element->localScale, target, static_cast<float>(elapsed / 0.1));
-        co_await engine::NextFrame{};
-        if (!element) co_return;
-    }
+    co_await Tween(element, 0.1f, Pace::FrameTime, [target](engine::Element& e, float t) {
+        e.localScale = engine::Lerp(e.localScale, target, t);
+    });
 }
 
 Routine CoroutineUtility::CloseAnimation(Ref<engine::Element> element, float seconds) {
     if (!element) co_return;
     const Vector3 start = element->localScale;
-    const Vector3 small = Vector3::Uniform(0.1f);
-    double elapsed = 0;
-    while (seconds > elapsed) {
-        elapsed += engine::Time().deltaTime();
-        element->localScale = engine::Lerp(start, small, static_cast<float>(elapsed / seconds));
-        co_await engine::NextFrame{};
-        if (!element) co_return;
-    }
+    co_await Tween(element, seconds, Pace::FrameTime, [start](engine::Element& e, float t) {
+        e.localScale = engine::Lerp(start, Vector3::Uniform(0.1f), t);
+    });
 }
 
 Routine ScaleBetween(Ref<engine::Element> element, float from, float to, float seconds) {
-    const double start = engine::Time().time();
-    while (element && engine::Time().time() - start < seconds) {
-        const float t = static_cast<float>((engine::Time().time() - start) / seconds);
-        element->localScale = Vector3::Uniform(engine::Lerp(from, to, t));
-        co_await engine::NextFrame{};
-    }
-    if (element) element->localScale = Vector3::Uniform(to);
+    co_await Tween(element, seconds, Pace::GameClock, [from, to](engine::Element& e, float t) {
+        e.localScale = engine::Lerp(Vector3::Uniform(from), Vector3::Uniform(to), t);
+    });
 }
 
 }  // namespace quorl::Utils
@@ -90,21 +92,17 @@ void UpDownAnimation::Awake() {
 }
 
 Routine UpDownAnimation::UpAnim() {
-    for (;;) {
-        co_await Tween(Vector3::Uniform(1.1f));
-        co_await Tween(Vector3::One());
+    const engine::Ref<engine::Element> self(&element());
+    while (self) {
+        for (const Vector3 target : {Vector3::Uniform(1.1f), Vector3::One()}) {
+            // From the scale of the moment: the first rise starts wherever the element is.
+            const Vector3 source = element().localScale;
+            co_await quorl::Utils::Tween(self, 1.0f, quorl::Utils::Pace::GameClock,
+                                         [source, target](engine::Element& e, float t) {
+                                             e.localScale = engine::Lerp(source, target, t);
+                                         });
+        }
     }
-}
-
-Routine UpDownAnimation::Tween(Vector3 target) {
-    const Vector3 source = element().localScale;
-    const double start = engine::Time().time();
-    while (engine::Time().time() < start + 1) {
-        element().localScale =
-            engine::Lerp(source, target, static_cast<float>(engine::Time().time() - start));
-        co_await engine::NextFrame{};
-    }
-    element().localScale = target;
 }
 
 void RotateObject::Update() {

@@ -1,10 +1,30 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/component.h"
 #include "platform/engine/element.h"
 #include "platform/engine/math.h"
 
 namespace quorl::Utils {
+
+// How a tween measures its time and where its steps fall.
+enum class Pace {
+    // Each step first adds the frame's duration, then sets; resumes next frame and ends on the
+    // first resume with the time used up (the pop-up scalings).
+    FrameTime,
+    // Each step sets, then adds the frame's duration, at the end of the frame, so the first
+    // step shows the start; ends by setting the end value (the moves).
+    FrameTimeAtEndOfFrame,
+    // By game time since the start, resuming next frame; ends by setting the end value (the
+    // pulses, the win entrance, the card turn, fades).
+    GameClock,
+};
+
+// The one tween loop: calls step(holder, fraction) once per frame for `seconds`, the
+// fraction clamped to 0..1; stops without a further step once `holder` is gone.
+engine::Routine Tween(engine::Ref<engine::Element> holder, float seconds, Pace pace,
+                      std::function<void(engine::Element&, float)> step);
 
 // The screen's shared animation routines: moves and scalings over frame time. Each screen
 // holds one; a routine ends by itself or when its element or this screen goes away.
@@ -36,7 +56,6 @@ class UpDownAnimation : public engine::Component {
 
   private:
     engine::Routine UpAnim();
-    engine::Routine Tween(engine::Vector3 target);
 };
 
 // A constant clockwise turn about the z axis.

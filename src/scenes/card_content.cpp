@@ -51,16 +51,18 @@ engine::Template CardTemplate() {
             if (self) self->LockCard();
         });
 
+        // The markers sit outside the face, so no rank label or pip is hidden: HELD under the
+        // card (a held card is raised, clear of the hint below the row), WILD over it.
         auto& lock = root.CreateChild("Lock");
         lock.size = {170, 56};
-        lock.localPosition = {0, 165, 0};
+        lock.localPosition = {0, -168, 0};
         lock.AddComponent<engine::Image>().sprite = {"hold_marker"};
         lock.AddComponent<engine::Animator>().clips["LockAnim"] = LockClip();
         lock.SetActive(false);
 
         auto& wild = root.CreateChild("WildCard");
-        wild.size = {150, 48};
-        wild.localPosition = {0, -105, 0};
+        wild.size = {150, 44};
+        wild.localPosition = {0, 161, 0};
         wild.AddComponent<engine::Image>().sprite = {"wild_marker"};
         wild.SetActive(false);
     });

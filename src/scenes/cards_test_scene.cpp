@@ -7,6 +7,7 @@
 #include "presentation/CoroutineUtility.h"
 #include "scenes/card_content.h"
 #include "scenes/scenes.h"
+#include "scenes/win_glow.h"
 #include "table/GamePlayVideoPoker.h"
 
 namespace scenes {
@@ -46,12 +47,19 @@ void BuildCardsTestScene(engine::World& world) {
     root.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& dealer = root.AddComponent<CardsTestDealer>();
 
+    // The judgement's light behind the row, as at the table.
+    auto& glow = root.CreateChild("WinGlow");
+    glow.localPosition = {0, -100, 0};
+    glow.size = {1080, 420};
+    auto& glowImage = glow.AddComponent<engine::Image>();
+    glowImage.sprite = {"win_glow"};
+    glow.SetActive(false);
     auto& deckElement = root.CreateChild("Deck");
     deckElement.localPosition = {0, -100, 0};
     deckElement.size = {1040, 300};
     auto& overlay = deckElement.CreateChild("overlay");
     overlay.size = {1040, 300};
-    overlay.AddComponent<engine::Image>().sprite = {"win_overlay"};
+    overlay.AddComponent<WinGlow>().glow = &glowImage;
     overlay.SetActive(false);
     auto& deck = deckElement.AddComponent<Deck>();
     deckElement.AddComponent<quorl::VideoPoker::PokerHand>();

@@ -37,11 +37,12 @@ engine::Template SettingsTemplate() {
         s.MoreAppsURL = c.moreAppsURL;
         s.historyPanel = HistoryTemplate();
 
-        engine::Element& body = PanelRoot(root, {860, 1180}, "");
+        // The body stays empty: its side part slides away on closing.
+        engine::Element& body = Panel(root, {860, 1180}, "");
         engine::Element& side = Node(body, "SidePopUp", {}, {860, 1180});
         side.AddComponent<engine::Animator>().clips["exit"] = ExitClip();
         Picture(side, "Panel", "panel", {}, {860, 1180});
-        Label(side, "Title", "SETTINGS", {0, 500}, {700, 90}, 64, kGold).bold = true;
+        PanelTitle(side, "SETTINGS");
 
         Settings* settings = &s;
         const auto row = [&](const char* name, const char* label, const char* icon, float y,
@@ -76,8 +77,8 @@ engine::Template ChestRewardTemplate() {
     return engine::Template("ChestReward", [](engine::Element& root) {
         auto& chips = root.AddComponent<quorl::VideoPoker::GetFreeChips>();
         root.AddComponent<PopUp>();
-        engine::Element& body = PanelRoot(root, {860, 920}, "panel_gold", Touch::AtOnce);
-        Label(body, "Title", "CHEST REWARD", {0, 370}, {760, 90}, 64, kDark).bold = true;
+        engine::Element& body = Panel(root, {860, 920}, "panel_gold", Touch::AtOnce);
+        PanelTitle(body, "CHEST REWARD", kDark);
         Picture(body, "Chest", "chest_open", {0, 140}, {300, 260});
         chips.winAmt = &Label(body, "Amount", "", {0, -60}, {760, 100}, 72, kDark);
         auto* self = &chips;

@@ -5,6 +5,7 @@
 #include "presentation/SoundManager.h"
 #include "scenes/card_content.h"
 #include "scenes/content.h"
+#include "scenes/save_notice.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
@@ -72,6 +73,8 @@ void AddProcessWideObjects(engine::World& world) {
 
     auto& smRoot = world.CreateRoot("SoundManager");
     SetUpSounds(smRoot.AddComponent<SoundManager>(), smRoot);
+
+    AddSaveProblemNotice(world);
 }
 
 void RegisterScenes(engine::World& world) {

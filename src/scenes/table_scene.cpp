@@ -15,6 +15,7 @@
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_build.h"
+#include "scenes/win_glow.h"
 #include "table/DoubleNothing.h"
 #include "table/GamePlayVideoPoker.h"
 #include "table/GameRecall.h"
@@ -40,10 +41,10 @@ namespace layout {
 constexpr float kTopBarY = 870;
 constexpr float kPayTableY = 545;
 constexpr float kPayRowHeight = 44;
-constexpr float kChestY = 235;
-constexpr float kDeckY = 5;
+constexpr float kChestY = 252;
+constexpr float kDeckY = -40;
 constexpr std::array<float, 5> kCardX = {-410, -205, 0, 205, 410};
-constexpr float kHoldTextY = -190;
+constexpr float kHoldTextY = -225;
 constexpr float kChipsY = -430;
 constexpr std::array<float, 5> kChipX = {-400, -200, 0, 200, 400};
 constexpr float kButtonsY = -800;
@@ -109,15 +110,9 @@ engine::Template WinPopUpTemplate(int tier) {
         "win_banner_you_win", "win_banner_big_win", "win_banner_mega_win", "win_banner_jackpot"};
     return engine::Template(std::string("WinPopUp") + std::to_string(tier), [tier](Element& root) {
         auto& pop = root.AddComponent<quorl::VideoPoker::WinPopUp>();
-        root.size = engine::kCanvasSize;
-        auto& dim = root.AddComponent<engine::Image>();
-        dim.sprite = {"overlay_dim"};
-        dim.raycastTarget = true;
         auto* self = &pop;
-
         Element& bg =
-            Picture(root, "Image", kBanners[static_cast<size_t>(tier)], {0, 320}, {940, 640})
-                .element();
+            Panel(root, {940, 640}, kBanners[static_cast<size_t>(tier)], Touch::AtOnce, {0, 320});
         bg.localScale = Vector3::Uniform(0);
         pop.winTypeBg = &bg;
         if (tier >= 2) {
@@ -126,10 +121,14 @@ engine::Template WinPopUpTemplate(int tier) {
             sparks.sprite = {"spark"};
             sparks.duration = 3;
         }
+        // The hand's name under the banner, growing in with it.
+        engine::Text& hand = Label(bg, "Hand", "", {0, -205}, {900, 80}, 64, kWhite);
+        hand.bold = true;
+        pop.handLabel = &hand;
         PressButton(bg, "Collect", "button_green", {0, -580}, {420, 130}, "COLLECT",
                     [self] { self->DisablePopUp(); });
 
-        Label(root, "Amt", "", {0, 40}, {900, 130}, 110, kGold).bold = true;
+        Label(root, "Amt", "", {0, -20}, {900, 130}, 110, kGold).bold = true;
         engine::Button& up = PressButton(root, "Doubleup", "button_gold", {0, -450}, {520, 140},
                                          "DOUBLE UP", [self] { self->OnclickDoubleUpBtn(); });
         pop.DoubleUpBtn = &up.element();
@@ -139,10 +138,10 @@ engine::Template WinPopUpTemplate(int tier) {
 engine::Template DoubleOrNothingTemplate() {
     return engine::Template("DoubleOrNothing", [](Element& root) {
         auto& dn = root.AddComponent<DoubleNothing>();
-        Element& body = PanelRoot(root, {980, 1360}, "panel", Touch::AtOnce);
+        Element& body = Panel(root, {980, 1360}, "panel", Touch::AtOnce);
+        PanelTitle(body, "DOUBLE OR NOTHING");
         auto* self = &dn;
 
-        Label(body, "Title", "DOUBLE OR NOTHING", {0, 600}, {900, 90}, 64, kGold).bold = true;
         const auto amount = [&](const char* name, const char* label, float x) {
             Element& box = Picture(body, name, "panel_dark", {x, 460}, {290, 150}).element();
             Label(box, "Label", label, {0, 40}, {280, 50}, 34);
@@ -158,6 +157,9 @@ engine::Template DoubleOrNothingTemplate() {
                                        .element());
         dn.card = &Picture(body, "Card", "", {-270, 110}, {200, 285}).element();
         dn.cardEndPos = &Node(body, "CardEnd", {150, 110}, {200, 285});
+        // Over the turned card, under the amounts.
+        dn.resultText = &Label(body, "Result", "", {150, 318}, {400, 100}, 88, kGold);
+        dn.resultText->bold = true;
         auto& sparks =
             Node(body, "WinParticle", {150, 110}, {10, 10}).AddComponent<engine::ParticleEffect>();
         sparks.sprite = {"spark"};
@@ -196,9 +198,9 @@ engine::Template NewPlayerBonusTemplate() {
         auto& deal = root.AddComponent<quorl::VideoPoker::NewPlayerDeal>();
         root.AddComponent<PopUp>();
         deal.dealAmt = CurrentContent().newPlayerGift;
-        Element& body = PanelRoot(root, {900, 980}, "panel_gold");
+        Element& body = Panel(root, {900, 980}, "panel_gold");
+        PanelTitle(body, "WELCOME GIFT", kDark);
         auto* self = &deal;
-        Label(body, "Title", "WELCOME GIFT", {0, 390}, {800, 90}, 66, kDark).bold = true;
         Picture(body, "Coin", "coin", {0, 190}, {220, 220});
         Label(body, "Amount", engine::CurrentCulture().FormatN0(deal.dealAmt) + " CHIPS", {0, -20},
               {820, 110}, 78, kDark)
@@ -225,11 +227,7 @@ engine::Template CoinReceivedTemplate() {
 // --- panels present in the scene ---
 
 void SelectBetPanel(Element& canvas, GamePlayVideoPoker& table) {
-    Element& root = Node(canvas, "SelectBet", {}, engine::kCanvasSize);
-    root.SetActive(false);
-    auto& popup = root.AddComponent<PopUp>();
-    Element& body = PanelRoot(root, {940, 1000}, "panel");
-    Label(body, "Title", "SELECT BET", {0, 410}, {800, 90}, 64, kGold).bold = true;
+    auto [root, body, popup] = ScenePanel(canvas, "SelectBet", {940, 1000}, "SELECT BET");
     Element& grid = Node(body, "Grid", {0, 0}, {900, 660});
     for (int i = 0; i < 9; ++i) {
         const float x = -290.0f + 290.0f * static_cast<float>(i % 3);
@@ -243,11 +241,7 @@ void SelectBetPanel(Element& canvas, GamePlayVideoPoker& table) {
 }
 
 void NoCashPanel(Element& canvas, GamePlayVideoPoker& table) {
-    Element& root = Node(canvas, "NoCash", {}, engine::kCanvasSize);
-    root.SetActive(false);
-    auto& popup = root.AddComponent<PopUp>();
-    Element& body = PanelRoot(root, {860, 640}, "panel");
-    Label(body, "Title", "NOT ENOUGH CHIPS", {0, 220}, {780, 90}, 60, kGold).bold = true;
+    auto [root, body, popup] = ScenePanel(canvas, "NoCash", {860, 640}, "NOT ENOUGH CHIPS");
     Label(body, "Message", "Lower your bet or get more chips in the store.", {0, 80}, {780, 120},
           40);
     PressButton(body, "Store", "button_gold", {-190, -170}, {330, 120}, "STORE",
@@ -271,11 +265,7 @@ void DealAgainPrompt(Element& canvas, GamePlayVideoPoker& table) {
 }
 
 void StorePanel(Element& canvas, GamePlayVideoPoker& table) {
-    Element& root = Node(canvas, "Store", {}, engine::kCanvasSize);
-    root.SetActive(false);
-    auto& popup = root.AddComponent<PopUp>();
-    Element& body = PanelRoot(root, {900, 1200}, "panel");
-    Label(body, "Title", "STORE", {0, 500}, {800, 100}, 70, kGold).bold = true;
+    auto [root, body, popup] = ScenePanel(canvas, "Store", {900, 1200}, "STORE");
     Picture(body, "Coin", "coin", {0, 250}, {260, 260});
     engine::Button& video = PressButton(body, "Video", "button_green", {0, -20}, {600, 150},
                                         "FREE CHIPS (VIDEO)", nullptr, 46);
@@ -331,7 +321,7 @@ void PayTable(Element& canvas, GamePlayVideoPoker& table) {
 
 void ChestBar(Element& canvas, GamePlayVideoPoker& table) {
     Element& bar = Node(canvas, "ChestBar", {0, layout::kChestY}, {1040, 140});
-    engine::Button& chest = PressButton(bar, "TopChest", "chest_closed", {-430, 0}, {140, 130}, "",
+    engine::Button& chest = PressButton(bar, "TopChest", "chest_closed", {-430, 0}, {120, 110}, "",
                                         [t = &table] { t->OnClickTopChest(); });
     auto& anim = chest.element().AddComponent<engine::Animator>();
     anim.clips["ChestAnim"] = WobbleClip();
@@ -345,6 +335,10 @@ void ChestBar(Element& canvas, GamePlayVideoPoker& table) {
 }
 
 void Dealer(Element& canvas) {
+    // The judgement's light lies behind the cards: the dealer's own children are all cards but
+    // its "overlay", which the dealer puts over them.
+    engine::Image& glow = Picture(canvas, "WinGlow", "win_glow", {0, layout::kDeckY}, {1080, 420});
+    glow.element().SetActive(false);
     Element& deck = Node(canvas, "Deck", {0, layout::kDeckY}, {1040, 300});
     auto& dealer = deck.AddComponent<quorl::VideoPoker::Deck>();
     deck.AddComponent<quorl::VideoPoker::PokerHand>();
@@ -352,7 +346,8 @@ void Dealer(Element& canvas) {
         dealer.cardPositions.push_back({x, 0, 0});
     dealer.Cards52 = CardFaces();
     dealer.cardTemplate = CardTemplate();
-    Element& overlay = Picture(deck, "overlay", "overlay_dim", {}, {1080, 330}).element();
+    Element& overlay = Node(deck, "overlay", {}, {1080, 330});
+    overlay.AddComponent<WinGlow>().glow = &glow;
     overlay.SetActive(false);
 }
 

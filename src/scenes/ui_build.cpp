@@ -1,6 +1,7 @@
 #include "scenes/ui_build.h"
 
 #include "platform/engine/canvas.h"
+#include "presentation/PopUp.h"
 
 namespace scenes::ui {
 
@@ -45,15 +46,32 @@ engine::Button& PressButton(engine::Element& parent, const std::string& name,
     return button;
 }
 
-engine::Element& PanelRoot(engine::Element& root, engine::Vector2 bodySize,
-                           const std::string& bodyPicture, Touch touch) {
+engine::Element& Panel(engine::Element& root, engine::Vector2 bodySize,
+                       const std::string& bodyPicture, Touch touch, engine::Vector3 bodyPosition) {
     root.size = engine::kCanvasSize;
-    auto& bg = root.AddComponent<engine::Image>();
-    bg.sprite = {"overlay_dim"};
-    bg.raycastTarget = touch == Touch::AtOnce;
-    engine::Element& body = Node(root, "Image", {}, bodySize);
+    auto& dim = root.AddComponent<engine::Image>();
+    dim.sprite = {"overlay_dim"};
+    dim.raycastTarget = touch == Touch::AtOnce;
+    engine::Element& body = Node(root, "Image", bodyPosition, bodySize);
     if (!bodyPicture.empty()) body.AddComponent<engine::Image>().sprite = {bodyPicture};
     return body;
+}
+
+engine::Text& PanelTitle(engine::Element& panel, const std::string& text, engine::Color color) {
+    engine::Text& t = Label(panel, "Title", text, {0, panel.size.y / 2 - 90},
+                            {panel.size.x - 100, 90}, 64, color);
+    t.bold = true;
+    return t;
+}
+
+HiddenPanel ScenePanel(engine::Element& canvas, const std::string& name, engine::Vector2 bodySize,
+                       const std::string& title) {
+    engine::Element& root = Node(canvas, name, {}, engine::kCanvasSize);
+    root.SetActive(false);
+    auto& popup = root.AddComponent<PopUp>();
+    engine::Element& body = Panel(root, bodySize);
+    PanelTitle(body, title);
+    return {root, body, popup};
 }
 
 }  // namespace scenes::ui

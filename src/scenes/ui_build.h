@@ -7,6 +7,8 @@
 #include "platform/engine/math.h"
 #include "platform/engine/ui.h"
 
+class PopUp;
+
 // Small builders for the scenes' element trees: an element with a picture, a label or a
 // button, placed in the parent's coordinates.
 namespace scenes::ui {
@@ -29,10 +31,26 @@ engine::Button& PressButton(engine::Element& parent, const std::string& name,
                             const std::string& picture, engine::Vector3 pos, engine::Vector2 size,
                             const std::string& label, std::function<void()> action,
                             float fontSize = 44);
-// A panel root: a full-screen dimmed background with the body "Image" in the middle. Panels
-// that an opener makes touchable later start with touches off; the others block at once.
+// Every pop-up panel is built the same way: the root covers the canvas with a dim, and the
+// body "Image" (the part that grows in and out) carries the picture and an optional title.
+// Panels that an opener makes touchable later start with touches off; the others block at
+// once.
 enum class Touch { Later, AtOnce };
-engine::Element& PanelRoot(engine::Element& root, engine::Vector2 bodySize,
-                           const std::string& bodyPicture, Touch touch = Touch::Later);
+// Builds the panel on `root` and returns its body; an empty picture leaves the body bare.
+engine::Element& Panel(engine::Element& root, engine::Vector2 bodySize,
+                       const std::string& bodyPicture = "panel", Touch touch = Touch::Later,
+                       engine::Vector3 bodyPosition = {});
+// A panel's bold title along the top of `panel`.
+engine::Text& PanelTitle(engine::Element& panel, const std::string& text,
+                         engine::Color color = kGold);
+// A panel that lies hidden in the scene until it is opened, with the common pop-up behaviour
+// and a title.
+struct HiddenPanel {
+    engine::Element& root;
+    engine::Element& body;
+    PopUp& popup;
+};
+HiddenPanel ScenePanel(engine::Element& canvas, const std::string& name, engine::Vector2 bodySize,
+                       const std::string& title);
 
 }  // namespace scenes::ui

@@ -9,6 +9,8 @@
 #include "table/GamePlayVideoPoker.h"
 #include "table/GameRecall.h"
 
+using quorl::Utils::Pace;
+using quorl::Utils::Tween;
 using quorl::VideoPoker::GameMode;
 using quorl::VideoPoker::VideoPokerController;
 
@@ -36,6 +38,7 @@ void DoubleNothing::Awake() {
     for (const auto* list : {&heartCards, &DiamondCards, &spadeCards, &clubCards})
         allCardSprites.insert(allCardSprites.end(), list->begin(), list->end());
     currentWinAmt = table_ ? table_->winAmount : 0;
+    ShowResult(nullptr);
     UpdateWinAmount();
     if (card) cardStartPos = card->localPosition;
 }
@@ -76,6 +79,12 @@ void DoubleNothing::UpdateWinAmount() {
     if (fourXWin) fourXWin->text = N0(SaturatingMul(currentWinAmt, 4));
 }
 
+void DoubleNothing::ShowResult(const char* word) {
+    if (!resultText) return;
+    if (word) resultText->text = word;
+    resultText->element().SetActive(word != nullptr);
+}
+
 void DoubleNothing::Guess(bool& flag, int multiplier, const std::vector<engine::Picture>& own) {
     Click();
     // One guess at a time: while the card turns, resets or after a loss, a press only clicks.
@@ -90,6 +99,7 @@ void DoubleNothing::Guess(bool& flag, int multiplier, const std::vector<engine::
     selectedSprite =
         source[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(source.size())))];
     phase_ = Phase::Turning;
+    ShowResult(nullptr);
     StartRoutine(RotateCard(card));
 }
 
@@ -118,36 +128,26 @@ engine::Routine DoubleNothing::RotateCard(engine::Ref<engine::Element> go) {
     if (!go) co_return;
     const engine::Vector3 fromRotation = go->localRotation;
     const engine::Vector3 fromScale = go->localScale;
+    const engine::Vector3 from = cardStartPos;
     const engine::Vector3 to = cardEndPos ? cardEndPos->localPosition : cardStartPos;
-    const double start = engine::Time().time();
-    while (engine::Time().time() - start < 0.25) {
-        const float t = static_cast<float>((engine::Time().time() - start) / 0.25);
-        go->localRotation = engine::Lerp(fromRotation, {0, 90, 0}, t);
-        go->localScale = engine::Lerp(fromScale, engine::Vector3::Uniform(1.2f), t);
-        go->localPosition = engine::Lerp(cardStartPos, to, t);
-        co_await engine::NextFrame{};
-        if (!go) co_return;
-    }
-    go->localRotation = {0, 90, 0};
-    go->localScale = engine::Vector3::Uniform(1.2f);
-    co_await RotateCradWithImage(go);
+    co_await Tween(go, 0.25f, Pace::GameClock,
+                   [fromRotation, fromScale, from, to](engine::Element& e, float t) {
+                       e.localRotation = engine::Lerp(fromRotation, {0, 90, 0}, t);
+                       e.localScale = engine::Lerp(fromScale, engine::Vector3::Uniform(1.2f), t);
+                       e.localPosition = engine::Lerp(from, to, t);
+                   });
+    if (go) co_await RotateCradWithImage(go);
 }
 
 engine::Routine DoubleNothing::RotateCradWithImage(engine::Ref<engine::Element> go) {
     if (!go) co_return;
     SetPicture(go.get(), selectedSprite);
     const engine::Vector3 fromScale = go->localScale;
-    const double start = engine::Time().time();
-    while (engine::Time().time() - start < 0.1) {
-        const float t = static_cast<float>((engine::Time().time() - start) / 0.1);
-        go->localRotation = engine::Lerp({0, 90, 0}, {0, 0, 0}, t);
-        go->localScale = engine::Lerp(fromScale, engine::Vector3::One(), t);
-        co_await engine::NextFrame{};
-        if (!go) co_return;
-    }
-    go->localRotation = {0, 0, 0};
-    go->localScale = engine::Vector3::One();
-    CheckForWin();
+    co_await Tween(go, 0.1f, Pace::GameClock, [fromScale](engine::Element& e, float t) {
+        e.localRotation = engine::Lerp({0, 90, 0}, {0, 0, 0}, t);
+        e.localScale = engine::Lerp(fromScale, engine::Vector3::One(), t);
+    });
+    if (go) CheckForWin();
 }
 
 bool DoubleNothing::Holds(const std::vector<engine::Picture>& list, const engine::Picture& p) {
@@ -186,6 +186,7 @@ void DoubleNothing::WinGame() {
     if (winParticle) winParticle->Play();
     if (auto* sm = SoundManager::Instance) sm->PlayMiniWinSound();
     engine::LogDiagnostic("win");
+    ShowResult("WIN");
     currentWinAmt = quorl::VideoPoker::SaturatingMul(currentWinAmt, winMutiplier);
     phase_ = Phase::Resetting;
     ResetWin();
@@ -196,6 +197,7 @@ void DoubleNothing::LooseGame() {
     if (auto* sm = SoundManager::Instance) sm->PlayMiniLooseSound();
     currentWinAmt = 0;
     phase_ = Phase::Lost;
+    ShowResult("LOSE");
     Invoke("OnclickClose", 2.0f, [this] { OnclickClose(); });
     engine::LogDiagnostic("Loose");
 }

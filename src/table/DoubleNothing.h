@@ -33,6 +33,7 @@ class DoubleNothing : public engine::Component {
     engine::Vector3 cardStartPos;
     engine::ParticleEffect* winParticle = nullptr;
     engine::Element* cardEndPos = nullptr;
+    engine::Text* resultText = nullptr;  // WIN or LOSE once a guess is judged
 
     // What the guess buttons may do now.
     enum class Phase { Waiting, Turning, Resetting, Lost, Closing };
@@ -59,6 +60,7 @@ class DoubleNothing : public engine::Component {
     void ResetWin();
 
   private:
+    void ShowResult(const char* word);
     void Guess(bool& flag, int multiplier, const std::vector<engine::Picture>& own);
     static bool Holds(const std::vector<engine::Picture>& list, const engine::Picture& p);
 

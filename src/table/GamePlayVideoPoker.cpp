@@ -14,6 +14,7 @@
 #include "presentation/Settings.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scene_names.h"
+#include "table/WinPopUp.h"
 
 namespace quorl::VideoPoker {
 
@@ -457,6 +458,7 @@ engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
     }
     if (tier >= winPopUps.size() || !winPopUps[tier].Valid()) co_return;
     engine::Element& pop = engine::Instantiate(winPopUps[tier], canvas, false);
+    if (auto* announcement = pop.GetComponent<WinPopUp>()) announcement->ShowHand(pokerHand);
     engine::Element* amt = pop.Find("Amt");
     SetText(amt, N0(winAmount));
     Show(amt, false);

@@ -1,5 +1,8 @@
 #include "table/WinPopUp.h"
 
+#include <string>
+
+#include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
 #include "presentation/CoroutineUtility.h"
 #include "table/GamePlayVideoPoker.h"
@@ -24,6 +27,10 @@ engine::Routine WinPopUp::DoubleUpBtnAnimation(engine::Ref<engine::Element> go) 
         if (!go) break;
         co_await Utils::ScaleBetween(go, 1.1f, 1.0f, 1.0f);
     }
+}
+
+void WinPopUp::ShowHand(int pokerHaneId) {
+    if (handLabel) handLabel->text = std::string(PokerHand::CategoryLabel(pokerHaneId));
 }
 
 void WinPopUp::DisablePopUp() {

@@ -3,6 +3,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/element.h"
 #include "platform/engine/object.h"
+#include "platform/engine/ui.h"
 
 namespace quorl::VideoPoker {
 
@@ -12,11 +13,14 @@ class WinPopUp : public engine::Component {
   public:
     engine::Element* winTypeBg = nullptr;
     engine::Element* DoubleUpBtn = nullptr;
+    engine::Text* handLabel = nullptr;  // names the paying hand
 
     void Awake() override;
 
     engine::Routine IncreseSizePopUp(engine::Ref<engine::Element> go);
     engine::Routine DoubleUpBtnAnimation(engine::Ref<engine::Element> go);
+    // Names the hand announced, by the evaluator's label of its category.
+    void ShowHand(int pokerHaneId);
     void DisablePopUp();
     void OnclickDoubleUpBtn();
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/engine/hit_test.h"
+#include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
 #include "scenes/content.h"
 #include "table/NewPlayerDeal.h"
@@ -112,6 +115,114 @@ TEST_F(GameTest, ADamagedSettingsFileWithoutABackupStartsOverButIsKept) {
     EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 500000);
     EXPECT_TRUE(LogHas(*game, "no good copy"));
     EXPECT_EQ(ReadFile(data / "settings.json.damaged"), "\x01\x02 not json");
+}
+
+// The notice that progress cannot be saved, as the player sees it: shown or not, and its words.
+struct Notice {
+    bool shown = false;
+    std::string text;
+    bool onTop = false;  // the last root: drawn above the scene
+};
+Notice SaveNotice(app::Game& g) {
+    auto& world = g.engine().world();
+    const engine::Element* root = world.FindRoot("SaveProblemNotice");
+    if (!root) return {};
+    const engine::Element* strip = root->Find("Notice");
+    const engine::Element* text = strip ? strip->Find("Text") : nullptr;
+    return {
+        strip && strip->ActiveInHierarchy(),
+        text && text->GetComponent<engine::Text>() ? text->GetComponent<engine::Text>()->text : "",
+        world.roots().back().get() == root};
+}
+
+// A full disk: the game plays on in memory, says so once in its log and shows the notice above
+// every scene, without taking a touch; the notice goes once a save works again.
+TEST_F(GameTest, WhileSavesFailTheGamePlaysOnAndShowsTheNotice) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "settings.json.tmp");  // no save can be written
+    auto game = Start({.seed = 1});
+    ASSERT_TRUE(game);
+    auto& eng = game->engine();
+    game->Flush();
+    eng.Step(1.0f / 60);
+    Notice n = SaveNotice(*game);
+    EXPECT_TRUE(n.shown);
+    EXPECT_EQ(n.text, "Progress cannot be saved");
+    EXPECT_TRUE(n.onTop);
+
+    // A deal goes through the hit test as a finger's would, notice or not.
+    auto* vpc = VideoPokerController::Instance;
+    const std::int64_t before = vpc->GetCoins();
+    engine::Element* deal = eng.world().FindRoot("Canvas")->Find("Deal");
+    ASSERT_TRUE(deal);
+    std::string why;
+    ASSERT_TRUE(engine::TapElement(eng.world(), *deal, why)) << why;
+    eng.Run(3);
+    EXPECT_LT(vpc->GetCoins(), before);
+    const engine::Element* strip = eng.world().FindRoot("SaveProblemNotice")->Find("Notice");
+    const engine::Element* touched =
+        engine::TouchedElement(eng.world(), strip->WorldTransform().Apply({0, 0, 0}));
+    for (const engine::Element* e = touched; e; e = e->parent())
+        EXPECT_NE(e, strip) << "the notice takes touches";
+
+    // It survives a scene load and stays above the new scene.
+    eng.world().LoadSceneNow("GamePlayVideoPoker");
+    eng.Step(1.0f / 60);
+    n = SaveNotice(*game);
+    EXPECT_TRUE(n.shown);
+    EXPECT_TRUE(n.onTop);
+
+    int failures = 0;
+    for (const auto& l : eng.log().lines())
+        failures += l.find("Settings could not be saved") != std::string::npos;
+    EXPECT_EQ(failures, 1);
+
+    fs::remove(data / "settings.json.tmp");
+    vpc->UpdateCoin(0);
+    game->Flush();
+    eng.Step(1.0f / 60);
+    EXPECT_FALSE(SaveNotice(*game).shown);
+    EXPECT_EQ(std::get<std::string>(OnDisk(data).at("coins")), std::to_string(vpc->GetCoins()));
+}
+
+// A settings file the game cannot read (left by a run with another user's rights) is not a
+// fresh install: it is never written over, and the game plays on with the notice shown.
+TEST_F(GameTest, ASettingsFileThatCannotBeReadIsKeptAndTheGamePlaysOn) {
+    const fs::path data = dir / "data";
+    const fs::path file = data / "settings.json";
+    fs::create_directories(data);
+    const bool root = ::geteuid() == 0;  // root reads any file: a directory stands in for one
+    if (root) {
+        fs::create_directory(file);
+    } else {
+        WriteFile(file, engine::SettingsStore::Serialize({{"coins", std::string("777")}}));
+        fs::permissions(file, fs::perms::none);
+    }
+    {
+        auto game = Start({.seed = 1});
+        ASSERT_TRUE(game);
+        int lines = 0;
+        for (const auto& l : game->engine().log().lines())
+            lines += l.find("Settings cannot be read") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        EXPECT_TRUE(SaveNotice(*game).shown);
+        VideoPokerController::Instance->UpdateCoin(-1000);
+        game->Flush();
+        game->engine().Step(1.0f / 60);
+        EXPECT_TRUE(SaveNotice(*game).shown);
+    }
+    EXPECT_FALSE(fs::exists(data / "settings.json.tmp"));
+    EXPECT_FALSE(fs::exists(data / "settings.json.bak"));
+    if (root) {
+        EXPECT_TRUE(fs::is_directory(file));
+        return;
+    }
+    // Once the file can be read again, the balance in it is the player's.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    auto game = Start({.seed = 1});
+    ASSERT_TRUE(game);
+    EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 777);
+    EXPECT_FALSE(SaveNotice(*game).shown);
 }
 
 TEST_F(GameTest, RefusesADataDirectoryItCannotUse) {

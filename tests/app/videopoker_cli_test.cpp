@@ -146,6 +146,16 @@ TEST_F(VideopokerCliTest, AMissingScriptExitsTwo) {
     EXPECT_FALSE(fs::exists(dir / "data"));  // nothing started
 }
 
+// A folder is no script: it is a bad command line, not an empty script that passes.
+TEST_F(VideopokerCliTest, AFolderAsTheScriptExitsTwo) {
+    fs::create_directories(dir / "scripts");
+    const Result r = Run(Headless(dir / "scripts"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "videopoker: cannot read script " + (dir / "scripts").string() + " (" +
+                         (dir / "scripts").string() + " is a directory)\n");
+    EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
 // Every build, with or without the desktop window, draws screenshots off screen.
 TEST_F(VideopokerCliTest, AScreenshotIsDrawnWithoutADisplay) {
     const auto script = Script("shot.vps", "expect-balance 500000\n");

@@ -67,17 +67,19 @@ void BM_DrawTableFrameMidRound(benchmark::State& state) {
     Table t = BuildTable(eng.world());
     MidRound(t);
     if (state.range(0)) WinPopup(t, "big_win", "25,000");
-    draw::Offscreen off(*fonts, art::GameRecipes(), static_cast<int>(state.range(1)));
-    off.Draw(eng.world());
+    draw::Renderer renderer(*fonts, art::GameRecipes(), static_cast<int>(state.range(1)));
+    draw::Bitmap frame(draw::kCanvasWidth, draw::kCanvasHeight);
+    renderer.Render(eng.world(), frame);
     vpbench::Samples samples;
     for (auto _ : state) {
+        // The whole frame, as when everything on it changed.
         const auto t0 = vpbench::Clock::now();
-        off.Draw(eng.world());
+        renderer.Render(eng.world(), frame);
         samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
-        benchmark::DoNotOptimize(off.frame().px.data());
+        benchmark::DoNotOptimize(frame.px.data());
     }
     samples.Report(state);
-    state.counters["draw_commands"] = static_cast<double>(off.renderer().commands().size());
+    state.counters["draw_commands"] = static_cast<double>(renderer.commands().size());
 }
 BENCHMARK(BM_DrawTableFrameMidRound)
     ->ArgsProduct({{0, 1}, {0, -1}})
@@ -109,16 +111,17 @@ void BM_DrawGameTableMidRound(benchmark::State& state) {
             for (size_t i : {2u, 4u})
                 if (auto* b = deck->Child(i)->GetComponent<engine::Button>()) b->Press();
             eng.Run(0.5);
-            draw::Offscreen off(*fonts, art::GameRecipes(), static_cast<int>(state.range(0)));
-            off.Draw(eng.world());
+            draw::Renderer renderer(*fonts, art::GameRecipes(), static_cast<int>(state.range(0)));
+            draw::Bitmap frame(draw::kCanvasWidth, draw::kCanvasHeight);
+            renderer.Render(eng.world(), frame);
             vpbench::Samples samples;
             for (auto _ : state) {
                 const auto t0 = vpbench::Clock::now();
-                off.Draw(eng.world());
+                renderer.Render(eng.world(), frame);
                 samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
             }
             samples.Report(state);
-            state.counters["draw_commands"] = static_cast<double>(off.renderer().commands().size());
+            state.counters["draw_commands"] = static_cast<double>(renderer.commands().size());
         }
         eng.Shutdown();
         game.Flush();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <map>
 
@@ -48,6 +49,7 @@ class PlayerStateTest : public ::testing::Test {
         const std::map<std::string, engine::SettingsStore::Value>& pre = {}) {
         for (auto& [k, v] : pre) {
             if (auto* i = std::get_if<std::int32_t>(&v)) eng.settings().SetInt(k, *i);
+            if (auto* f = std::get_if<float>(&v)) eng.settings().SetFloat(k, *f);
             if (auto* s = std::get_if<std::string>(&v)) eng.settings().SetString(k, *s);
         }
         scenes::RegisterScenes(eng.world());
@@ -93,6 +95,41 @@ TEST_F(PlayerStateTest, BalanceLoadCases) {
         auto& vpc = Create(c.stored);
         EXPECT_EQ(vpc.GetCoins(), c.balance);
         EXPECT_EQ(eng.settings().GetString("coins"), c.coinsAfter);
+    }
+}
+
+// A balance stored as a number (an old version, an edited file) is still the player's: a whole
+// number is taken and rewritten as text; only one that holds none falls back to the seed.
+TEST_F(PlayerStateTest, ABalanceOfTheWrongTypeIsReadWhenItHoldsAWholeNumber) {
+    struct Case {
+        const char* name;
+        engine::SettingsStore::Value coins;
+        std::int64_t balance;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"integer", std::int32_t{123456}, 123456, "Stored balance 123456 is a number"},
+        {"negative integer", std::int32_t{-5}, -5, "Stored balance -5 is a number"},
+        {"whole float", 2.5e6f, 2500000, "Stored balance 2500000 is a number"},
+        {"float beyond 32 bits", 1e12f, 999999995904, "is a number, not a text"},
+        {"fraction", 12.5f, 42,
+         "Stored balance 12.5 holds no whole number; using the legacy "
+         "balance 42"},
+        {"not a number", NAN, 42, "holds no whole number"},
+        {"beyond 64 bits", 1e30f, 42, "holds no whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng.Shutdown();
+        eng.settings().DeleteAll();
+        const size_t from = eng.log().lines().size();
+        auto& vpc = Create({{"coins", c.coins}, {"coin", std::int32_t{42}}});
+        EXPECT_EQ(vpc.GetCoins(), c.balance);
+        EXPECT_EQ(eng.settings().GetString("coins"), std::to_string(c.balance));
+        int found = 0;
+        for (size_t i = from; i < eng.log().lines().size(); ++i)
+            found += eng.log().lines()[i].find(c.logged) != std::string::npos;
+        EXPECT_EQ(found, 1);
     }
 }
 

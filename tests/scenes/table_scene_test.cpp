@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cards/Deck.h"
 #include "platform/engine/engine.h"
@@ -79,6 +82,44 @@ TEST_F(TableSceneTest, EveryPanelAndTemplateHasItsImageBody) {
         ASSERT_TRUE(t->Valid());
         auto tree = t->Build();
         EXPECT_NE(tree->Find("Image"), nullptr) << t->name();
+    }
+}
+
+// Each pop-up covers the canvas with its dim; those its opener makes touchable later start
+// with touches off, the others keep a tap from the table at once. Titles sit inside bodies.
+TEST_F(TableSceneTest, PanelsDimTheCanvasAndBlockTouchesAsTheirOpenersExpect) {
+    struct Case {
+        std::string name;
+        std::unique_ptr<engine::Element> built;  // templates are built apart
+        engine::Element* present;                // panels in the scene
+        bool blocksAtOnce;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"SelectBet", nullptr, table->selectBet, false});
+    cases.push_back({"NoCash", nullptr, table->noCash, false});
+    cases.push_back({"Store", nullptr, table->Store, false});
+    cases.push_back({"Settings", table->settings.Build(), nullptr, false});
+    cases.push_back({"NewPlayerBonus", table->newPlayerBonus.Build(), nullptr, false});
+    cases.push_back({"ChestReward", table->getReardThroughChest.Build(), nullptr, true});
+    cases.push_back({"DoubleOrNothing", table->DoubleOrNothingPanel.Build(), nullptr, true});
+    for (auto& t : table->winPopUps)
+        cases.push_back({t.name(), t.Build(), nullptr, true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::Element* root = c.present ? c.present : c.built.get();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->size, (engine::Vector2{1080, 1920}));
+        const auto* dim = root->GetComponent<engine::Image>();
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->sprite.name, "overlay_dim");
+        EXPECT_EQ(dim->raycastTarget, c.blocksAtOnce);
+        const engine::Element* body = root->Find("Image");
+        ASSERT_NE(body, nullptr);
+        const engine::Element* title = body->Find("Title");
+        if (!title) title = body->Find("SidePopUp/Title");
+        if (!title) continue;  // the win banners carry their words in the picture
+        EXPECT_LE(std::abs(title->localPosition.y) + title->size.y / 2, body->size.y / 2);
+        EXPECT_LE(title->size.x, body->size.x);
     }
 }
 

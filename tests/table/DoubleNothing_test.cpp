@@ -137,5 +137,32 @@ TEST_F(DoubleNothingTest, AStakeBelowOneTakesNoGuess) {
     EXPECT_EQ(Counter(), 0);
 }
 
+TEST_F(DoubleNothingTest, EachGuessEndsWithItsWordGoneWhenTheNextGuessStarts) {
+    auto& dn = Stake(1000, 1);
+    engine::Element& word = Must("DoubleOrNothing/Image/Result");
+    EXPECT_FALSE(word.activeSelf());
+    StackDraws(dn, dn.heartCards);
+    // A right guess: nothing while the card turns, WIN once it shows, through the reset.
+    TapOrFail("DoubleOrNothing/Image/Red");
+    Run(0.3);
+    EXPECT_FALSE(word.activeSelf());
+    Run(kTurn - 0.3);
+    EXPECT_TRUE(word.activeSelf());
+    EXPECT_EQ(TextOf("DoubleOrNothing/Image/Result"), "WIN");
+    Run(1.2);
+    EXPECT_TRUE(word.activeSelf());
+    // The next guess takes it away at once; this one is wrong.
+    TapOrFail("DoubleOrNothing/Image/Spade");
+    EXPECT_FALSE(word.activeSelf());
+    Run(kTurn);
+    EXPECT_TRUE(word.activeSelf());
+    EXPECT_EQ(TextOf("DoubleOrNothing/Image/Result"), "LOSE");
+    // The loss still closes the panel 2 s after the card shows.
+    Run(2.0 - 0.1);
+    EXPECT_EQ(dn.phase(), DoubleNothing::Phase::Lost);
+    Run(0.2);
+    EXPECT_EQ(dn.phase(), DoubleNothing::Phase::Closing);
+}
+
 }  // namespace
 }  // namespace tabletest

@@ -76,5 +76,25 @@ TEST_F(WinPopUpTest, DoubleUpStakesTheWinWithoutTouchingTheBalance) {
     EXPECT_EQ(Coins(), before);
 }
 
+TEST_F(WinPopUpTest, NamesTheHandByTheEvaluatorsLabelOfItsCategory) {
+    struct Case {
+        const char* draw;
+        const char* popUp;  // the tier's template
+        const char* label;
+    };
+    for (const Case& c :
+         {Case{"Ac Ad 3s 9h 5c", "WinPopUp0", "Pair"}, Case{"2h 5h 9h Jh Kh", "WinPopUp1", "Flush"},
+          Case{"Jc Jd Js 9h 9c", "WinPopUp2", "Full house"},
+          Case{"10s Js Qs Ks As", "WinPopUp3", "Royal Flush"}}) {
+        SCOPED_TRACE(c.draw);
+        Open({.draw = c.draw});
+        DealAndDraw();
+        Run(1.3 + 1.0 + kFrame);
+        ASSERT_NE(PopUpNamed(c.popUp), nullptr);
+        EXPECT_EQ(TextOf(std::string(c.popUp) + "/Image/Hand"), c.label);
+        EXPECT_TRUE(Must(std::string(c.popUp) + "/Image/Hand").ActiveInHierarchy());
+    }
+}
+
 }  // namespace
 }  // namespace tabletest

@@ -51,13 +51,23 @@ Mix_Chunk* MixerOutput::ChunkFor(const std::string& name) {
     if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
     if (synth_.valid()) pcm_ = synth_.get();
     auto it = pcm_.find(name);
-    const std::vector<std::int16_t> made =
-        it == pcm_.end() ? recipes_.Clip(name) : std::move(it->second);
-    if (it != pcm_.end()) pcm_.erase(it);
-    const std::vector<std::uint8_t> wav = WavFile(made);
-    // The mixer converts the file to the device's format and keeps its own copy.
-    Mix_Chunk* chunk =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (it == pcm_.end()) it = pcm_.emplace(name, recipes_.Clip(name)).first;
+    std::vector<std::int16_t>& samples = it->second;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    Mix_Chunk* chunk = nullptr;
+    if (rate == kSynthRate && format == AUDIO_S16SYS && channels == 2) {
+        // The device plays the samples as they are: the mixer reads them in place, so the
+        // clip is held once.
+        chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+                                  static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    } else {
+        // The mixer converts a file to the device's format and keeps its own copy.
+        const std::vector<std::uint8_t> wav = WavFile(samples);
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        pcm_.erase(it);
+    }
     chunks_[name] = chunk;
     return chunk;
 }

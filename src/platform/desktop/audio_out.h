@@ -51,6 +51,7 @@ class MixerOutput final : public engine::AudioOutput {
     const draw::Recipes& recipes_;
     std::vector<Channel> channels_;
     std::future<std::map<std::string, std::vector<std::int16_t>>> synth_;
+    // Clips not yet handed to the mixer, and those it plays in place (freed after the chunks).
     std::map<std::string, std::vector<std::int16_t>> pcm_;
     std::map<std::string, Mix_Chunk*> chunks_;
 };

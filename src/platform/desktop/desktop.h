@@ -15,6 +15,9 @@ bool DisplayAvailable(std::string& why);
 struct WindowOptions {
     int width = 540;
     int height = 960;
+    // Seconds of game time per frame, frames run as fast as they can (benchmarks of long
+    // sessions); 0: frames follow the real clock.
+    float fixedStep = 0;
 };
 
 // Opens the window (drawing, audio output, device hooks, input) and runs frames until the player

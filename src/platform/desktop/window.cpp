@@ -31,6 +31,11 @@ using draw::Renderer;
 namespace {
 
 constexpr double kShakeSeconds = 0.35;
+constexpr double kFrame = 1 / 60.0;
+// The longest frame the game is stepped with, and the longest wait at rest (under it, so
+// that game time keeps up with the clock).
+constexpr double kMaxFrame = 0.1;
+constexpr double kIdleWake = 0.095;
 
 // The keys the game answers to; the scene decides what each presses.
 std::optional<engine::Key> KeyOf(SDL_Keycode k) {
@@ -197,9 +202,16 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
             SDL_FreeSurface(s);
         }
     }
-    sdl.renderer =
-        SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    // The game composites each frame itself at the window's size, so SDL only copies it into
+    // the window's own framebuffer: a GPU driver (Mesa's alone holds some 90 MB and a thread
+    // per core) is loaded only where the window has no framebuffer of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        sdl.renderer = SDL_CreateRenderer(sdl.window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!sdl.renderer)
         return Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
 
@@ -221,13 +233,21 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
         taps.Up(eng.world(), id, ToCanvas(sdl.window, sdl.renderer, wx, wy));
     };
     constexpr SDL_FingerID kMouse = -1;
+    bool upload = true;    // the whole frame goes to the texture
+    bool present = false;  // show the frame again though nothing in it changed
 
-    Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [&] { return SDL_GetPerformanceCounter() / freq; };
+    double last = seconds();
+    double sleep = 0;  // how long to wait for an event before the next frame
     bool running = true;
     while (running) {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
+        // At rest the wait ends with the first event; the others are taken as they come.
+        bool waited =
+            sleep > 0 && SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(sleep * 1000)));
+        while (waited || SDL_PollEvent(&ev)) {
+            waited = false;
             switch (ev.type) {
                 case SDL_QUIT:
                     running = false;
@@ -259,17 +279,32 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
                         engine::PressKey(eng.world(), *key);
                     break;
                 }
+                case SDL_WINDOWEVENT:
+                    // The window's pixels may be gone: show the frame again.
+                    if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                        present = true;
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    upload = true;
+                    present = true;
+                    break;
                 default:
                     break;
             }
         }
         if (!running) break;
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(std::clamp((now - last) / freq, 0.0, 0.1));
-        last = now;
+        // A wait at rest stays under kMaxFrame, so it passes in full; a longer stall (a slow
+        // frame, a dragged window) is cut short.
+        const double frameStart = seconds();
+        const double dt = options.fixedStep > 0 ? options.fixedStep
+                                                : std::clamp(frameStart - last, 0.0, kMaxFrame);
+        last = frameStart;
         if (perFrame && !perFrame(eng)) break;
-        eng.Step(dt);
+        eng.Step(static_cast<float>(dt));
         if (hooks.quit) break;
 
         const Viewport v = Fit(sdl.renderer);
@@ -287,20 +322,35 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
                 return Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
             }
             frame = Bitmap(fw, fh);
+            upload = true;
         }
-        renderer.Render(eng.world(), frame);
-        SDL_UpdateTexture(sdl.texture, nullptr, frame.px.data(), fw * 4);
-        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(sdl.renderer);
+        // Only the bands that changed are drawn and sent to the window.
+        renderer.RenderChanged(eng.world(), frame);
+        if (upload) {
+            SDL_UpdateTexture(sdl.texture, nullptr, frame.px.data(), fw * 4);
+        } else {
+            for (const Renderer::Rows& rows : renderer.changedRows()) {
+                const SDL_Rect rect{0, rows.y0, fw, rows.y1 - rows.y0};
+                SDL_UpdateTexture(sdl.texture, &rect, frame.Row(rows.y0), fw * 4);
+            }
+        }
+        const bool changed = upload || !renderer.changedRows().empty();
+        upload = false;
         float shake = 0;
         const double t = SDL_GetTicks64() / 1000.0 - hooks.shakeStart;
-        if (hooks.shakeStart >= 0 && t < kShakeSeconds)
+        const bool shaking = hooks.shakeStart >= 0 && t < kShakeSeconds + kMaxFrame;
+        if (shaking && t < kShakeSeconds)
             shake =
                 static_cast<float>(std::sin(t * 70) * (1 - t / kShakeSeconds) * 14 * v.scale * 2);
-        const SDL_FRect dst{std::round(v.x + shake), std::round(v.y), static_cast<float>(fw),
-                            static_cast<float>(fh)};
-        SDL_RenderCopyF(sdl.renderer, sdl.texture, nullptr, &dst);
-        SDL_RenderPresent(sdl.renderer);
+        if (changed || shaking || present) {
+            SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(sdl.renderer);
+            const SDL_FRect dst{std::round(v.x + shake), std::round(v.y), static_cast<float>(fw),
+                                static_cast<float>(fh)};
+            SDL_RenderCopyF(sdl.renderer, sdl.texture, nullptr, &dst);
+            SDL_RenderPresent(sdl.renderer);
+            present = false;
+        }
 
         if (!audioTried) {
             // The first frame is on screen: now the sound.
@@ -315,9 +365,15 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
             }
         }
 
-        // Without vsync (the present came back at once), hold the frame rate near 60.
-        const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < 1 / 60.0 - 0.001) SDL_Delay(static_cast<Uint32>((1 / 60.0 - spent) * 1000));
+        // While something moves (or a script drives the frames) frames come at about 60 a
+        // second: a present that came back at once (no vsync) is held. At rest the game waits
+        // for input or for the next routine, delayed call or sound that is due; work the
+        // engine cannot foresee (a component's own update) is looked at every kIdleWake.
+        const double spent = seconds() - frameStart;
+        const double wake = eng.SecondsToNextWake();
+        const double period =
+            perFrame || changed || shaking || wake < kFrame ? kFrame : std::min(wake, kIdleWake);
+        sleep = options.fixedStep > 0 ? 0 : std::max(0.0, period - spent);
     }
 
     eng.app().SetHooks(nullptr);

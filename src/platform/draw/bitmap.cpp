@@ -273,11 +273,35 @@ bool CoversOpaquely(const DrawCommand& cmd, int w, int h) {
     return ox <= 0 && oy <= 0 && ox + cmd.bitmap->width >= w && oy + cmd.bitmap->height >= h;
 }
 
-void Composite(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
-    if (!cmd.bitmap || cmd.bitmap->Empty() || !(cmd.fill > 0) || cmd.tint[3] == 0) return;
+namespace {
+bool DrawsNothing(const DrawCommand& cmd) {
+    if (!cmd.bitmap || cmd.bitmap->Empty() || !(cmd.fill > 0) || cmd.tint[3] == 0) return true;
     // An element sent to infinity (or NaN) by a bad value draws nothing.
     for (float v : {cmd.m.a, cmd.m.b, cmd.m.c, cmd.m.d, cmd.m.tx, cmd.m.ty})
-        if (!std::isfinite(v) || std::fabs(v) > 1e7f) return;
+        if (!std::isfinite(v) || std::fabs(v) > 1e7f) return true;
+    return false;
+}
+}  // namespace
+
+void RowsTouched(const DrawCommand& cmd, int frameHeight, int& y0, int& y1) {
+    y0 = y1 = 0;
+    if (DrawsNothing(cmd)) return;
+    const PixelTransform& m = cmd.m;
+    const float w = static_cast<float>(cmd.bitmap->width);  // the whole width: a fill only narrows
+    const float h = static_cast<float>(cmd.bitmap->height);
+    float lo = 1e30f, hi = -1e30f;
+    for (float x : {0.0f, w})
+        for (float y : {0.0f, h}) {
+            lo = std::min(lo, m.c * x + m.d * y + m.ty);
+            hi = std::max(hi, m.c * x + m.d * y + m.ty);
+        }
+    // A row of margin each side: bilinear samples and the rounding of exact copies.
+    y0 = std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, frameHeight);
+    y1 = std::clamp(static_cast<int>(std::ceil(hi)) + 2, y0, frameHeight);
+}
+
+void Composite(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
+    if (DrawsNothing(cmd)) return;
     y0 = std::max(0, y0);
     y1 = std::min(dst.height, y1);
     if (y0 >= y1) return;

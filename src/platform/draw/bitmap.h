@@ -50,6 +50,8 @@ struct DrawCommand {
     std::uint16_t tint[4] = {256, 256, 256, 256};  // r, g, b, a
     // Fraction of the source width drawn, from the left.
     float fill = 1;
+    // Names the bitmap's pixels: commands with equal ids and fields draw the same.
+    std::uint64_t contentId = 0;
     bool Tinted() const {
         return tint[0] != 256 || tint[1] != 256 || tint[2] != 256 || tint[3] != 256;
     }
@@ -57,6 +59,10 @@ struct DrawCommand {
 
 // True when the command paints every pixel of a w x h frame opaquely, hiding what was there.
 bool CoversOpaquely(const DrawCommand& cmd, int w, int h);
+
+// The rows [y0, y1) of a frame of the given height that the command may touch (y0 == y1 when
+// none).
+void RowsTouched(const DrawCommand& cmd, int frameHeight, int& y0, int& y1);
 
 // Composites the command onto dst ("source over"), touching only rows [y0, y1).
 void Composite(Bitmap& dst, const DrawCommand& cmd, int y0, int y1);

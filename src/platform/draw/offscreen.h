@@ -24,6 +24,7 @@ class Offscreen {
     // the fonts are missing.
     static Offscreen* Shared(const Recipes& recipes, std::string& why);
 
+    // Draws the world into the frame, compositing only what changed since the last Draw.
     const Bitmap& Draw(const engine::World& world);
     Renderer& renderer() { return renderer_; }
     const Bitmap& frame() const { return frame_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "platform/draw/paint.h"
 #include "platform/engine/element.h"
@@ -44,7 +45,7 @@ std::vector<std::string> SplitLines(const std::string& s) {
 
 }  // namespace
 
-const Bitmap& Renderer::Request(const std::string& name, int w, int h) {
+const Renderer::Entry& Renderer::Request(const std::string& name, int w, int h) {
     std::string key = name;
     key += '@';
     key += std::to_string(w);
@@ -53,10 +54,11 @@ const Bitmap& Renderer::Request(const std::string& name, int w, int h) {
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         it = pictures_.emplace(std::move(key), Entry{}).first;
+        it->second.id = ++nextId_;
         pending_.push_back({name, w, h, &it->second});
     }
     it->second.used = frame_;
-    return it->second.bitmap;
+    return it->second;
 }
 
 void Renderer::PaintPending() {
@@ -143,6 +145,7 @@ const Renderer::Entry& Renderer::TextBitmap(const std::string& text, int px, boo
         paint::Draw(block, line, x, 1 + static_cast<int>(i) * skip);
     }
     Entry e;
+    e.id = ++nextId_;
     e.used = frame_;
     e.innerW = block.width;
     e.innerH = block.height;
@@ -220,9 +223,10 @@ void Renderer::Visit(const engine::Element& e, float dim) {
             if (rw <= 0 || rh <= 0) continue;
             // Painted after the walk: the size is what was asked for.
             const int tw = Px(rw * scale_), th = Px(rh * scale_);
-            const Bitmap& tex = Request(pic.name, tw, th);
+            const Entry& tex = Request(pic.name, tw, th);
             DrawCommand cmd;
-            cmd.bitmap = &tex;
+            cmd.bitmap = &tex.bitmap;
+            cmd.contentId = tex.id;
             cmd.m = world.Then(RectFromTexels(tw, th, 0, 0, rw, rh));
             cmd.fill = engine::Clamp01(img->fillAmount);
             const engine::Color& c = img->color;
@@ -235,12 +239,13 @@ void Renderer::Visit(const engine::Element& e, float dim) {
             if (fx->particles().empty()) continue;
             const std::string& name = fx->sprite.Valid() ? fx->sprite.name : "spark";
             const int side = Px(kParticleSize * scale_);
-            const Bitmap& tex = Request(name, side, side);
+            const Entry& tex = Request(name, side, side);
             for (auto& p : fx->particles()) {
                 const float life = p.life > 0 ? engine::Clamp01(p.age / p.life) : 1;
                 const float s = kParticleSize * (1 - 0.4f * life);
                 DrawCommand cmd;
-                cmd.bitmap = &tex;
+                cmd.bitmap = &tex.bitmap;
+                cmd.contentId = tex.id;
                 cmd.m = world.Then(RectFromTexels(side, side, p.position.x, p.position.y, s, s));
                 SetTint(cmd, fx->color.r * dim, fx->color.g * dim, fx->color.b * dim,
                         fx->color.a * (1 - life));
@@ -276,6 +281,7 @@ void Renderer::DrawText(const engine::Element& e, const engine::Text& t,
     const float bw = tex.width / scale_, bh = tex.height / scale_;
     DrawCommand cmd;
     cmd.bitmap = &tex;
+    cmd.contentId = entry.id;
     cmd.m = world.Then(RectFromTexels(tex.width, tex.height, left + bw / 2, top - bh / 2, bw, bh));
     SetTint(cmd, t.color.r * dim, t.color.g * dim, t.color.b * dim, t.color.a);
     commands_.push_back(cmd);
@@ -290,9 +296,95 @@ void Renderer::Composite(Bitmap& frame, int y0, int y1) const {
         draw::Composite(frame, cmd, y0, y1);
 }
 
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    // splitmix64's finaliser over the running hash and the next value.
+    std::uint64_t z = h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+std::uint64_t HashOf(const DrawCommand& c) {
+    std::uint64_t h = Mix(0, c.contentId);
+    for (float f : {c.m.a, c.m.b, c.m.c, c.m.d, c.m.tx, c.m.ty, c.fill})
+        h = Mix(h, Bits(f));
+    for (std::uint16_t t : c.tint)
+        h = Mix(h, t);
+    return h;
+}
+
+}  // namespace
+
+void Renderer::HashBands(int frameWidth, int frameHeight, std::vector<std::uint64_t>& out) const {
+    const int bands = (frameHeight + kBandRows - 1) / kBandRows;
+    // The black under an uncovered frame is part of every band's picture.
+    const bool covered =
+        !commands_.empty() && CoversOpaquely(commands_.front(), frameWidth, frameHeight);
+    out.assign(bands, covered ? 1 : 2);
+    for (const DrawCommand& cmd : commands_) {
+        int y0 = 0, y1 = 0;
+        RowsTouched(cmd, frameHeight, y0, y1);
+        if (y0 >= y1) continue;
+        const std::uint64_t h = HashOf(cmd);
+        for (int b = y0 / kBandRows; b <= (y1 - 1) / kBandRows; ++b)
+            out[b] = Mix(out[b], h);
+    }
+}
+
+void Renderer::CompositeBands(Bitmap& frame, const std::vector<bool>& dirty) {
+    changed_.clear();
+    bandsComposited_ = 0;
+    int total = 0;
+    for (size_t b = 0; b < dirty.size(); ++b) {
+        if (!dirty[b]) continue;
+        ++bandsComposited_;
+        const int y0 = static_cast<int>(b) * kBandRows;
+        const int y1 = std::min(frame.height, y0 + kBandRows);
+        if (!changed_.empty() && changed_.back().y1 == y0)
+            changed_.back().y1 = y1;
+        else
+            changed_.push_back({y0, y1});
+        total += y1 - y0;
+    }
+    if (total == 0) return;
+    // The changed rows laid end to end, shared out to the bands' threads.
+    bands_.Run(total, [&](int v0, int v1) {
+        int base = 0;
+        for (const Rows& r : changed_) {
+            const int b = std::max(v0, base), e = std::min(v1, base + r.y1 - r.y0);
+            if (b < e) Composite(frame, r.y0 + b - base, r.y0 + e - base);
+            base += r.y1 - r.y0;
+        }
+    });
+}
+
 void Renderer::Render(const engine::World& world, Bitmap& frame) {
+    lastPixels_ = nullptr;
+    RenderChanged(world, frame);
+}
+
+void Renderer::RenderChanged(const engine::World& world, Bitmap& frame) {
     Build(world, frame.width, frame.height);
-    bands_.Run(frame.height, [&](int y0, int y1) { Composite(frame, y0, y1); });
+    const bool same = lastPixels_ && lastPixels_ == frame.px.data() && lastWidth_ == frame.width &&
+                      lastHeight_ == frame.height;
+    HashBands(frame.width, frame.height, scratchHash_);
+    std::vector<bool> dirty(scratchHash_.size(), true);
+    if (same)
+        for (size_t b = 0; b < dirty.size(); ++b)
+            dirty[b] = scratchHash_[b] != bandHash_[b];
+    CompositeBands(frame, dirty);
+    bandHash_.swap(scratchHash_);
+    lastPixels_ = frame.px.data();
+    lastWidth_ = frame.width;
+    lastHeight_ = frame.height;
 }
 
 }  // namespace draw

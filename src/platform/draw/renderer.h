@@ -32,6 +32,20 @@ class Renderer {
 
     // Draws the world onto frame (any size; the canvas is scaled to the frame's width).
     void Render(const engine::World& world, Bitmap& frame);
+    // The same, compositing only the bands whose draw commands differ from the last frame this
+    // renderer drew; frame must still hold that frame's pixels (a frame of another size or
+    // buffer is drawn whole).
+    void RenderChanged(const engine::World& world, Bitmap& frame);
+
+    // Rows of frame pixels per band of change tracking.
+    static constexpr int kBandRows = 16;
+    struct Rows {
+        int y0, y1;
+    };
+    // The row ranges the last Render or RenderChanged composited, top to bottom, and how many
+    // bands they hold.
+    const std::vector<Rows>& changedRows() const { return changed_; }
+    int bandsComposited() const { return bandsComposited_; }
 
     // The two halves of Render: building the draw list (painting what is missing), then
     // compositing rows [y0, y1) of it, which may run on several threads at once.
@@ -48,6 +62,7 @@ class Renderer {
   private:
     struct Entry {
         Bitmap bitmap;
+        std::uint64_t id = 0;  // DrawCommand::contentId
         std::uint64_t used = 0;
         int insetX = 0, insetY = 0;  // text: where the letters' block starts in the bitmap
         int innerW = 0, innerH = 0;  // text: the letters' block without its shadow
@@ -58,7 +73,7 @@ class Renderer {
         Entry* entry;
     };
     // A picture for this frame's list, painted (with the others missing) before compositing.
-    const Bitmap& Request(const std::string& name, int w, int h);
+    const Entry& Request(const std::string& name, int w, int h);
     void PaintPending();
     void Visit(const engine::Element& e, float dim);
     void DrawText(const engine::Element& e, const engine::Text& t, const PixelTransform& world,
@@ -66,6 +81,9 @@ class Renderer {
     const Entry& TextBitmap(const std::string& text, int px, bool bold, int align, int boxW,
                             int boxH, bool shadow);
     void Evict();
+    // Per band, a hash of the commands that touch it, in order.
+    void HashBands(int frameWidth, int frameHeight, std::vector<std::uint64_t>& out) const;
+    void CompositeBands(Bitmap& frame, const std::vector<bool>& dirty);
 
     Fonts& fonts_;
     const Recipes& recipes_;
@@ -77,6 +95,13 @@ class Renderer {
     std::vector<Pending> pending_;
     size_t pictureBytes_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 0;
+    std::uint64_t nextId_ = 0;
+    // What the last frame drew, to tell which bands of the next one changed.
+    std::vector<std::uint64_t> bandHash_, scratchHash_;
+    const std::uint32_t* lastPixels_ = nullptr;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    std::vector<Rows> changed_;
+    int bandsComposited_ = 0;
 };
 
 }  // namespace draw

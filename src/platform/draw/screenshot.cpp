@@ -19,7 +19,7 @@ Offscreen* Offscreen::Shared(const Recipes& recipes, std::string& why) {
 }
 
 const Bitmap& Offscreen::Draw(const engine::World& world) {
-    renderer_.Render(world, frame_);
+    renderer_.RenderChanged(world, frame_);
     return frame_;
 }
 

@@ -44,6 +44,8 @@ class AudioSource : public Component {
     void SetVolume(float v);
     bool isPlaying() const { return playing_ && !paused_; }
     bool isPaused() const { return paused_; }
+    // Sound time at which a PlayDelayed clip starts (negative when none is pending).
+    double pendingStart() const { return startAfter_; }
 
     void Awake() override;
     void Update() override;

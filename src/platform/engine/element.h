@@ -123,6 +123,7 @@ class Element : public Object {
     bool pendingDestroy_ = false;
     bool ending_ = false;    // its destroy hooks have begun: it is going
     bool survives_ = false;  // meaningful on roots
+    bool onTop_ = false;     // a root kept after the others
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 namespace engine {
@@ -78,6 +79,20 @@ void Engine::Run(double seconds, float step) {
     }
 }
 
+double Engine::SecondsToNextWake() {
+    if (!mainThread_.Empty()) return 0;
+    const double inf = std::numeric_limits<double>::infinity();
+    double wait = inf;
+    // Game-time waits pass at the time scale; frozen time wakes nothing.
+    const double due = std::min({timers_.NextDue(), scheduler_.NextWake(), world_.NextDue()});
+    if (due == -inf) return 0;
+    if (due < inf && clock_.timeScale() > 0) wait = (due - clock_.time()) / clock_.timeScale();
+    for (const AudioSource* src : world_.FindObjectsOfType<AudioSource>())
+        if (src->pendingStart() >= 0 && src->enabled() && src->element().ActiveInHierarchy())
+            wait = std::min(wait, src->pendingStart() - clock_.unscaledTime());
+    return std::max(0.0, wait);
+}
+
 void Timers::Add(Component* owner, std::string name, double due, float rate,
                  std::function<void()> fn) {
     timers_.push_back({Ref<Component>(owner), owner, std::move(name), due, rate, std::move(fn)});
@@ -92,6 +107,13 @@ bool Timers::Has(const Component* owner, const std::string& name) const {
     return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
         return !t.dead && t.ownerRaw == owner && t.name == name;
     });
+}
+
+double Timers::NextDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& t : timers_)
+        if (!t.dead && t.owner) due = std::min(due, t.due);
+    return due;
 }
 
 void Timers::Run(double now) {
@@ -116,6 +138,11 @@ void Timers::Run(double now) {
 void MainThreadQueue::Post(std::function<void()> fn) {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(fn));
+}
+
+bool MainThreadQueue::Empty() {
+    std::lock_guard lock(mutex_);
+    return queue_.empty();
 }
 
 void MainThreadQueue::Drain() {

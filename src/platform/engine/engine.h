@@ -32,6 +32,9 @@ class Scheduler {
     void ResumeMain();
     void ResumeEndOfFrame();
     size_t running() const;
+    // Game time at which the earliest routine resumes: -infinity when one waits for a frame,
+    // +infinity when none waits.
+    double NextWake() const;
     void Clear();
 
   private:
@@ -48,6 +51,8 @@ class Timers {
     void Cancel(const Component* owner, const std::string* name);
     bool Has(const Component* owner, const std::string& name) const;
     void Run(double now);
+    // Game time of the earliest call due (+infinity when none).
+    double NextDue() const;
     void Clear() { timers_.clear(); }
 
   private:
@@ -68,6 +73,7 @@ class MainThreadQueue {
   public:
     void Post(std::function<void()> fn);
     void Drain();
+    bool Empty();
 
   private:
     std::mutex mutex_;
@@ -115,6 +121,12 @@ class Engine {
     void Step(float dt);
     // Frames of `step` until `seconds` of unscaled time have passed (the last may be shorter).
     void Run(double seconds, float step = 1.0f / 60);
+
+    // Real seconds from the last frame until one must run for a routine, delayed call, delayed
+    // destroy, scene load, delayed sound or posted completion to happen on time: 0 when the
+    // next frame is needed at once, +infinity when nothing is waiting. Work done in
+    // components' Update is not foreseen.
+    double SecondsToNextWake();
 
     // Ends every element, routine and timer now (engine shutdown and tests).
     void Shutdown();

@@ -1,12 +1,11 @@
 #include "platform/engine/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -17,15 +16,52 @@ bool Fail(std::string* error, const std::string& what, int err) {
 }
 }  // namespace
 
+FileRead ReadFile(const std::filesystem::path& file) {
+    FileRead r;
+    const int fd =
+        ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block
+    if (fd < 0) {
+        const int err = errno;
+        // A dangling link or a missing folder on the way is as missing as the file itself.
+        if (err == ENOENT || err == ENOTDIR)
+            r.missing = true;
+        else
+            Fail(&r.error, "cannot open " + file.string(), err);
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        Fail(&r.error, "cannot read " + file.string(), err);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        r.error = file.string() + (S_ISDIR(st.st_mode) ? " is a directory" : " is not a file");
+        return r;
+    }
+    std::string text;
+    char buf[1 << 14];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            Fail(&r.error, "cannot read " + file.string(), err);
+            return r;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    r.text = std::move(text);
+    return r;
+}
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+    return ReadFile(file).text;
 }
 
 bool WriteDurably(const std::filesystem::path& file, std::string_view data, std::string* error,

@@ -9,7 +9,17 @@ namespace engine {
 
 // Whole-file reads and crash-safe writes for the stores that keep data on disk.
 
-// The file's bytes, nullopt when it cannot be opened.
+// What reading a whole file found: its bytes, or that it is not there, or why it could not be
+// read. A file that exists but cannot be read (another user's, a directory in its place) is not
+// a missing one: the caller must not write over it as if it were new.
+struct FileRead {
+    std::optional<std::string> text;
+    bool missing = false;
+    std::string error;  // set when the file exists but could not be read
+};
+FileRead ReadFile(const std::filesystem::path& file);
+
+// The file's bytes, nullopt when it is missing or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // Writes data to file (created or truncated) and syncs it to the disk. On failure returns false

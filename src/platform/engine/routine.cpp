@@ -1,6 +1,7 @@
 #include "platform/engine/routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/engine.h"
 
@@ -117,6 +118,16 @@ void Scheduler::Sweep() {
         dead.push_back(std::move(*d));
     states_.erase(it, states_.end());
     dead.clear();
+}
+
+double Scheduler::NextWake() const {
+    double wake = std::numeric_limits<double>::infinity();
+    for (auto& s : states_) {
+        if (s->done || s->stopped) continue;
+        if (s->kind != WaitKind::Seconds) return -std::numeric_limits<double>::infinity();
+        wake = std::min(wake, s->wakeTime);
+    }
+    return wake;
 }
 
 void Scheduler::ResumeMain() {

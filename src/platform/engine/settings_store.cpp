@@ -93,7 +93,8 @@ std::string SettingsStore::Serialize(const Map& values) {
     return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<SettingsStore::Map> SettingsStore::Deserialize(const std::string& text) {
+std::optional<SettingsStore::Map> SettingsStore::Deserialize(const std::string& text,
+                                                             std::vector<std::string>* dropped) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     auto format = doc.find("format");
@@ -101,21 +102,33 @@ std::optional<SettingsStore::Map> SettingsStore::Deserialize(const std::string& 
     auto it = doc.find("entries");
     if (it == doc.end() || !it->is_object()) return std::nullopt;
     Map out;
+    // One bad entry costs only itself: the balance beside it still loads.
+    auto drop = [&](const std::string& key, const nlohmann::json& v, const char* why) {
+        if (dropped)
+            dropped->push_back("entry \"" + key + "\" " +
+                               v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                               " " + why);
+    };
     for (auto& [k, v] : it->items()) {
-        if (!v.is_object() || v.size() != 1) return std::nullopt;
-        if (auto i = v.find("int"); i != v.end()) {
-            auto n = IntFromJson(*i);
-            if (!n) return std::nullopt;
-            out[k] = *n;
+        if (!v.is_object() || v.size() != 1) {
+            drop(k, v, "is not a setting");
+        } else if (auto i = v.find("int"); i != v.end()) {
+            if (auto n = IntFromJson(*i))
+                out[k] = *n;
+            else
+                drop(k, v, "is not a 32-bit integer");
         } else if (auto f = v.find("float"); f != v.end()) {
-            auto x = FloatFromJson(*f);
-            if (!x) return std::nullopt;
-            out[k] = *x;
+            if (auto x = FloatFromJson(*f))
+                out[k] = *x;
+            else
+                drop(k, v, "is not a float");
         } else if (auto t = v.find("text"); t != v.end()) {
-            if (!t->is_string()) return std::nullopt;
-            out[k] = t->get<std::string>();
+            if (t->is_string())
+                out[k] = t->get<std::string>();
+            else
+                drop(k, v, "is not a text");
         } else {
-            return std::nullopt;
+            drop(k, v, "is of no known kind");
         }
     }
     return out;
@@ -152,15 +165,47 @@ std::vector<LogNote> FileSettingsStore::TakeNotes() {
     return std::exchange(notes_, {});
 }
 
+std::optional<SettingsStore::Map> FileSettingsStore::Parse(const std::filesystem::path& from,
+                                                           const std::string& text) {
+    std::vector<std::string> dropped;
+    auto map = Deserialize(text, &dropped);
+    if (map)
+        for (auto& why : dropped)
+            notes_.push_back(
+                {LogLevel::Warning, "Settings file " + from.string() + ": " + why + "; left out"});
+    return map;
+}
+
 void FileSettingsStore::Load() {
     // A save writes the temporary file in full, turns the main file into the backup and
     // renames the temporary file over it. So a temporary file that reads back is the newest
     // save (cut short before its renames), then comes the main file, then the backup.
-    const auto mainText = ReadWholeFile(file_);
-    auto main = mainText ? Deserialize(*mainText) : std::nullopt;
+    const FileRead mainRead = ReadFile(file_);
+    const auto& mainText = mainRead.text;
+    auto main = mainText ? Parse(file_, *mainText) : std::nullopt;
     mainGood_ = main.has_value();
     std::optional<Map> tmp;
-    if (const auto t = ReadWholeFile(tempFile())) tmp = Deserialize(*t);
+    if (const auto t = ReadWholeFile(tempFile())) tmp = Parse(tempFile(), *t);
+    const FileRead bakRead = main || tmp ? FileRead{} : ReadFile(backupFile());
+    std::optional<Map> bak = bakRead.text ? Parse(backupFile(), *bakRead.text) : std::nullopt;
+
+    // A file that is there but cannot be read may hold the player's real balance: writing
+    // over it would lose it for good. Play from what can be read and save nothing.
+    const std::string& unreadable = !mainRead.error.empty() ? mainRead.error : bakRead.error;
+    if (!unreadable.empty()) {
+        locked_ = true;
+        std::string line = "Settings cannot be read (" + unreadable +
+                           "); progress will not be saved this run and the file is left as it is";
+        if (tmp) {
+            values_ = std::move(*tmp);
+            line += "; playing from " + tempFile().string();
+        } else if (bak) {
+            values_ = std::move(*bak);
+            line += "; playing from " + backupFile().string();
+        }
+        notes_.push_back({LogLevel::Error, line});
+        return;
+    }
 
     std::string problem;
     if (mainText && !main) {
@@ -170,7 +215,7 @@ void FileSettingsStore::Load() {
         problem = "Settings file " + file_.string() + " is damaged; " +
                   (ec ? "it could not be set aside (" + ec.message() + ")"
                       : "set aside as " + aside.string());
-    } else if (!mainText && (tmp || std::filesystem::exists(backupFile()))) {
+    } else if (!mainText && (tmp || bakRead.text)) {
         problem = "Settings file " + file_.string() + " is missing";
     }
 
@@ -187,8 +232,6 @@ void FileSettingsStore::Load() {
         return;
     }
     if (problem.empty()) return;  // a fresh install
-    const auto bakText = ReadWholeFile(backupFile());
-    auto bak = bakText ? Deserialize(*bakText) : std::nullopt;
     if (bak) {
         values_ = std::move(*bak);
         notes_.push_back(
@@ -200,6 +243,7 @@ void FileSettingsStore::Load() {
 
 void FileSettingsStore::Save() {
     ++saves_;
+    if (locked_) return;
     auto snapshot = std::make_unique<Map>(values_);
     {
         std::lock_guard lock(mutex_);
@@ -228,10 +272,16 @@ void FileSettingsStore::WriteNewest() {
     std::lock_guard lock(mutex_);
     // One line when saving starts to fail and one when it works again, not one per save.
     if (!ok && !failing_)
-        notes_.push_back({LogLevel::Error, "Settings could not be saved: " + error});
+        notes_.push_back({LogLevel::Error, "Settings could not be saved: " + error +
+                                               "; the game plays on and keeps trying"});
     if (ok && failing_)
         notes_.push_back({LogLevel::Info, "Settings are saved again to " + file_.string()});
     failing_ = !ok;
+    // A failed save is tried again by itself: the game may not save again for a long time.
+    if (!ok && !pending_) {
+        pending_ = std::move(snapshot);
+        writer_.Retry();
+    }
 }
 
 bool FileSettingsStore::WriteFile(const Map& snapshot, std::string* error) {

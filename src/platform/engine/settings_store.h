@@ -42,6 +42,9 @@ class SettingsStore {
     // Once a frame: a store that writes on the main thread writes a save it held back.
     virtual void Poll() {}
     int saveCount() const { return saves_; }
+    // True while what is saved does not reach the disk: saves fail (a full disk), or the file
+    // could not be read and is kept as it is. The game plays on in memory meanwhile.
+    virtual bool SavesFailing() const { return false; }
     const Map& values() const { return values_; }
 
     // Lines for the engine's log (a damaged file set aside, a failed save). The engine takes
@@ -49,8 +52,10 @@ class SettingsStore {
     virtual std::vector<LogNote> TakeNotes();
 
     static std::string Serialize(const Map& values);
-    // nullopt on any damage: bad JSON, wrong shape, bad entry.
-    static std::optional<Map> Deserialize(const std::string& text);
+    // nullopt when the file as a whole is damaged: bad JSON, wrong shape. A bad entry (a number
+    // out of range, an unknown kind) is left out, and why is added to `dropped` when given.
+    static std::optional<Map> Deserialize(const std::string& text,
+                                          std::vector<std::string>* dropped = nullptr);
 
   protected:
     Map values_;
@@ -65,7 +70,9 @@ using MemorySettingsStore = SettingsStore;
 // rename). Saves close together are written together, newest last, so a burst of them costs a
 // few writes; each is on disk within the writer's gap and one write. The previous good file is
 // kept as a backup. A damaged file is set aside and the newest complete copy loaded instead:
-// an unfinished save's temporary file, or the backup.
+// an unfinished save's temporary file, or the backup. A failed write is retried until one
+// works. A file that exists but cannot be read is never written over: the store plays from
+// the best copy it can read, or empty, and saves nothing.
 class FileSettingsStore : public SettingsStore {
   public:
     explicit FileSettingsStore(std::filesystem::path file, WriteBehind::Options writer = {});
@@ -77,6 +84,9 @@ class FileSettingsStore : public SettingsStore {
     void Flush();
 
     std::vector<LogNote> TakeNotes() override;
+    bool SavesFailing() const override { return locked_ || failing_; }
+    // The file could not be read; nothing is written this run.
+    bool locked() const { return locked_; }
 
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path backupFile() const;
@@ -87,13 +97,15 @@ class FileSettingsStore : public SettingsStore {
 
   private:
     void Load();
+    std::optional<Map> Parse(const std::filesystem::path& from, const std::string& text);
     void WriteNewest();
     bool WriteFile(const Map& snapshot, std::string* error);
 
     std::filesystem::path file_;
     std::mutex mutex_;
     std::unique_ptr<Map> pending_;
-    bool failing_ = false;
+    std::atomic<bool> failing_ = false;
+    bool locked_ = false;
     bool mainGood_ = false;  // the main file holds a complete store (writer after Load)
     std::atomic<int> writes_ = 0;
     std::atomic<int> syncs_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/engine.h"
 
@@ -21,6 +22,7 @@ Element& World::CreateRoot(std::string name) {
     Element& ref = *e;
     e->world_ = this;
     roots_.push_back(std::move(e));
+    KeepOnTopLast();
     if (!building_) {
         ref.WakeTree();
         ref.EnableTree(true);
@@ -40,6 +42,7 @@ Element& World::Instantiate(const Template& tmpl, Element* parent, bool keepWorl
         if (keepWorldPosition) ref.localPosition = parent->WorldTransform().InverseApply(pos);
     } else {
         roots_.push_back(std::move(tree));
+        KeepOnTopLast();
     }
     const bool live = parent ? parent->live_ : !building_;
     if (live) {
@@ -64,6 +67,22 @@ void World::MarkSurvives(Element& element) {
     while (e->parent_)
         e = e->parent_;
     e->survives_ = true;
+}
+
+void World::MarkOnTop(Element& element) {
+    MarkSurvives(element);
+    Element* e = &element;
+    while (e->parent_)
+        e = e->parent_;
+    e->onTop_ = true;
+    anyOnTop_ = true;
+    KeepOnTopLast();
+}
+
+void World::KeepOnTopLast() {
+    // A scene being built collects its new roots by position; they are moved once it is done.
+    if (!anyOnTop_ || building_) return;
+    std::stable_partition(roots_.begin(), roots_.end(), [](auto& r) { return !r->onTop_; });
 }
 
 void World::RegisterScene(const std::string& name, SceneBuilder builder) {
@@ -100,6 +119,7 @@ void World::LoadSceneNow(const std::string& requested) {
     std::vector<Ref<Element>> fresh;
     for (size_t i = before; i < roots_.size(); ++i)
         fresh.emplace_back(roots_[i].get());
+    KeepOnTopLast();
     // Wake the new roots in creation order, then enable them: a hook may load yet another
     // scene, which ends the rest of these.
     for (auto& r : fresh)
@@ -213,6 +233,15 @@ void World::EndFrame(double now) {
     }
     if (!pendingScene_.empty()) LoadSceneNow(std::string(pendingScene_));
     graveyard_.clear();
+}
+
+double World::NextDue() const {
+    if (!pendingScene_.empty() || !pendingDestroy_.empty())
+        return -std::numeric_limits<double>::infinity();
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& d : delayed_)
+        if (d.element) due = std::min(due, d.due);
+    return due;
 }
 
 void World::DestroyAllNow() {

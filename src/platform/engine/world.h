@@ -51,6 +51,9 @@ class World {
     void Destroy(Element* element, float delay = 0);
     // The element's root survives every later scene load.
     void MarkSurvives(Element& element);
+    // The element's root survives scene loads and stays the last root, so it is drawn above
+    // every scene and reached first by a touch (a notice that takes none lets it through).
+    void MarkOnTop(Element& element);
 
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
@@ -58,6 +61,9 @@ class World {
     void LoadScene(const std::string& name);
     // Loads now: destroys every element that does not survive, then builds the scene.
     void LoadSceneNow(const std::string& name);
+    // Game time of the earliest delayed destroy (+infinity when none); -infinity when a scene
+    // load or a destroy waits for the end of the next frame.
+    double NextDue() const;
     const std::string& activeSceneName() const { return active_; }
 
     template <class T>
@@ -102,6 +108,7 @@ class World {
             CollectIn(*ch, out);
     }
     void DestroyNow(Element* e);
+    void KeepOnTopLast();
     void RunDestroyHooks(Element& e);
     void CollectLive(Element& e, std::vector<Ref<Component>>& out, bool forStart);
     // Runs the destroy hooks of the roots `which` picks, and of those their hooks add.
@@ -112,6 +119,7 @@ class World {
     std::string active_;
     std::string pendingScene_;
     bool building_ = false;
+    bool anyOnTop_ = false;
     std::vector<Ref<Element>> pendingDestroy_;
     struct Delayed {
         Ref<Element> element;

@@ -20,6 +20,7 @@ WriteBehind::~WriteBehind() {
 
 void WriteBehind::WriteNow(std::unique_lock<std::mutex>& lock) {
     pending_ = false;
+    retrying_ = false;
     writing_ = true;
     nextWrite_ = Clock::now() + options_.gap;
     lock.unlock();
@@ -29,8 +30,17 @@ void WriteBehind::WriteNow(std::unique_lock<std::mutex>& lock) {
     idle_.notify_all();
 }
 
+void WriteBehind::Retry() {
+    std::lock_guard lock(mutex_);
+    if (pending_) return;  // a newer request is on its way already
+    pending_ = true;
+    retrying_ = true;
+    nextWrite_ = Clock::now() + options_.retry;
+}
+
 void WriteBehind::Request() {
     std::unique_lock lock(mutex_);
+    retrying_ = false;
     if (!options_.threads) {
         // A write that requests another (a failing one logging, say) leaves it for later.
         if (!writing_ && Clock::now() >= nextWrite_)
@@ -59,7 +69,7 @@ void WriteBehind::Flush() {
     }
     ++flushing_;
     wake_.notify_all();
-    idle_.wait(lock, [this] { return !pending_ && !writing_; });
+    idle_.wait(lock, [this] { return !writing_ && (!pending_ || retrying_); });
     --flushing_;
 }
 
@@ -67,10 +77,12 @@ void WriteBehind::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || pending_; });
-        if (!pending_) return;  // stopping, and everything requested is written
-        while (pending_ && !stop_ && flushing_ == 0 && Clock::now() < nextWrite_)
+        // Stopping, and everything requested is written or was tried once already.
+        if (stop_ && (!pending_ || retrying_)) return;
+        // A flush hurries a new request, not the retry of one that failed.
+        while (pending_ && !stop_ && (flushing_ == 0 || retrying_) && Clock::now() < nextWrite_)
             wake_.wait_until(lock, nextWrite_);
-        if (pending_) WriteNow(lock);
+        if (pending_ && !(stop_ && retrying_)) WriteNow(lock);
     }
 }
 

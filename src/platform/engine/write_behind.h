@@ -21,6 +21,8 @@ class WriteBehind {
     struct Options {
         bool threads = kThreadsByDefault;
         Clock::duration gap = std::chrono::milliseconds(60);
+        // How long a write that failed waits before it is tried again.
+        Clock::duration retry = std::chrono::seconds(1);
     };
 
     // write takes what it writes itself, under its owner's lock: the newest state wins.
@@ -35,7 +37,11 @@ class WriteBehind {
     void Request();
     // Inline: writes a pending request whose gap has passed. True when one is still pending.
     bool Poll();
-    // Returns once everything requested so far is written.
+    // From inside write, when it failed: try again after the retry delay, without a new
+    // request. A newer request is written at its own pace.
+    void Retry();
+    // Returns once everything requested so far is written, or was tried once and is waiting
+    // to be retried.
     void Flush();
     bool threaded() const { return options_.threads; }
 
@@ -49,6 +55,7 @@ class WriteBehind {
     std::condition_variable wake_;
     std::condition_variable idle_;
     bool pending_ = false;
+    bool retrying_ = false;  // what is pending is a failed write waiting for its retry
     bool writing_ = false;
     bool stop_ = false;
     int flushing_ = 0;

@@ -17,9 +17,9 @@ using draw::Bitmap;
 
 namespace {
 
-const char* const kShots[] = {"table_rest",     "table_holding",
-                              "table_win",      "table_double_or_nothing",
-                              "table_settings", "table_history"};
+const char* const kShots[] = {"table_rest",          "table_holding",           "table_win",
+                              "table_win_collected", "table_double_or_nothing", "table_settings",
+                              "table_history"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -103,16 +103,16 @@ double White(const Bitmap& b, Area r) {
 }
 
 // Where the table puts things: five cards of 190 x 270 at x -410, -205, 0, 205, 410 resting
-// between y -130 and 140 (50 higher when held, with the HELD marker above), the pay-table row
+// between y -175 and 95 (50 higher when held, with the HELD marker below), the pay-table row
 // of three of a kind at y 435. The card's blank margins are white on every face.
 Area AboveCard(float x) {
-    return {x - 30, 150, x + 30, 180};
+    return {x - 30, 105, x + 30, 135};
 }
 Area CardFoot(float x) {
-    return {x - 30, -122, x + 30, -92};
+    return {x - 30, -167, x + 30, -137};
 }
 Area CardBody(float x) {
-    return {x - 60, -80, x + 60, 80};
+    return {x - 60, -125, x + 60, 35};
 }
 constexpr Area kThreeOfAKindAmount{400, 428, 470, 442};
 constexpr Area kBackArrow{-530, 840, -430, 900};
@@ -165,6 +165,12 @@ void ScreenshotsTest::AWinLightsItsRowAndShowsItsPopUp() {
     const Bitmap& win = Shot("table_win");
     EXPECT_GT(Changed(hold, win, kCentre), 0.5);
     EXPECT_GT(Changed(hold, win, kThreeOfAKindAmount), 0.3);
+    // Collected, the held jacks stay raised as winners, as bright as while they were held:
+    // nothing of the judgement lies over them.
+    const Bitmap& collected = Shot("table_win_collected");
+    for (float x : {-205.0f, 205.0f})
+        EXPECT_LT(Changed(hold, collected, {x - 60, -95, x + 60, 125}), 0.02) << x;
+    EXPECT_GT(Changed(hold, collected, kThreeOfAKindAmount), 0.3);
 }
 
 void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {

@@ -213,3 +213,30 @@ TEST(HitTestEmpty, AnEmptyWorldHasNothingToPress) {
 }
 
 }  // namespace
+
+// A root kept on top stays the last root through scene loads and new roots, so it is drawn
+// above them; one whose picture takes no touches lets a tap through to the button below.
+TEST(OnTopRootTest, StaysLastAndLetsTouchesThrough) {
+    Engine eng{{.seed = 1}};
+    auto& world = eng.world();
+    int deals = 0;
+    world.RegisterScene("table", [&](World& w) {
+        Element& canvas = w.CreateRoot("Canvas");
+        canvas.size = {1080, 1920};
+        Element& deal = canvas.CreateChild("Deal");
+        deal.size = {400, 200};
+        deal.AddComponent<Image>().raycastTarget = true;
+        deal.AddComponent<Button>().SetAction([&] { ++deals; });
+    });
+    Element& notice = world.CreateRoot("Notice");
+    notice.size = {600, 100};
+    notice.AddComponent<Image>();  // takes no touches
+    world.MarkOnTop(notice);
+    world.LoadSceneNow("table");
+    EXPECT_EQ(world.roots().back().get(), &notice);
+    world.CreateRoot("Later");
+    EXPECT_EQ(world.roots().back().get(), &notice);
+    EXPECT_EQ(world.roots().size(), 3u);
+    EXPECT_TRUE(Tap(world, {0, 0, 0}));
+    EXPECT_EQ(deals, 1);
+}

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -192,14 +193,6 @@ TEST_F(SettingsStoreTest, DamagedMainFileIsSetAsideAndTheBackupLoaded) {
         {"format of another type", R"({"format":5,"entries":{}})"},
         {"wrong format", R"({"format":"other","version":1,"entries":{}})"},
         {"entries not an object", R"({"format":"videopoker-settings","entries":[]})"},
-        {"int out of range",
-         R"({"format":"videopoker-settings","entries":{"a":{"int":4294967296}}})"},
-        {"huge unsigned int",
-         R"({"format":"videopoker-settings","entries":{"a":{"int":18446744073709551615}}})"},
-        {"float out of range",
-         R"({"format":"videopoker-settings","entries":{"a":{"float":1e300}}})"},
-        {"text of another type", R"({"format":"videopoker-settings","entries":{"a":{"text":1}}})"},
-        {"unknown kind", R"({"format":"videopoker-settings","entries":{"a":{"bool":true}}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,6 +206,41 @@ TEST_F(SettingsStoreTest, DamagedMainFileIsSetAsideAndTheBackupLoaded) {
         EXPECT_NE(got.notes[0].find("last good copy"), std::string::npos) << got.notes[0];
         EXPECT_EQ(ReadText(damaged), c.text);
         EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+// A bad entry is not a damaged file: it alone is left out and logged, the balance beside it
+// loads, and the next save writes the file without it.
+TEST_F(SettingsStoreTest, OneBadEntryIsLeftOutAndTheRestLoads) {
+    const char* cases[][2] = {
+        {"int beyond 32 bits", R"({"int":4294967296})"},
+        {"huge unsigned int", R"({"int":18446744073709551615})"},
+        {"int that is a fraction", R"({"int":1.5})"},
+        {"float out of range", R"({"float":1e300})"},
+        {"text of another type", R"({"text":1})"},
+        {"unknown kind", R"({"bool":true})"},
+        {"two kinds", R"({"int":1,"text":"1"})"},
+        {"not an object", "7"},
+    };
+    for (const auto& [what, entry] : cases) {
+        SCOPED_TRACE(what);
+        WriteText(file, std::string(R"({"format":"videopoker-settings","version":1,"entries":{)") +
+                            R"("coins":{"text":"123456789"},"CurrentBetAmount":)" + entry +
+                            R"(,"DayCount":{"int":4}}})");
+        WriteText(bak, SettingsStore::Serialize(Old()));
+        FileSettingsStore s(file);
+        const SettingsStore::Map want = {{"coins", std::string("123456789")}, {"DayCount", 4}};
+        EXPECT_EQ(s.values(), want);
+        const auto notes = s.TakeNotes();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].level, LogLevel::Warning);
+        EXPECT_NE(notes[0].text.find("entry \"CurrentBetAmount\""), std::string::npos)
+            << notes[0].text;
+        EXPECT_NE(notes[0].text.find("left out"), std::string::npos) << notes[0].text;
+        EXPECT_FALSE(std::filesystem::exists(damaged));
+        s.Save();
+        s.Flush();
+        EXPECT_EQ(SettingsStore::Deserialize(ReadText(file)), want);
     }
 }
 
@@ -333,6 +361,119 @@ TEST_F(SettingsStoreTest, AFailingSaveIsLoggedOnceAndRecovers) {
     EXPECT_NE(notes[0].text.find("saved again"), std::string::npos) << notes[0].text;
     EXPECT_EQ(notes[0].level, LogLevel::Info);
     EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("n"), SettingsStore::Value(4));
+}
+
+// Ways a file can be there and still not read: another user's file (which root reads all the
+// same, so only a directory stands in for it there).
+std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
+UnreadableKinds() {
+    std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> kinds;
+    kinds.emplace_back("a directory in its place", [](const std::filesystem::path& p) {
+        std::filesystem::create_directory(p);
+    });
+    if (::geteuid() != 0)
+        kinds.emplace_back("a file of mode 000", [](const std::filesystem::path& p) {
+            WriteText(p, SettingsStore::Serialize(New()));
+            std::filesystem::permissions(p, std::filesystem::perms::none);
+        });
+    return kinds;
+}
+
+// A file that cannot be read may hold the real balance: the store never writes over it, says so
+// once, plays from the best copy it can read and reports that saves fail.
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        bool mainUnreadable;  // else the main file is missing and the backup cannot be read
+        bool backup;          // a readable backup beside an unreadable main file
+        SettingsStore::Map playsFrom;
+    };
+    const Case cases[] = {
+        {"main file, no backup", true, false, {}},
+        {"main file, a good backup", true, true, Old()},
+        {"no main file, the backup", false, false, {}},
+    };
+    for (const auto& [kind, make] : UnreadableKinds()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind) + ", " + c.what);
+            for (const auto& p : {file, bak, tmp, damaged})
+                std::filesystem::remove_all(p);
+            make(c.mainUnreadable ? file : bak);
+            if (c.backup) WriteText(bak, SettingsStore::Serialize(Old()));
+            const auto before = std::filesystem::status(c.mainUnreadable ? file : bak).type();
+            {
+                FileSettingsStore s(file);
+                EXPECT_EQ(s.values(), c.playsFrom);
+                EXPECT_TRUE(s.locked());
+                EXPECT_TRUE(s.SavesFailing());
+                const auto notes = s.TakeNotes();
+                ASSERT_EQ(notes.size(), 1u);
+                EXPECT_EQ(notes[0].level, LogLevel::Error);
+                EXPECT_NE(notes[0].text.find("cannot be read"), std::string::npos) << notes[0].text;
+                EXPECT_NE(notes[0].text.find("will not be saved"), std::string::npos);
+                s.SetString("coins", "500000");
+                s.Save();
+                s.Flush();
+                EXPECT_TRUE(s.TakeNotes().empty());  // one line, not one per save
+            }
+            EXPECT_EQ(std::filesystem::status(c.mainUnreadable ? file : bak).type(), before);
+            EXPECT_FALSE(std::filesystem::exists(tmp));
+            EXPECT_FALSE(std::filesystem::exists(damaged));
+            if (!c.mainUnreadable) {
+                EXPECT_FALSE(std::filesystem::exists(file));
+            }
+            if (c.backup) {
+                EXPECT_EQ(SettingsStore::Deserialize(ReadText(bak)), Old());
+            }
+            std::error_code ec;
+            std::filesystem::permissions(file, std::filesystem::perms::owner_all, ec);
+            std::filesystem::permissions(bak, std::filesystem::perms::owner_all, ec);
+        }
+    }
+}
+
+// A failed save is tried again by itself, without the game saving again, until it works; the
+// store says saves fail meanwhile, and a flush or the end of the store does not wait for it.
+TEST_F(SettingsStoreTest, AFailingSaveIsRetriedUntilItWorks) {
+    for (const bool threads : {true, false}) {
+        SCOPED_TRACE(threads ? "writer thread" : "inline");
+        std::filesystem::remove_all(tmp);
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(tmp);  // the temporary file cannot be opened
+        FileSettingsStore s(file, {.threads = threads,
+                                   .gap = std::chrono::milliseconds(1),
+                                   .retry = std::chrono::milliseconds(20)});
+        EXPECT_FALSE(s.SavesFailing());
+        s.SetString("coins", "123");
+        s.Save();
+        s.Flush();
+        EXPECT_TRUE(s.SavesFailing());
+        const int tried = s.writeCount();
+        // Retries happen while it fails, a few a second, not in a tight loop.
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            s.Poll();
+        }
+        EXPECT_GT(s.writeCount(), tried);
+        EXPECT_LT(s.writeCount(), tried + 10);
+        EXPECT_EQ(s.TakeNotes().size(), 1u);
+        std::filesystem::remove(tmp);
+        for (int i = 0; i < 200 && s.SavesFailing(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            s.Poll();
+        }
+        EXPECT_FALSE(s.SavesFailing());
+        EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("coins"),
+                  SettingsStore::Value(std::string("123")));
+        const auto notes = Texts(s.TakeNotes());
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find("saved again"), std::string::npos) << notes[0];
+        // A store that still fails at its end goes without hanging.
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(tmp);
+        s.SetString("coins", "456");
+        s.Save();
+    }
 }
 
 TEST_F(SettingsStoreTest, TheGameStartsOnADamagedFileWithOneLogLine) {
