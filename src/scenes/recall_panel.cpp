@@ -31,18 +31,18 @@ engine::Template HistoryTemplate() {
     return engine::Template("History", [](Element& root) {
         auto& panel = root.AddComponent<GameRecallPanel>();
         // Over the settings panel: it takes every touch from the start.
-        Element& body = PanelRoot(root, layout::kBody, "panel", Touch::AtOnce);
+        Element& body = Panel(root, layout::kBody, "panel", Touch::AtOnce);
         auto* self = &panel;
 
-        Label(body, "Title", "HISTORY", {0, 730}, {900, 90}, 64, kGold).bold = true;
-        panel.pageText = &Label(body, "Page", "", {0, 650}, {900, 60}, 40);
+        PanelTitle(body, "HISTORY");
+        panel.pageText = &Label(body, "Page", "", {0, 630}, {900, 56}, 40);
         panel.emptyText =
             &Label(body, "Empty", "No hands played yet", {0, 200}, {900, 80}, 46).element();
 
         Element& hand = Node(body, "Hand", {}, layout::kBody);
         panel.handView = &hand;
-        panel.timeText = &Label(hand, "Time", "", {0, 590}, {900, 56}, 38);
-        panel.gameText = &Label(hand, "Game", "", {0, 530}, {900, 56}, 40, kGold);
+        panel.timeText = &Label(hand, "Time", "", {0, 578}, {900, 50}, 36);
+        panel.gameText = &Label(hand, "Game", "", {0, 524}, {900, 56}, 40, kGold);
         Label(hand, "DealtLabel", "DEALT", {0, 460}, {900, 50}, 34);
         Label(hand, "FinalLabel", "FINAL", {0, 100}, {900, 50}, 34);
         for (size_t i = 0; i < layout::kCardX.size(); ++i) {
