@@ -12,6 +12,7 @@
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
 #include "table/GamePlayVideoPoker.h"
+#include "table/GameRecall.h"
 
 namespace quorl::VideoPoker {
 
@@ -209,6 +210,7 @@ engine::Routine Deck::RevealCardAnimation() {
 
 void Deck::DrawCards() {
     deckState = DeckState::DRAW_CARDS;
+    GameRecall::Drawn(Table(), CardChildren());
     for (engine::Element* child : CardChildren()) {
         Card* card = child->GetComponent<Card>();
         if (card->isLocked()) {
@@ -280,6 +282,7 @@ void Deck::CheckDeckForResult() {
         }
     }
     if (!table) engine::LogWarning("Deck: no table in the scene to take the result");
+    GameRecall::Judged(table, finalCards, *hand);
     hand->ResetPokerHand();
 }
 

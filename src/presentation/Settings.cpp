@@ -95,6 +95,14 @@ void Settings::Share() {
     Click();
 }
 
+void Settings::History() {
+    Click();
+    if (closing_ || !historyPanel.Valid()) return;
+    // Beside this panel, after it, so it is drawn and touched first.
+    engine::Element& panel = engine::Instantiate(historyPanel, element().parent(), false);
+    presentation::OpenPopUp(panel, 1.0f);
+}
+
 void Settings::Menu() {
     Click();
     CloseSettings();

@@ -5,6 +5,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/world.h"
 
 // The settings panel: the sound, music and vibration switches drawn as on/off pictures, and the
 // contact, rate and more-apps links. Sits on the panel's root, whose own image is the
@@ -18,6 +19,8 @@ class Settings : public engine::Component {
     std::string contactUsURL;
     std::string rateUsURL;
     std::string MoreAppsURL;
+    // The history panel of the last hands, opened over this one.
+    engine::Template historyPanel;
 
     void Start() override;
 
@@ -39,7 +42,7 @@ class Settings : public engine::Component {
     void EnableTouch();
     void DisableObject();
     void OpenSettingPanel() {}
-    void History() {}
+    void History();
 
   private:
     void Draw(engine::Element* row, bool on);

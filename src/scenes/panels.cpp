@@ -5,6 +5,7 @@
 #include "presentation/PopUp.h"
 #include "presentation/Settings.h"
 #include "scenes/content.h"
+#include "scenes/recall_panel.h"
 #include "scenes/ui_build.h"
 
 namespace scenes {
@@ -34,6 +35,7 @@ engine::Template SettingsTemplate() {
         s.contactUsURL = c.contactUsURL;
         s.rateUsURL = c.rateUsURL;
         s.MoreAppsURL = c.moreAppsURL;
+        s.historyPanel = HistoryTemplate();
 
         // The body stays empty: its side part slides away on closing.
         engine::Element& body = Panel(root, {860, 1180}, "");
@@ -58,13 +60,15 @@ engine::Template SettingsTemplate() {
         s.vibrationObj =
             row("Vibration", "Vibration", "icon_vibration", 50, &Settings::ToggleVibraion);
 
-        PressButton(side, "ContactUs", "button_blue", {0, -110}, {600, 110}, "CONTACT US",
+        PressButton(side, "History", "button_green", {0, -80}, {600, 96}, "HISTORY",
+                    [settings] { settings->History(); });
+        PressButton(side, "ContactUs", "button_blue", {0, -185}, {600, 96}, "CONTACT US",
                     [settings] { settings->ContactUs(); });
-        PressButton(side, "RateUs", "button_green", {0, -240}, {600, 110}, "RATE US",
+        PressButton(side, "RateUs", "button_green", {0, -290}, {600, 96}, "RATE US",
                     [settings] { settings->RateUs(); });
-        PressButton(side, "MoreApps", "button_gold", {0, -370}, {600, 110}, "MORE APPS",
+        PressButton(side, "MoreApps", "button_gold", {0, -395}, {600, 96}, "MORE APPS",
                     [settings] { settings->MoreApps(); });
-        PressButton(side, "Close", "button_red", {0, -500}, {360, 100}, "CLOSE",
+        PressButton(side, "Close", "button_red", {0, -505}, {360, 96}, "CLOSE",
                     [settings] { settings->CloseSettings(); });
     });
 }

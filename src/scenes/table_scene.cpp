@@ -18,6 +18,7 @@
 #include "scenes/win_glow.h"
 #include "table/DoubleNothing.h"
 #include "table/GamePlayVideoPoker.h"
+#include "table/GameRecall.h"
 #include "table/NewPlayerDeal.h"
 #include "table/WinPopUp.h"
 
@@ -402,6 +403,7 @@ void BuildTable(engine::World& world) {
     canvas.size = engine::kCanvasSize;
     canvas.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& table = canvas.AddComponent<GamePlayVideoPoker>();
+    canvas.AddComponent<quorl::VideoPoker::GameRecall>();
     table.canvas = &canvas;
     table.backgrounds = PerVariant("table_bg_");
     table.bottomSprites = PerVariant("bottom_bar_");

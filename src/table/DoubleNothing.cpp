@@ -7,6 +7,7 @@
 #include "presentation/CoroutineUtility.h"
 #include "presentation/SoundManager.h"
 #include "table/GamePlayVideoPoker.h"
+#include "table/GameRecall.h"
 
 using quorl::Utils::Pace;
 using quorl::Utils::Tween;
@@ -182,12 +183,15 @@ int DoubleNothing::Outcome() const {
 
 void DoubleNothing::CheckForWin() {
     const int right = Outcome();
+    const std::int64_t stakeBefore = currentWinAmt;
     if (right == 1)
         WinGame();
     else if (right == 0)
         LooseGame();
     else if (phase_ == Phase::Turning)
         phase_ = Phase::Waiting;
+    if (right >= 0)
+        quorl::VideoPoker::GameRecall::Guessed(table_.get(), *this, right == 1, stakeBefore);
     bClub = bSpade = bDiamond = bHeart = bRed = bBlack = false;
 }
 

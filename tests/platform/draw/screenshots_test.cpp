@@ -18,7 +18,8 @@ using draw::Bitmap;
 namespace {
 
 const char* const kShots[] = {"table_rest",          "table_holding",           "table_win",
-                              "table_win_collected", "table_double_or_nothing", "table_settings"};
+                              "table_win_collected", "table_double_or_nothing", "table_settings",
+                              "table_history"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -182,6 +183,8 @@ void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
     EXPECT_GT(Changed(win, don, kCentre), 0.5);
     EXPECT_GT(Changed(rest, settings, kCentre), 0.5);
     EXPECT_GT(Changed(don, settings, kCentre), 0.5);
+    // The history panel opens over the settings.
+    EXPECT_GT(Changed(settings, Shot("table_history"), kCentre), 0.5);
 }
 
 }  // namespace
