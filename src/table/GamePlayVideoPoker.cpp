@@ -531,6 +531,8 @@ void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
 
 engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
     co_await engine::WaitSeconds{1.0f};
+    // Deal unlocks before the pop-up shows: a deal in between has credited this win already.
+    if (!winPending_) co_return;
     size_t tier = 3;
     if (pokerHand < 4)
         tier = 0;
@@ -608,7 +610,7 @@ void GamePlayVideoPoker::TakeGift(std::int64_t amount) {
 void GamePlayVideoPoker::StakeGift(std::int64_t amount) {
     SettleWaitingWin();
     winAmount = amount;
-    ShowDoubleNothingGame();
+    OpenDoubleNothing();
 }
 
 void GamePlayVideoPoker::CollectAmount(std::int64_t amt, std::string reason) {
@@ -655,9 +657,19 @@ engine::Routine GamePlayVideoPoker::ButtonAnim(engine::Ref<engine::Element> go) 
 // --- Double or Nothing ---
 
 void GamePlayVideoPoker::ShowDoubleNothingGame() {
+    // One stake per judged win: a win already credited (a deal made before its pop-up showed)
+    // cannot be staked again.
+    if (!winPending_) {
+        engine::LogWarning("No win is waiting to be staked");
+        return;
+    }
+    winPending_ = false;
+    OpenDoubleNothing();
+}
+
+void GamePlayVideoPoker::OpenDoubleNothing() {
     if (auto* sm = Sound()) sm->PlayClickSound();
     // The stake moves to the panel, which credits it on close (or when the table goes).
-    winPending_ = false;
     SaveRound(SavedRound::Phase::Stake, false, winAmount);
     if (!DoubleOrNothingPanel.Valid()) return;
     engine::Element& panel = engine::Instantiate(DoubleOrNothingPanel, canvas, false);

@@ -110,7 +110,7 @@ class GamePlayVideoPoker : public engine::Component {
     engine::Routine DecrementCoin(std::int64_t decAmt, std::string reason = ChipReason::kBet);
     engine::Routine ButtonAnim(engine::Ref<engine::Element> go);
 
-    // Double or Nothing.
+    // Double or Nothing: Double Up stakes the win waiting, and only one that is.
     void ShowDoubleNothingGame();
     // A guess is made: the stake it leaves (0 when wrong) and its card are on disk before
     // the card turns.
@@ -139,6 +139,8 @@ class GamePlayVideoPoker : public engine::Component {
     size_t runningCounts() const { return counts_.size(); }
 
   private:
+    // Opens the panel on the stake in winAmount.
+    void OpenDoubleNothing();
     engine::Routine dealState();
     engine::Routine ShowWinPanelWithDelay(int pokerHand);
     engine::Routine CountCoins(std::int64_t amount, std::string reason);

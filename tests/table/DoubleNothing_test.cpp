@@ -11,8 +11,8 @@ class DoubleNothingTest : public TableTest {
     DoubleNothing& Stake(std::int64_t stake, int counter = 0) {
         eng.settings().SetInt("DoubleNothingWinCount", counter);
         Open();
-        table->winAmount = stake;
-        table->ShowDoubleNothingGame();
+        // Staked as the gift's Double or Nothing stakes it: no judged win has to wait first.
+        table->StakeGift(stake);
         engine::Element* panel = PopUpNamed("DoubleOrNothing");
         EXPECT_NE(panel, nullptr);
         return *panel->GetComponent<DoubleNothing>();

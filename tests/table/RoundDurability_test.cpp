@@ -229,6 +229,27 @@ TEST_F(DurableRoundTest, AWinStillWaitingIsCreditedBeforeItsSlotIsReused) {
     }
 }
 
+// Deal unlocks 2 s after the draw, the win pop-up shows at 2.3 s: a deal tapped in between
+// credits the waiting win, and that win's pop-up must then not show, or its Double Up would
+// stake the win a second time.
+TEST_F(DurableRoundTest, ADealBeforeTheWinPopUpShowsPaysTheWinOnce) {
+    Open({.draw = "2h 5h 9h Jh Kh"});
+    const std::int64_t start = Coins();
+    DealAndDraw();
+    Run(2.05);
+    ASSERT_TRUE(table->winPending());
+    TapOrFail("Deal");
+    Run(1.0);
+    for (const char* tier : {"WinPopUp0", "WinPopUp1", "WinPopUp2", "WinPopUp3"})
+        EXPECT_EQ(PopUpNamed(tier), nullptr) << tier;
+    // The Double Up of a stale pop-up, had one been left, stakes nothing.
+    table->ShowDoubleNothingGame();
+    EXPECT_EQ(Panel(), nullptr);
+    Run(2.0);
+    EXPECT_EQ(Coins() - start, -1000 + 6000 - 1000);
+    EXPECT_TRUE(vptest::LedgerHolds());
+}
+
 TEST(SavedRoundTest, TheTextReadsBackAndDamageIsRefused) {
     SavedRound r;
     r.phase = SavedRound::Phase::Stake;
