@@ -20,10 +20,6 @@ class LeavingTest : public TableTest {
         DealAndDraw();
         Run(1.35);
     }
-    DoubleNothing* Panel() {
-        engine::Element* p = PopUpNamed("DoubleOrNothing");
-        return p ? p->GetComponent<DoubleNothing>() : nullptr;
-    }
 };
 
 // Whatever is in flight when the table goes is settled once: nothing lost, nothing twice.

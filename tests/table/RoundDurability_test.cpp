@@ -20,6 +20,7 @@ class DurableRoundTest : public TableTest {
   public:
     using TableTest::DealAndDraw;
     using TableTest::eng;
+    using TableTest::Panel;
     using TableTest::PopUpNamed;
     using TableTest::Run;
     using TableTest::table;
@@ -46,10 +47,6 @@ class DurableRoundTest : public TableTest {
         eng.world().LoadSceneNow(scenes::kTableScene);
         eng.Step(kFrame);
         table = engine::FindObjectOfType<GamePlayVideoPoker>();
-    }
-    DoubleNothing* Panel() {
-        engine::Element* p = PopUpNamed("DoubleOrNothing");
-        return p ? p->GetComponent<DoubleNothing>() : nullptr;
     }
 };
 

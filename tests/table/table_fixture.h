@@ -14,6 +14,7 @@
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
 #include "scenes/scenes.h"
+#include "table/DoubleNothing.h"
 #include "table/GamePlayVideoPoker.h"
 
 namespace tabletest {
@@ -127,6 +128,11 @@ class TableTest : public ::testing::Test {
         for (auto& ch : table->element().children())
             if (ch->name == name && !ch->IsDestroyed()) return ch.get();
         return nullptr;
+    }
+    // The open Double or Nothing panel, if any.
+    ::DoubleNothing* Panel() {
+        engine::Element* p = PopUpNamed("DoubleOrNothing");
+        return p ? p->GetComponent<::DoubleNothing>() : nullptr;
     }
     int CountNamed(const std::string& name) {
         int n = 0;
