@@ -17,8 +17,7 @@ size_t WarningsAbout(Engine& eng, const std::string& needle) {
     size_t n = 0;
     auto& log = eng.log();
     for (size_t i = log.firstIndex(); i < log.endIndex(); ++i)
-        if (log.LevelAt(i) == LogLevel::Warning && log.At(i).find(needle) != std::string::npos)
-            ++n;
+        if (log.LevelAt(i) == LogLevel::Warning && log.At(i).find(needle) != std::string::npos) ++n;
     return n;
 }
 
@@ -76,12 +75,14 @@ TEST(StoredTimeTest, ADamagedTimeIsLoggedOnceAndStartsAFullWait) {
     for (const Case& c : cases) {
         Engine eng({.culture = Culture::Find(c.culture)});
         eng.clock().SetWallClock(kT.AddSeconds(0.5));
-        std::visit([&](const auto& v) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                eng.settings().SetString("StoreAdTimer", v);
-            else
-                eng.settings().SetInt("StoreAdTimer", v);
-        }, c.stored);
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    eng.settings().SetString("StoreAdTimer", v);
+                else
+                    eng.settings().SetInt("StoreAdTimer", v);
+            },
+            c.stored);
         const DateTime ends = kT.AddSeconds(7200);
         EXPECT_EQ(ReadStoredTime("StoreAdTimer", 7200), ends) << c.shown;
         eng.clock().MoveWallClock(600);
