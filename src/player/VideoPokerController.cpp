@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/stored_time.h"
 #include "player/CurrencyConvertion.h"
 
 namespace quorl::VideoPoker {
@@ -57,9 +58,8 @@ std::string StoredNumberText(const engine::SettingsStore::Value& v) {
     return std::string(buf, r.ptr);
 }
 
-std::string NowPlusText(double seconds) {
-    return engine::Time().Now().AddSeconds(seconds).ToString(engine::CurrentCulture());
-}
+constexpr double kBottomRewardWait = 30 * 60;
+constexpr double kStoreAdRest = 2 * 60 * 60;
 
 }  // namespace
 
@@ -293,12 +293,16 @@ std::int32_t VideoPokerController::GetChestCount() const {
 }
 
 void VideoPokerController::SetTimeOfLastReward() {
-    engine::Prefs().SetString(kRewardCollectTime, NowPlusText(30 * 60));
-    engine::Prefs().Save();
+    engine::WriteStoredTime(kRewardCollectTime, engine::StoredNow().AddSeconds(kBottomRewardWait));
+}
+
+std::optional<engine::DateTime> VideoPokerController::TimeOfLastReward() const {
+    return engine::ReadStoredTime(kRewardCollectTime, kBottomRewardWait);
 }
 
 std::string VideoPokerController::GetTimeOfLastReward() const {
-    return engine::Prefs().GetString(kRewardCollectTime, "");
+    const auto t = TimeOfLastReward();
+    return t ? engine::StoredTimeText(*t) : "";
 }
 
 std::int32_t VideoPokerController::GetChestRecievedCount() {
@@ -361,13 +365,16 @@ void VideoPokerController::ResetAdViewCount() {
     engine::Prefs().Save();
 }
 
+engine::DateTime VideoPokerController::TimeForStoreAdReadyToShow() const {
+    return engine::ReadStoredTime(kStoreAdTimer, kStoreAdRest).value_or(engine::StoredNow());
+}
+
 std::string VideoPokerController::GetTimeForStoreAdReadyToShow() const {
-    return engine::Prefs().GetString(kStoreAdTimer, NowPlusText(0));
+    return engine::StoredTimeText(TimeForStoreAdReadyToShow());
 }
 
 void VideoPokerController::SetTimeForStoreAdReadyToShow() {
-    engine::Prefs().SetString(kStoreAdTimer, NowPlusText(2 * 60 * 60));
-    engine::Prefs().Save();
+    engine::WriteStoredTime(kStoreAdTimer, engine::StoredNow().AddSeconds(kStoreAdRest));
 }
 
 const std::vector<std::int32_t>& VideoPokerController::BetAmountsFor(GameMode m) const {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cards/GameMode.h"
 #include "platform/engine/component.h"
+#include "platform/engine/datetime.h"
 #include "platform/services/services.h"
 #include "player/ChipLedger.h"
 
@@ -82,8 +84,13 @@ class VideoPokerController : public engine::Component {
     void UpdateChest(std::int32_t chest);
     void ResetChest();
     std::int32_t GetChestCount() const;
+    // Stored times keep one fixed text (engine::StoredTimeText). The text getters give that
+    // text; the others give the moment to compare with engine::StoredNow().
+    //
+    // When the bottom reward opens again; "" / nullopt before the first collect.
     void SetTimeOfLastReward();
     std::string GetTimeOfLastReward() const;
+    std::optional<engine::DateTime> TimeOfLastReward() const;
     std::int32_t GetChestRecievedCount();
     void IncrementChestRecievedCount();
     std::int32_t IsNewUser() const;
@@ -93,7 +100,9 @@ class VideoPokerController : public engine::Component {
     std::int32_t GetSoterAdViewdCount() const;
     void IncrementStoreAdViewCount();
     void ResetAdViewCount();
+    // When the store video button may be used again; now when never set.
     std::string GetTimeForStoreAdReadyToShow() const;
+    engine::DateTime TimeForStoreAdReadyToShow() const;
     void SetTimeForStoreAdReadyToShow();
 
     // The bet steps of a variant, lowest first.

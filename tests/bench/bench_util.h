@@ -49,7 +49,7 @@ inline void FillGameKeys(engine::SettingsStore& s) {
           "DayCount", "Music", "_sound_", "_music_", "_voice_", "_vibration_"})
         s.SetInt(k, 1);
     for (const char* k : {"RewardCollectTime", "StoreAdTimer", "adWatchedtimeForChip"})
-        s.SetString(k, "12/23/2026 4:49:33 PM");
+        s.SetString(k, "2026-12-23T16:49:33");
     s.SetString("Initial_Timer", "639020000000000000");
 }
 

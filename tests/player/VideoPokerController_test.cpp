@@ -229,15 +229,37 @@ TEST_F(PlayerStateTest, TheGamesPlayedCountCarriesOverALaunch) {
     EXPECT_EQ(eng.settings().GetInt("totalGamesPlayed"), 42);
 }
 
-TEST_F(PlayerStateTest, TimesAreStoredAsCultureText) {
+// The writers store one fixed text whatever the device culture; the getters give it back.
+TEST_F(PlayerStateTest, TimesAreStoredInTheFixedForm) {
     auto& vpc = Create();
-    eng.clock().SetWallClock(engine::DateTime::FromCivil(2026, 12, 23, 23, 45, 10));
+    eng.SetCulture(*engine::Culture::Find("fr-FR"));
+    const auto now = engine::DateTime::FromCivil(2026, 12, 23, 23, 45, 10);
+    eng.clock().SetWallClock(now.AddSeconds(0.4));
     EXPECT_EQ(vpc.GetTimeOfLastReward(), "");
+    EXPECT_EQ(vpc.TimeOfLastReward(), std::nullopt);
+    EXPECT_EQ(vpc.GetTimeForStoreAdReadyToShow(), "2026-12-23T23:45:10");
+    EXPECT_EQ(vpc.TimeForStoreAdReadyToShow(), now);
+    const int saves = eng.settings().saveCount();
     vpc.SetTimeOfLastReward();
-    EXPECT_EQ(vpc.GetTimeOfLastReward(), "12/24/2026 12:15:10 AM");
-    EXPECT_EQ(vpc.GetTimeForStoreAdReadyToShow(), "12/23/2026 11:45:10 PM");
     vpc.SetTimeForStoreAdReadyToShow();
-    EXPECT_EQ(vpc.GetTimeForStoreAdReadyToShow(), "12/24/2026 1:45:10 AM");
+    EXPECT_EQ(eng.settings().saveCount(), saves + 2);
+    EXPECT_EQ(eng.settings().GetString("RewardCollectTime"), "2026-12-24T00:15:10");
+    EXPECT_EQ(eng.settings().GetString("StoreAdTimer"), "2026-12-24T01:45:10");
+    EXPECT_EQ(vpc.GetTimeOfLastReward(), "2026-12-24T00:15:10");
+    EXPECT_EQ(vpc.TimeOfLastReward(), now.AddSeconds(1800));
+    EXPECT_EQ(vpc.TimeForStoreAdReadyToShow(), now.AddSeconds(7200));
+}
+
+// A damaged time is a full wait from now, not a reward due; an old culture text still reads.
+TEST_F(PlayerStateTest, ADamagedTimeWaitsItsFullCooldown) {
+    auto& vpc = Create({{"RewardCollectTime", std::string("12/24/2026 12:15:10 AM")},
+                        {"StoreAdTimer", std::string("not a time")}});
+    const auto now = engine::DateTime::FromCivil(2026, 12, 24, 9, 0, 0);
+    eng.clock().SetWallClock(now);
+    EXPECT_EQ(vpc.TimeOfLastReward(), engine::DateTime::FromCivil(2026, 12, 24, 0, 15, 10));
+    EXPECT_EQ(vpc.GetTimeForStoreAdReadyToShow(), "2026-12-24T11:00:00");
+    eng.settings().SetString("RewardCollectTime", "0");
+    EXPECT_EQ(vpc.GetTimeOfLastReward(), "2026-12-24T09:30:00");
 }
 
 TEST_F(PlayerStateTest, ASecondCopyDestroysItselfAndKeepsTheBalance) {
