@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "../support/ledger_check.h"
 #include "../table/table_fixture.h"
+#include "art/recipes.h"
+#include "platform/draw/offscreen.h"
+#include "platform/draw/png.h"
 #include "platform/engine/hit_test.h"
 #include "platform/services/test_doubles.h"
 #include "scenes/content.h"
@@ -295,6 +299,42 @@ TEST_F(HouseVideoTest, NoFillMeansNeverReady) {
     EXPECT_EQ(Overlay(), nullptr);
     House().forcedReady = true;
     EXPECT_TRUE(Gc().IsRewardedAdReady());
+}
+
+// Share of the pixels of rows y0..y1 (canvas units, y up) that differ between two frames.
+double ChangedRows(const draw::Bitmap& a, const draw::Bitmap& b, float top, float bottom) {
+    const int y0 = static_cast<int>(960 - top), y1 = static_cast<int>(960 - bottom);
+    int changed = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < a.width; ++x, ++all)
+            if (a.Row(y)[x] != b.Row(y)[x]) ++changed;
+    return all ? static_cast<double>(changed) / all : 0;
+}
+
+// The video as drawn, left in BUILD/screenshots/house_video.png for a person to look at.
+TEST_F(HouseVideoTest, IsDrawnOverTheTableWithItsCardsSlidingIn) {
+    Open();
+    Run(1.1);
+    std::string why;
+    draw::Offscreen* off = draw::Offscreen::Shared(art::GameRecipes(), why);
+    ASSERT_NE(off, nullptr) << why;
+    const draw::Bitmap table = off->Draw(eng.world());
+    Gc().ShowRewardedAd();
+    Run(0.5);
+    const draw::Bitmap dealing = off->Draw(eng.world());
+    Run(2.0);
+    const std::filesystem::path dir = std::filesystem::path(VP_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "house_video.png").string();
+    ASSERT_TRUE(draw::SaveScreenshot(eng, art::GameRecipes(), png, why)) << why;
+    draw::Bitmap shot;
+    ASSERT_TRUE(draw::ReadPng(png, shot, why)) << why;
+    ASSERT_EQ(shot.width, 1080);
+    ASSERT_EQ(shot.height, 1920);
+    // The card row: the table is covered, and the cards still coming in half a second in are
+    // all in place now.
+    EXPECT_GT(ChangedRows(table, shot, 170, -90), 0.5);
+    EXPECT_GT(ChangedRows(dealing, shot, 170, -90), 0.05);
 }
 
 }  // namespace
