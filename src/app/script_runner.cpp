@@ -13,6 +13,7 @@
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
+#include "scenes/house_video.h"
 
 namespace app {
 
@@ -417,6 +418,16 @@ std::string CmdNextCards(State&, Args& a) {
     return scenes::StackNextCards(tokens);
 }
 
+// The game's own videos ready or not, whatever their timers say, until the game restarts.
+std::string CmdVideoReady(State& s, Args& a) {
+    const auto flag = a.Word();
+    if (!flag || !a.AtEnd() || (*flag != "true" && *flag != "false")) return "usage";
+    auto* house = s.host.engine().world().FindObjectOfType<scenes::HouseVideos>();
+    if (!house) return "the game's own videos are not in use in this run";
+    house->forcedReady = *flag == "true";
+    return {};
+}
+
 std::string CmdRestart(State& s, Args& a) {
     if (!a.AtEnd()) return "usage";
     std::string why;
@@ -466,6 +477,7 @@ const std::vector<Command>& Commands() {
         {"expect-interactable", "PATH true|false", CmdExpectInteractable},
         {"mode", "NAME", CmdMode},
         {"next-cards", "C1 C2 ...", CmdNextCards},
+        {"video-ready", "true|false", CmdVideoReady},
         {"restart", "", CmdRestart},
         {"kill", "", CmdKill},
     };

@@ -16,6 +16,11 @@ inline constexpr const char* kWin = "win";
 inline constexpr const char* kDoubleOrNothing = "double-or-nothing";
 inline constexpr const char* kGift = "gift";
 inline constexpr const char* kChest = "chest";
+// Rewarded videos, one word per reward they pay.
+inline constexpr const char* kFreeChips = "free-chips";
+inline constexpr const char* kDoubledDaily = "doubled-daily";
+inline constexpr const char* kStoreVideo = "store-video";
+inline constexpr const char* kDoubledChest = "doubled-chest";
 // The balance found at start differs from the one the ledger last wrote (a cloud copy taken,
 // a file edited): the difference gets a line of its own.
 inline constexpr const char* kBalanceLoaded = "balance-loaded";

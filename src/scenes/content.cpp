@@ -127,9 +127,10 @@ struct AmountField {
     std::int32_t Content::*field;
 };
 
-constexpr std::array<AmountField, 2> kAmountFields = {{
+constexpr std::array<AmountField, 3> kAmountFields = {{
     {"rewardThroughFreeAds", &Content::rewardThroughFreeAds},
     {"newPlayerGift", &Content::newPlayerGift},
+    {"houseVideoSeconds", &Content::houseVideoSeconds},
 }};
 
 }  // namespace
@@ -172,6 +173,10 @@ std::optional<Content> ParseContent(std::string_view json, std::string& error) {
             if (key == f.name)
                 rule =
                     ReadAmount(v, c.*f.field) ? "" : "must be a whole number from 1 to 2147483647";
+        if (key == "houseVideosAvailable") {
+            rule = v.is_boolean() ? "" : "must be true or false";
+            if (rule.empty()) c.houseVideosAvailable = v.get<bool>();
+        }
         for (const auto& f : TextFields())
             if (key == f.name) {
                 rule = v.is_string() ? "" : "must be text";

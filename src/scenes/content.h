@@ -22,6 +22,10 @@ struct Content {
     std::vector<std::int32_t> storeAdRewardAmt{25000, 50000, 100000};
     std::int32_t rewardThroughFreeAds = 50000;
     std::int32_t newPlayerGift = 1000000;
+    // The game's own rewarded videos: how many seconds one runs, and whether there are any
+    // to show (false: no fill, videos are never ready).
+    std::int32_t houseVideoSeconds = 5;
+    bool houseVideosAvailable = true;
     std::string contactUsURL = "mailto:support@quorl.example";
     std::string rateUsURL = "https://play.google.com/store/apps/details?id=com.quorl.videopoker";
     std::string moreAppsURL = "https://play.google.com/store/apps/developer?id=Quorl";

@@ -1,10 +1,12 @@
 #include "art/synth.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
+#include "player/GameController.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
 #include "scenes/card_content.h"
 #include "scenes/content.h"
+#include "scenes/house_video.h"
 #include "scenes/save_notice.h"
 #include "scenes/scenes.h"
 
@@ -13,6 +15,10 @@ namespace scenes {
 namespace {
 
 using engine::AudioClip;
+
+// The game's identifiers at the advertising network; the house videos ignore them.
+constexpr const char* kIosGameId = "3190001";
+constexpr const char* kAndroidGameId = "3190002";
 
 // Clip names are the sound manager's field names; each clip is the synthesised sound of
 // that name, and its length is that sound's own.
@@ -70,6 +76,21 @@ void AddProcessWideObjects(engine::World& world) {
     vpc.siblingAppLinkAndroid2 = c.siblingAppLinkAndroid2;
     vpc.siblingAppLinkItune3 = c.siblingAppLinkItune3;
     vpc.siblingAppLinkAndroid3 = c.siblingAppLinkAndroid3;
+
+    // Rewarded videos come from an installed network when there is one, otherwise from the
+    // game's own house videos, which live beside the controller.
+    auto& gcRoot = world.CreateRoot("GameController");
+    auto& gc = gcRoot.AddComponent<quorl::VideoPoker::GameController>();
+    gc.iosId = kIosGameId;
+    gc.androidId = kAndroidGameId;
+    if (auto* installed = services::DefaultRewardedVideo()) {
+        gc.video = installed;
+    } else {
+        auto& house = gcRoot.AddComponent<HouseVideos>();
+        house.videoLength = static_cast<float>(c.houseVideoSeconds);
+        house.available = c.houseVideosAvailable;
+        gc.video = &house;
+    }
 
     auto& smRoot = world.CreateRoot("SoundManager");
     SetUpSounds(smRoot.AddComponent<SoundManager>(), smRoot);

@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
+#include "scenes/house_video.h"
 
 namespace {
 
@@ -430,6 +431,22 @@ TEST_F(ScriptRunnerTest, ExpectInteractableChecksTheButtonLock) {
     EXPECT_EQ(Run("expect-interactable Deal maybe"), 1);
     EXPECT_EQ(err.str(),
               "line 1: expect-interactable: usage: expect-interactable PATH true|false\n");
+}
+
+TEST_F(ScriptRunnerTest, VideoReadyForcesTheHouseVideosReadyOrNot) {
+    EXPECT_EQ(Run("video-ready true"), 1);
+    EXPECT_EQ(err.str(), "line 1: video-ready: the game's own videos are not in use in this run\n");
+    auto& house = world().CreateRoot("GameController").AddComponent<scenes::HouseVideos>();
+    house.available = false;  // no fill
+    house.Initialize("id", false);
+    EXPECT_EQ(Run("wait 2\nvideo-ready true"), 0);
+    EXPECT_TRUE(house.IsReady("rewardedVideo"));
+    EXPECT_EQ(Run("video-ready false"), 0);
+    house.available = true;
+    EXPECT_FALSE(house.IsReady("rewardedVideo"));
+    err.str("");
+    EXPECT_EQ(Run("video-ready yes"), 1);
+    EXPECT_EQ(err.str(), "line 1: video-ready: usage: video-ready true|false\n");
 }
 
 }  // namespace

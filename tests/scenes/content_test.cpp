@@ -36,6 +36,8 @@ TEST(ContentTest, AbsentFieldsKeepTheirDefaults) {
     ASSERT_TRUE(c) << error;
     EXPECT_EQ(c->betAmtForDucesWild, (std::vector<std::int32_t>{500, 10737418}));
     EXPECT_EQ(c->newPlayerGift, 7);
+    EXPECT_EQ(c->houseVideoSeconds, 5);
+    EXPECT_TRUE(c->houseVideosAvailable);
     EXPECT_EQ(c->betAmtForTenOrBetter, scenes::Content{}.betAmtForTenOrBetter);
 }
 
@@ -84,6 +86,9 @@ TEST(ContentTest, ABadValueIsRefusedNamingTheFieldAndTheRule) {
         {R"({"newPlayerGift": "1000000"})",
          "newPlayerGift: must be a whole number from 1 to 2147483647"},
         {R"({"storeAdRewardAmt": [1, 2]})", "storeAdRewardAmt: must have at least 3 amounts"},
+        {R"({"houseVideoSeconds": 0})",
+         "houseVideoSeconds: must be a whole number from 1 to 2147483647"},
+        {R"({"houseVideosAvailable": "yes"})", "houseVideosAvailable: must be true or false"},
         {R"({"contactUsURL": "https://quorl.example"})", "contactUsURL: must be a mailto: link"},
         {R"({"rateUsURL": "javascript:void"})", "rateUsURL: must be a https:// link"},
         {R"({"moreAppsURL": "https://a b"})",

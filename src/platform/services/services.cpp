@@ -7,6 +7,7 @@ namespace services {
 namespace {
 std::shared_ptr<Auth> g_auth;
 std::shared_ptr<RealtimeDatabase> g_db;
+std::shared_ptr<RewardedVideo> g_video;
 }  // namespace
 
 Auth* DefaultAuth() {
@@ -14,6 +15,12 @@ Auth* DefaultAuth() {
 }
 RealtimeDatabase* DefaultDatabase() {
     return g_db.get();
+}
+RewardedVideo* DefaultRewardedVideo() {
+    return g_video.get();
+}
+void InstallRewardedVideo(std::shared_ptr<RewardedVideo> video) {
+    g_video = std::move(video);
 }
 void InstallAuth(std::shared_ptr<Auth> auth) {
     g_auth = std::move(auth);
@@ -24,6 +31,7 @@ void InstallDatabase(std::shared_ptr<RealtimeDatabase> db) {
 void UninstallAll() {
     g_auth.reset();
     g_db.reset();
+    g_video.reset();
 }
 
 std::string ToText(const DbValue& value) {

@@ -200,4 +200,46 @@ DbValue FakeDatabase::ValueAt(std::string_view path) const {
     return it == values.end() ? DbValue{} : it->second;
 }
 
+// ---- FakeRewardedVideo ----
+
+void FakeRewardedVideo::Tell(std::function<void(RewardedVideoListener&)> fn) {
+    Deliver(Answer{}, [this, fn = std::move(fn)](Outcome) {
+        if (listener_) fn(*listener_);
+    });
+}
+
+void FakeRewardedVideo::Initialize(const std::string& id, bool test) {
+    gameId = id;
+    testMode = test;
+    ++initializeCount;
+}
+
+bool FakeRewardedVideo::IsReady(const std::string& placement) const {
+    return ready && (placements.empty() || std::find(placements.begin(), placements.end(),
+                                                     placement) != placements.end());
+}
+
+void FakeRewardedVideo::SetReady(bool on) {
+    const bool was = ready;
+    ready = on;
+    if (on && !was)
+        for (const std::string& p :
+             placements.empty() ? std::vector<std::string>{"rewardedVideo"} : placements)
+            Tell([p](RewardedVideoListener& l) { l.OnAdsReady(p); });
+}
+
+void FakeRewardedVideo::Show(const std::string& placement) {
+    if (!IsReady(placement)) {
+        ++errorCount;
+        Tell([placement](RewardedVideoListener& l) {
+            l.OnAdsDidError("Placement " + placement + " is not ready");
+        });
+        return;
+    }
+    shows.push_back({placement, result});
+    const ShowResult r = result;
+    Tell([placement](RewardedVideoListener& l) { l.OnAdsDidStart(placement); });
+    Tell([placement, r](RewardedVideoListener& l) { l.OnAdsDidFinish(placement, r); });
+}
+
 }  // namespace services

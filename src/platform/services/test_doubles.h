@@ -133,4 +133,36 @@ class FakeDatabase final : public RealtimeDatabase, public FakeService {
     DbValue ValueAt(std::string_view path) const;
 };
 
+// A rewarded-video network that is ready, or not, as the test says, and ends every show with
+// `result`. The callbacks go through the main-thread queue (after an engine Step).
+class FakeRewardedVideo final : public RewardedVideo, public FakeService {
+  public:
+    struct Shown {
+        std::string placement;
+        ShowResult result;
+    };
+    // Placements ready to show; every one of them unless `placements` names some.
+    bool ready = false;
+    std::vector<std::string> placements;
+    ShowResult result = ShowResult::Finished;
+
+    void SetListener(RewardedVideoListener* l) override { listener_ = l; }
+    void Initialize(const std::string& gameId, bool testMode) override;
+    bool IsReady(const std::string& placement) const override;
+    void Show(const std::string& placement) override;
+
+    // Sets `ready` and, when it becomes ready, tells the listener.
+    void SetReady(bool on);
+
+    std::string gameId;
+    bool testMode = false;
+    int initializeCount = 0;
+    std::vector<Shown> shows;  // shows started, with the result they were given
+    int errorCount = 0;        // shows asked for while not ready
+
+  private:
+    void Tell(std::function<void(RewardedVideoListener&)> fn);
+    RewardedVideoListener* listener_ = nullptr;
+};
+
 }  // namespace services
