@@ -308,6 +308,7 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
         PaintWheel(b, f, n);
     } else if (StartsWith(n, "slot")) {
         PaintSlot(b, f, n);
+    } else if (StartsWith(n, "menu_") && PaintMenuPicture(b, f, n)) {
     } else {
         PaintFallback(b, f, n);
         return false;
@@ -396,6 +397,20 @@ const std::vector<PictureSpec>& PictureCatalogue() {
              {"slot_symbol_seven", "slot_symbol_cherry", "slot_symbol_bar", "slot_symbol_bell",
               "slot_symbol_star", "slot_symbol_diamond", "slot_symbol_coin", "slot_symbol_chest"})
             v.push_back({s, 200, 200});
+        v.push_back({"menu_bg", 1080, 1920});
+        v.push_back({"menu_top_bar", 1080, 180});
+        v.push_back({"menu_bottom_bar", 1080, 260});
+        v.push_back({"menu_balance", 520, 96});
+        v.push_back({"menu_logo", 820, 170});
+        for (const char* k : variants)
+            v.push_back({std::string("menu_tile_") + k, 500, 400});
+        v.push_back({"menu_tile_glow", 524, 424});
+        v.push_back({"menu_tile_ribbon", 400, 84});
+        v.push_back({"menu_sun_rays", 460, 460});
+        v.push_back({"menu_slot_reward", 280, 230});
+        for (const char* i : {"menu_spin", "menu_daily", "menu_video", "menu_sibling_1",
+                              "menu_sibling_2", "menu_sibling_3"})
+            v.push_back({i, 150, 150});
         return v;
     }();
     return list;
@@ -406,7 +421,10 @@ float NaturalAspect(const std::string& name) {
     if (StartsWith(n, "card_") || StartsWith(n, "back_")) return 190.0f / 270.0f;
     if (n == "coin" || n == "button_round" || n == "spark" || n == "highlight" ||
         StartsWith(n, "icon_") || StartsWith(n, "suit_") || StartsWith(n, "slot_symbol") ||
-        n == "wheel" || n == "wheel_hub" || (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")))
+        n == "wheel" || n == "wheel_hub" ||
+        (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")) || n == "menu_sun_rays" ||
+        n == "menu_spin" || n == "menu_daily" || n == "menu_video" ||
+        StartsWith(n, "menu_sibling_"))
         return 1;
     if (StartsWith(n, "chest_") && !StartsWith(n, "chest_bar")) return 180.0f / 160.0f;
     return 0;

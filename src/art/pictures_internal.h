@@ -112,5 +112,7 @@ void PaintWinGlow(Bitmap& b);
 void PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
 void PaintSlot(Bitmap& b, Fonts& f, std::string_view name);
 void PaintFallback(Bitmap& b, Fonts& f, std::string_view name);
+// The lobby's pictures ("menu_..."); false for a name it does not know.
+bool PaintMenuPicture(Bitmap& b, Fonts& f, std::string_view name);
 
 }  // namespace art::pictures
