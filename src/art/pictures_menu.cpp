@@ -16,8 +16,14 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // The lobby's own night-purple, for the bars and the balance plate.
 Scheme LobbyScheme() {
-    return {"",           "VIDEO POKER", Hex(0x5A2A9C), Hex(0x1A0838),
-            Hex(0x3B1670), Hex(0x8A5AD8), Hex(0xF0343A), Hex(0x8E0A14)};
+    return {"",
+            "VIDEO POKER",
+            Hex(0x5A2A9C),
+            Hex(0x1A0838),
+            Hex(0x3B1670),
+            Hex(0x8A5AD8),
+            Hex(0xF0343A),
+            Hex(0x8E0A14)};
 }
 
 std::uint32_t Opaque(const Rgba& c) {
@@ -81,8 +87,8 @@ void PaintTitle(Bitmap& b, Fonts& f) {
     st.shadow = Rgba{0, 0, 0, 0.6f};
     st.shadowDy = h * 0.04f;
     st.shadowBlur = std::max(1, static_cast<int>(h * 0.04f));
-    Label(b, f, "VIDEO POKER", w / 2, h * 0.42f, w * 0.96f, h * 0.62f, GoldRamp(h * 0.15f, h * 0.7f),
-          st);
+    Label(b, f, "VIDEO POKER", w / 2, h * 0.42f, w * 0.96f, h * 0.62f,
+          GoldRamp(h * 0.15f, h * 0.7f), st);
     TextStyle sub;
     sub.outline = Hex(0x2A0A40);
     sub.outlinePx = 2;
@@ -100,10 +106,9 @@ void PaintTile(Bitmap& b, const Scheme& s) {
                       Radial{{w / 2, h * 0.35f},
                              std::hypot(w, h) * 0.6f,
                              {{0, Shade(s.feltLight, 1.15f)}, {1, Shade(s.feltDark, 0.8f)}}});
-    FillRoundRectWith(b, w / 2, h * 0.2f, w / 2 - frame * 3, h * 0.14f, r * 0.6f,
-                      Linear{{0, h * 0.06f},
-                             {0, h * 0.34f},
-                             {{0, Rgba{1, 1, 1, 0.3f}}, {1, Rgba{1, 1, 1, 0}}}});
+    FillRoundRectWith(
+        b, w / 2, h * 0.2f, w / 2 - frame * 3, h * 0.14f, r * 0.6f,
+        Linear{{0, h * 0.06f}, {0, h * 0.34f}, {{0, Rgba{1, 1, 1, 0.3f}}, {1, Rgba{1, 1, 1, 0}}}});
     const Suit corners[] = {Suit::Spades, Suit::Hearts, Suit::Diamonds, Suit::Clubs};
     const float m = frame * 3 + h * 0.06f;
     const Vec at[] = {{m, m}, {w - m, m}, {m, h - m}, {w - m, h - m}};
@@ -139,8 +144,11 @@ void PaintRibbon(Bitmap& b) {
     const float n = h * 0.3f;
     FillPolygonWith(b, {{0, 0}, {w, 0}, {w - n, h / 2}, {w, h}, {0, h}, {n, h / 2}},
                     GoldRamp(0, h));
-    FillPolygon(b, {{n * 1.4f, h * 0.12f}, {w - n * 1.4f, h * 0.12f}, {w - n * 1.4f, h * 0.42f},
-                    {n * 1.4f, h * 0.42f}},
+    FillPolygon(b,
+                {{n * 1.4f, h * 0.12f},
+                 {w - n * 1.4f, h * 0.12f},
+                 {w - n * 1.4f, h * 0.42f},
+                 {n * 1.4f, h * 0.42f}},
                 Rgba{1, 1, 1, 0.22f});
 }
 
@@ -163,8 +171,10 @@ void PaintSunRays(Bitmap& b) {
                 {0.5f, WithAlpha(kGold, 0.5f)},
                 {1, WithAlpha(kGoldDeep, 0)}}},
         2);
-    FillCircleWith(b, cx, cy, R * 0.45f,
-                   Radial{{cx, cy}, R * 0.45f, {{0, WithAlpha(kGoldLight, 0.8f)}, {1, Rgba{1, 0.9f, 0.5f, 0}}}});
+    FillCircleWith(
+        b, cx, cy, R * 0.45f,
+        Radial{
+            {cx, cy}, R * 0.45f, {{0, WithAlpha(kGoldLight, 0.8f)}, {1, Rgba{1, 0.9f, 0.5f, 0}}}});
 }
 
 void PaintSlotMachine(Bitmap& b, Fonts& f) {
@@ -173,8 +183,9 @@ void PaintSlotMachine(Bitmap& b, Fonts& f) {
     const float bw = w * 0.8f, bx = w * 0.42f;
     const float r = bw * 0.08f;
     FillRoundRectWith(b, bx, h * 0.58f, bw / 2, h * 0.4f, r, GoldRamp(h * 0.18f, h * 0.98f));
-    FillRoundRectWith(b, bx, h * 0.58f, bw / 2 - 6, h * 0.4f - 6, r - 4,
-                      Linear{{0, h * 0.18f}, {0, h * 0.98f}, {{0, Hex(0xE8303A)}, {1, Hex(0x6A0610)}}});
+    FillRoundRectWith(
+        b, bx, h * 0.58f, bw / 2 - 6, h * 0.4f - 6, r - 4,
+        Linear{{0, h * 0.18f}, {0, h * 0.98f}, {{0, Hex(0xE8303A)}, {1, Hex(0x6A0610)}}});
     FillRoundRectWith(b, bx, h * 0.14f, bw * 0.42f, h * 0.12f, r, GoldRamp(h * 0.02f, h * 0.26f));
     Label(b, f, "BONUS", bx, h * 0.14f, bw * 0.72f, h * 0.17f, Solid{Hex(0x8A0A10)});
     const float ww = bw * 0.8f, wh = h * 0.3f, wy = h * 0.5f;
@@ -182,7 +193,8 @@ void PaintSlotMachine(Bitmap& b, Fonts& f) {
     for (int i = 0; i < 3; ++i) {
         const float rx = bx - ww / 2 + ww * (i + 0.5f) / 3;
         const float rw = ww / 3 - 6;
-        Inset(b, rx - rw / 2, wy - wh / 2, rw, wh, [&](Bitmap& reel) { PaintSlot(reel, f, "slot_reel"); });
+        Inset(b, rx - rw / 2, wy - wh / 2, rw, wh,
+              [&](Bitmap& reel) { PaintSlot(reel, f, "slot_reel"); });
         const float sym = std::min(rw, wh) * 0.85f;
         Inset(b, rx - sym / 2, wy - sym / 2, sym, sym,
               [&](Bitmap& s) { PaintSlot(s, f, "slot_symbol_seven"); });
@@ -190,8 +202,9 @@ void PaintSlotMachine(Bitmap& b, Fonts& f) {
     // The lever on the right.
     const float lx = bx + bw / 2 + w * 0.07f;
     Line(b, {lx, h * 0.62f}, {lx, h * 0.24f}, w * 0.025f, Hex(0xC8C8D0));
-    FillCircleWith(b, lx, h * 0.22f, w * 0.06f,
-                   Radial{{lx - w * 0.02f, h * 0.2f}, w * 0.07f, {{0, Hex(0xFF7A7A)}, {1, Hex(0xA00010)}}});
+    FillCircleWith(
+        b, lx, h * 0.22f, w * 0.06f,
+        Radial{{lx - w * 0.02f, h * 0.2f}, w * 0.07f, {{0, Hex(0xFF7A7A)}, {1, Hex(0xA00010)}}});
     // A dark plate for the countdown drawn over it.
     FillRoundRect(b, bx, h * 0.86f, bw * 0.4f, h * 0.07f, h * 0.035f, Hex(0x2A0306));
 }
@@ -201,7 +214,9 @@ void PaintRoundBadge(Bitmap& b, Rgba colour) {
     const float cx = w / 2, cy = h / 2, R = std::min(w, h) / 2 - 1;
     FillCircleWith(b, cx, cy, R, GoldRamp(cy - R, cy + R));
     FillCircleWith(b, cx, cy, R * 0.86f,
-                   Radial{{cx, cy - R * 0.35f}, R * 1.2f, {{0, Shade(colour, 1.35f)}, {1, Shade(colour, 0.55f)}}});
+                   Radial{{cx, cy - R * 0.35f},
+                          R * 1.2f,
+                          {{0, Shade(colour, 1.35f)}, {1, Shade(colour, 0.55f)}}});
     Fill(
         b, cx - R, cy - R, cx + R, cy,
         [&](float x, float y) {
@@ -216,8 +231,9 @@ void PaintVideoIcon(Bitmap& b) {
     const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
     PaintRoundBadge(b, Hex(0x2FB344));
     const float cx = w / 2, cy = h / 2, R = std::min(w, h) / 2;
-    FillPolygon(b, {{cx - R * 0.28f, cy - R * 0.4f}, {cx + R * 0.45f, cy}, {cx - R * 0.28f, cy + R * 0.4f}},
-                Hex(0xFFFFFF));
+    FillPolygon(
+        b, {{cx - R * 0.28f, cy - R * 0.4f}, {cx + R * 0.45f, cy}, {cx - R * 0.28f, cy + R * 0.4f}},
+        Hex(0xFFFFFF));
 }
 
 void PaintWheelIcon(Bitmap& b, Fonts& f) {
@@ -237,11 +253,14 @@ void PaintCalendar(Bitmap& b, Fonts& f) {
     const float s = std::min(w, h), cx = w / 2, cy = h / 2;
     const float hw = s * 0.42f, hh = s * 0.4f, r = s * 0.08f;
     FillRoundRect(b, cx, cy + s * 0.04f, hw, hh, r, Hex(0xFFFDF6));
-    FillRoundRectWith(b, cx, cy - hh * 0.62f, hw, hh * 0.42f, r,
-                      Linear{{0, cy - hh}, {0, cy - hh * 0.2f}, {{0, Hex(0xF0505A)}, {1, Hex(0xB0101C)}}});
+    FillRoundRectWith(
+        b, cx, cy - hh * 0.62f, hw, hh * 0.42f, r,
+        Linear{{0, cy - hh}, {0, cy - hh * 0.2f}, {{0, Hex(0xF0505A)}, {1, Hex(0xB0101C)}}});
     for (float ox : {-0.22f, 0.22f})
-        FillRoundRect(b, cx + ox * s, cy - hh * 0.98f, s * 0.04f, s * 0.09f, s * 0.03f, Hex(0xB8B8C4));
-    FillPolygonWith(b, Star(cx, cy + s * 0.14f, s * 0.22f, s * 0.09f), GoldRamp(cy - s * 0.06f, cy + s * 0.34f));
+        FillRoundRect(b, cx + ox * s, cy - hh * 0.98f, s * 0.04f, s * 0.09f, s * 0.03f,
+                      Hex(0xB8B8C4));
+    FillPolygonWith(b, Star(cx, cy + s * 0.14f, s * 0.22f, s * 0.09f),
+                    GoldRamp(cy - s * 0.06f, cy + s * 0.34f));
     TextStyle st;
     st.outline = Hex(0x6A0008);
     st.outlinePx = 1;
@@ -261,15 +280,19 @@ void PaintSiblingApp(Bitmap& b, Fonts& f, char which) {
                       Solid{Rgba{1, 1, 1, 0.16f}});
     if (which == '1') {
         FillRoundRect(b, cx + s * 0.06f, cy, s * 0.2f, s * 0.28f, s * 0.04f, Hex(0xFFFDF4));
-        FillRoundRect(b, cx - s * 0.06f, cy + s * 0.02f, s * 0.2f, s * 0.28f, s * 0.04f, Hex(0xFFFDF4));
-        StrokeRoundRect(b, cx - s * 0.06f, cy + s * 0.02f, s * 0.2f, s * 0.28f, s * 0.04f, 1.5f, Hex(0x9A9AA4));
+        FillRoundRect(b, cx - s * 0.06f, cy + s * 0.02f, s * 0.2f, s * 0.28f, s * 0.04f,
+                      Hex(0xFFFDF4));
+        StrokeRoundRect(b, cx - s * 0.06f, cy + s * 0.02f, s * 0.2f, s * 0.28f, s * 0.04f, 1.5f,
+                        Hex(0x9A9AA4));
         FillSuit(b, Suit::Spades, cx - s * 0.06f, cy + s * 0.02f, s * 0.26f, kCardBlack);
     } else if (which == '2') {
         Inset(b, cx - s * 0.36f, cy - s * 0.36f, s * 0.72f, s * 0.72f,
               [&](Bitmap& sym) { PaintSlot(sym, f, "slot_symbol_seven"); });
     } else {
         FillCircleWith(b, cx, cy, s * 0.3f,
-                       Radial{{cx - s * 0.08f, cy - s * 0.1f}, s * 0.38f, {{0, Hex(0xFFFFFF)}, {1, Hex(0xC8D4F0)}}});
+                       Radial{{cx - s * 0.08f, cy - s * 0.1f},
+                              s * 0.38f,
+                              {{0, Hex(0xFFFFFF)}, {1, Hex(0xC8D4F0)}}});
         Label(b, f, "B", cx, cy, s * 0.4f, s * 0.36f, Solid{Hex(0x1A3A90)});
     }
 }
