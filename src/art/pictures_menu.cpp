@@ -209,31 +209,15 @@ void PaintSlotMachine(Bitmap& b, Fonts& f) {
     FillRoundRect(b, bx, h * 0.86f, bw * 0.4f, h * 0.07f, h * 0.035f, Hex(0x2A0306));
 }
 
-void PaintRoundBadge(Bitmap& b, Rgba colour) {
-    const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
-    const float cx = w / 2, cy = h / 2, R = std::min(w, h) / 2 - 1;
-    FillCircleWith(b, cx, cy, R, GoldRamp(cy - R, cy + R));
-    FillCircleWith(b, cx, cy, R * 0.86f,
-                   Radial{{cx, cy - R * 0.35f},
-                          R * 1.2f,
-                          {{0, Shade(colour, 1.35f)}, {1, Shade(colour, 0.55f)}}});
-    Fill(
-        b, cx - R, cy - R, cx + R, cy,
-        [&](float x, float y) {
-            return std::max(Circle(x, y, cx, cy, R * 0.8f),
-                            Ellipse(x, y, cx, cy - R * 0.42f, R * 0.6f, R * 0.32f));
-        },
-        Solid{Rgba{1, 1, 1, 0.2f}}, 2);
-}
-
 void PaintVideoIcon(Bitmap& b) {
-    // A play button: the watch-a-video sign.
+    // A play button on the game's round button: the watch-a-video sign.
     const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
-    PaintRoundBadge(b, Hex(0x2FB344));
+    PaintRoundButton(b);
     const float cx = w / 2, cy = h / 2, R = std::min(w, h) / 2;
-    FillPolygon(
-        b, {{cx - R * 0.28f, cy - R * 0.4f}, {cx + R * 0.45f, cy}, {cx - R * 0.28f, cy + R * 0.4f}},
-        Hex(0xFFFFFF));
+    FillPolygonWith(
+        b,
+        {{cx - R * 0.26f, cy - R * 0.42f}, {cx + R * 0.46f, cy}, {cx - R * 0.26f, cy + R * 0.42f}},
+        Linear{{0, cy - R * 0.42f}, {0, cy + R * 0.42f}, {{0, Hex(0x7CF08A)}, {1, Hex(0x1E9A3A)}}});
 }
 
 void PaintWheelIcon(Bitmap& b, Fonts& f) {

@@ -92,8 +92,6 @@ TEST_F(MenuTest, AVariantIsEnteredWithExactlyItsMinimumBet) {
 namespace menutest {
 namespace {
 
-constexpr double kVideoSeconds = 5;  // the house videos' built-in length
-
 std::string LastReason() {
     const auto& lines = VideoPokerController::Instance->ledger().lines();
     return lines.empty() ? "" : lines.back().reason;
@@ -178,9 +176,7 @@ TEST_F(MenuTest, FreeChipsGiveThreeVideosThenRestThirtyMinutes) {
             EXPECT_FALSE(Interactable("freeVideo"));
             EXPECT_EQ(TextOf("freeVideo/videoDlayTimerText"), "00:30:00");
         }
-        Run(kVideoSeconds + 0.1);
-        TapOrFail("/RewardedVideo/Image/Close");
-        eng.Step(kFrame);
+        WatchToTheEnd();
         EXPECT_EQ(Coins(), before + 50000);
         EXPECT_EQ(LastReason(), "free-chips");
         EXPECT_EQ(TextOf("TopUI/Chips/Text"), engine::CurrentCulture().FormatN0(Coins()));
@@ -204,9 +200,7 @@ TEST_F(MenuTest, TheCoinPopUpGoesThreeSecondsAfterItCame) {
     Open();
     Run(1.1);
     TapOrFail("freeVideo");
-    Run(kVideoSeconds + 0.1);
-    TapOrFail("/RewardedVideo/Image/Close");
-    eng.Step(kFrame);
+    WatchToTheEnd();
     ASSERT_EQ(CountNamed("CoinReceived"), 1);
     EXPECT_EQ(TextOf("CoinReceived/Image/Amt"), "50,000");
     Run(2.9);
@@ -231,8 +225,7 @@ TEST_F(MenuTest, TheBottomVideoButtonSharesTheFreeChipsCountAndRest) {
     EXPECT_EQ(eng.settings().GetInt("AdCountForFreeChip"), 0);
     EXPECT_FALSE(Interactable("BottomUI/ViewAd"));
     EXPECT_FALSE(Interactable("freeVideo"));
-    Run(kVideoSeconds + 0.1);
-    TapOrFail("/RewardedVideo/Image/Close");
+    WatchToTheEnd();
     Run(2.5);
     EXPECT_EQ(Coins(), before + 50000);
     // Resting: neither button can start another video.
@@ -284,9 +277,7 @@ TEST_F(MenuTest, VideosPaidOnTheMenuShowThere) {
     auto& player = Player();
     player.bStoreAd = true;
     quorl::VideoPoker::GameController::Instance->ShowRewardedAd();
-    Run(kVideoSeconds + 0.1);
-    TapOrFail("/RewardedVideo/Image/Close");
-    eng.Step(kFrame);
+    WatchToTheEnd();
     EXPECT_EQ(LastReason(), "store-video");
     EXPECT_EQ(CountNamed("CoinReceived"), 1);
     EXPECT_EQ(TextOf("CoinReceived/Image/Amt"),
@@ -295,9 +286,7 @@ TEST_F(MenuTest, VideosPaidOnTheMenuShowThere) {
     Run(2.1);
     player.bChestClick = true;
     quorl::VideoPoker::GameController::Instance->ShowRewardedAd();
-    Run(kVideoSeconds + 0.1);
-    TapOrFail("/RewardedVideo/Image/Close");
-    eng.Step(kFrame);
+    WatchToTheEnd();
     EXPECT_EQ(LastReason(), "doubled-chest");
     EXPECT_EQ(TextOf("ChestBar/Frame/chestFillText"), "0 %");
     EXPECT_EQ(TextOf("TopUI/Chips/Text"), engine::CurrentCulture().FormatN0(Coins()));
