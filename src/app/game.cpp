@@ -110,9 +110,12 @@ void Game::Start() {
     world.LoadSceneNow(scenes::kStartScene);
     // The round a closed game left is finished now; a dealt hand waits at the table.
     const auto reopen = quorl::VideoPoker::FinishSavedRound();
-    // Until the main menu exists the table is where the game starts.
+    // The game opens on the main menu; a hand left dealt, or --mode, opens the table.
     const bool openTable = reopen || options_.mode || !world.HasScene(scenes::kMainMenuScene);
-    if (!openTable) return;
+    if (!openTable) {
+        world.LoadSceneNow(scenes::kMainMenuScene);
+        return;
+    }
     if (!world.HasScene(scenes::kTableScene)) {
         if (options_.mode)
             engine_->log().Write("The table scene is not available yet", engine::LogLevel::Warning);

@@ -10,5 +10,9 @@ namespace scenes {
 engine::Template SettingsTemplate();
 // The chest reward pop-up: the chest's chips, its collect and its (video) double button.
 engine::Template ChestRewardTemplate();
+// The coin-received pop-up: the chips a reward brought, at "Image/Amt".
+engine::Template CoinReceivedTemplate();
+// The store panel, hidden in the screen until it is opened; returns its root.
+engine::Element& StorePanel(engine::Element& canvas);
 
 }  // namespace scenes
