@@ -264,17 +264,6 @@ void DealAgainPrompt(Element& canvas, GamePlayVideoPoker& table) {
     table.dealAgainPopup = &root;
 }
 
-void StorePanel(Element& canvas, GamePlayVideoPoker& table) {
-    auto [root, body, popup] = ScenePanel(canvas, "Store", {900, 1200}, "STORE");
-    Picture(body, "Coin", "coin", {0, 250}, {260, 260});
-    engine::Button& video = PressButton(body, "Video", "button_green", {0, -20}, {600, 150},
-                                        "FREE CHIPS (VIDEO)", nullptr, 46);
-    video.interactable = false;
-    PressButton(body, "Close", "button_red", {0, -480}, {360, 110}, "CLOSE",
-                [p = &popup] { p->ClosePopUp(); });
-    table.Store = &root;
-}
-
 // --- the table ---
 
 void TopBar(Element& canvas, GamePlayVideoPoker& table) {
@@ -429,7 +418,7 @@ void BuildTable(engine::World& world) {
     DealAgainPrompt(canvas, table);
     SelectBetPanel(canvas, table);
     NoCashPanel(canvas, table);
-    StorePanel(canvas, table);
+    table.Store = &StorePanel(canvas);
 
     table.settings = SettingsTemplate();
     table.newPlayerBonus = NewPlayerBonusTemplate();
