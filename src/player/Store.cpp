@@ -60,7 +60,8 @@ void Store::CheckIsAdReadyToShow() {
     }
     auto* gc = GameController::Instance;
     button->interactable = gc && gc->IsRewardedAdReady();
-    if (status) status->text = button->interactable ? "WATCH A VIDEO FOR FREE CHIPS" : "NO VIDEO YET";
+    if (status)
+        status->text = button->interactable ? "WATCH A VIDEO FOR FREE CHIPS" : "NO VIDEO YET";
 }
 
 void Store::OnClickVideoAdBtn() {
