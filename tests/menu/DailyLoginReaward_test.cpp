@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "../support/ledger_check.h"
+#include "art/recipes.h"
+#include "platform/draw/offscreen.h"
+#include "platform/draw/png.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
@@ -402,6 +406,31 @@ TEST_F(DailyTest, TheSubscriptionEndsWithTheMenu) {
     eng->world().LoadSceneNow(scenes::kCardsTestScene);
     eng->Step(kFrame);
     EXPECT_FALSE(DailyLoginReaward::giveReward.HasSubscribers());
+}
+
+// The pop-up as drawn, left in BUILD/screenshots/daily_popup.png for a person to look at: on
+// day three, days one and two are ticked, three is lit and four to seven wait.
+TEST_F(DailyTest, IsDrawnWithTodayLitAndPastDaysTicked) {
+    Start({{"Initial_Timer",
+            std::to_string(DailyLoginReaward::ToBinary(DateTime::FromCivil(2026, 6, 1), 3600))},
+           {"DayCount", 2}});
+    OpenOn(2026, 6, 2);
+    const std::filesystem::path dir = std::filesystem::path(VP_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "daily_popup.png").string();
+    std::string why;
+    ASSERT_TRUE(draw::SaveScreenshot(*eng, art::GameRecipes(), png, why)) << why;
+    draw::Bitmap shot;
+    ASSERT_TRUE(draw::ReadPng(png, shot, why)) << why;
+    ASSERT_EQ(shot.width, 1080);
+    // A point near the bottom-left corner of a cell, clear of its texts and pictures.
+    const auto corner = [&](int day) {
+        const engine::Vector3 at = Find(Cell(day, "Background")).WorldPosition();
+        return shot.Row(static_cast<int>(960 - at.y + 148))[static_cast<int>(540 + at.x - 88)];
+    };
+    EXPECT_NE(corner(3), corner(4)) << "today is lit";
+    EXPECT_NE(corner(1), corner(4)) << "a day gone by is marked";
+    EXPECT_EQ(corner(4), corner(5)) << "days to come look alike";
 }
 
 }  // namespace
