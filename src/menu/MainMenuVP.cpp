@@ -302,7 +302,8 @@ void MainMenuVP::ResetAdCountForFreeChip() {
 }
 
 void MainMenuVP::SetTimeToNextAdForFreeChip() {
-    engine::WriteStoredTime(kNextAdTimeKey, engine::StoredNow().AddSeconds(60.0 * delayForNextVideo));
+    engine::WriteStoredTime(kNextAdTimeKey,
+                            engine::StoredNow().AddSeconds(60.0 * delayForNextVideo));
 }
 
 std::string MainMenuVP::LasttimeAdWatchedForFreeChip() const {

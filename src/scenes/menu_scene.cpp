@@ -49,8 +49,8 @@ engine::AnimationClip StillClip(float length) {
 }
 
 void TopBar(Element& canvas, MainMenuVP& menu) {
-    Element& top = Picture(canvas, "TopUI", "menu_top_bar", {0, layout::kTopBarY}, {1080, 180})
-                       .element();
+    Element& top =
+        Picture(canvas, "TopUI", "menu_top_bar", {0, layout::kTopBarY}, {1080, 180}).element();
     Element& chips = Picture(top, "Chips", "menu_balance", {-120, 0}, {520, 96}).element();
     Picture(chips, "Coin", "coin", {-215, 0}, {76, 76});
     Label(chips, "Text", "0", {30, 0}, {380, 72}, 48, kWhite, engine::Text::Align::Right).bold =
@@ -136,7 +136,8 @@ void BottomBar(Element& canvas, MainMenuVP& menu) {
     Label(bottom, "ViewAdCaption", "WATCH & WIN", {-380, -90}, {260, 44}, 32, kWhite).bold = true;
 
     // The rays turn behind the slot machine while its reward is ready.
-    Element& rays = Picture(bottom, "bottomSunRays", "menu_sun_rays", {0, 40}, {460, 460}).element();
+    Element& rays =
+        Picture(bottom, "bottomSunRays", "menu_sun_rays", {0, 40}, {460, 460}).element();
     rays.AddComponent<RotateObject>().speed = 24;
     rays.SetActive(false);
     menu.bottomSunRays = &rays;
@@ -160,8 +161,8 @@ void BottomBar(Element& canvas, MainMenuVP& menu) {
 }
 
 void NotEnoughChipsPanel(Element& canvas, MainMenuVP& menu) {
-    auto [root, body, popup] = ScenePanel(canvas, "NoEnoughChipPanel", {860, 640},
-                                          "NOT ENOUGH CHIPS");
+    auto [root, body, popup] =
+        ScenePanel(canvas, "NoEnoughChipPanel", {860, 640}, "NOT ENOUGH CHIPS");
     // Opened without the delayed touch: it blocks the lobby under it at once.
     presentation::SetTouchable(root, true);
     Label(body, "Message", "This table needs more chips. Get free chips in the store!", {0, 80},

@@ -25,21 +25,37 @@ TEST_F(MenuTest, AVariantIsEnteredWithExactlyItsMinimumBet) {
         const char* jackpot;
     };
     const Case cases[] = {
-        {"mode1", GameMode::JACKS_OR_BETTER, &VideoPokerController::betAmtForJackorBetter,
-         {1000, 5000}, "MIN BET 1K", "1,000,000"},
-        {"mode2", GameMode::DEUCES_WILD, &VideoPokerController::betAmtForDucesWild,
-         {2500, 1000000}, "MIN BET 2.5K", "200,000,000"},
-        {"mode3", GameMode::TEN_OR_BETTER, &VideoPokerController::betAmtForTenOrBetter,
-         {1, 1000}, "MIN BET 1", "200,000"},
-        {"mode4", GameMode::JOKER_POKER, &VideoPokerController::betAmtForJackorPoker,
-         {40000}, "MIN BET 40K", "8,000,000"},
+        {"mode1",
+         GameMode::JACKS_OR_BETTER,
+         &VideoPokerController::betAmtForJackorBetter,
+         {1000, 5000},
+         "MIN BET 1K",
+         "1,000,000"},
+        {"mode2",
+         GameMode::DEUCES_WILD,
+         &VideoPokerController::betAmtForDucesWild,
+         {2500, 1000000},
+         "MIN BET 2.5K",
+         "200,000,000"},
+        {"mode3",
+         GameMode::TEN_OR_BETTER,
+         &VideoPokerController::betAmtForTenOrBetter,
+         {1, 1000},
+         "MIN BET 1",
+         "200,000"},
+        {"mode4",
+         GameMode::JOKER_POKER,
+         &VideoPokerController::betAmtForJackorPoker,
+         {40000},
+         "MIN BET 40K",
+         "8,000,000"},
     };
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tile);
         Player().*c.bets = c.levels;
-        Player().mode = GameMode::JACKS_OR_BETTER == c.mode ? GameMode::JOKER_POKER
-                                                            : GameMode::JACKS_OR_BETTER;
+        Player().mode =
+            GameMode::JACKS_OR_BETTER == c.mode ? GameMode::JOKER_POKER : GameMode::JACKS_OR_BETTER;
         const GameMode before = Player().mode;
         const std::int64_t least = c.levels.front();
 

@@ -87,7 +87,9 @@ class MenuTest : public ::testing::Test {
         engine::TapElement(eng.world(), *e, why);
         return why;
     }
-    void TapOrFail(const std::string& path) { EXPECT_EQ(TapWhy(path), "") << "cannot tap " << path; }
+    void TapOrFail(const std::string& path) {
+        EXPECT_EQ(TapWhy(path), "") << "cannot tap " << path;
+    }
     void Run(double seconds) { eng.Run(seconds, kFrame); }
     // The wall clock jumps, as a player who leaves the phone for a while finds it.
     void Later(double seconds) { eng.clock().MoveWallClock(seconds); }
