@@ -19,7 +19,8 @@ std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDi
     // Each store writes through a ".tmp" beside its file and sets a damaged one aside; the
     // settings also keep a ".bak".
     for (const auto& f : {engine::SettingsFile(dataDir), services::LocalUserFile(dataDir),
-                          services::LocalDatabaseFile(dataDir)})
+                          services::LocalDatabaseFile(dataDir), services::LocalBackendFile(dataDir),
+                          services::LocalSocialFile(dataDir), services::DeviceIdFile(dataDir)})
         for (const char* suffix : {"", ".bak", ".tmp", ".damaged"})
             files.push_back(engine::WithSuffix(f, suffix));
     const auto log = engine::LogFilePath(dataDir);

@@ -308,6 +308,10 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
         PaintWheel(b, f, n);
     } else if (StartsWith(n, "slot")) {
         PaintSlot(b, f, n);
+    } else if (n == "daily_tick") {
+        PaintTick(b);
+    } else if (StartsWith(n, "daily_cell")) {
+        PaintDailyCell(b, n.size() > 11 ? n.substr(11) : "");
     } else if (StartsWith(n, "menu_") && PaintMenuPicture(b, f, n)) {
     } else {
         PaintFallback(b, f, n);
@@ -397,6 +401,9 @@ const std::vector<PictureSpec>& PictureCatalogue() {
              {"slot_symbol_seven", "slot_symbol_cherry", "slot_symbol_bar", "slot_symbol_bell",
               "slot_symbol_star", "slot_symbol_diamond", "slot_symbol_coin", "slot_symbol_chest"})
             v.push_back({s, 200, 200});
+        for (const char* d : {"daily_cell", "daily_cell_today", "daily_cell_past"})
+            v.push_back({d, 215, 320});
+        v.push_back({"daily_tick", 120, 120});
         v.push_back({"menu_bg", 1080, 1920});
         v.push_back({"menu_top_bar", 1080, 180});
         v.push_back({"menu_bottom_bar", 1080, 260});
@@ -420,8 +427,8 @@ float NaturalAspect(const std::string& name) {
     const std::string_view n = name;
     if (StartsWith(n, "card_") || StartsWith(n, "back_")) return 190.0f / 270.0f;
     if (n == "coin" || n == "button_round" || n == "spark" || n == "highlight" ||
-        StartsWith(n, "icon_") || StartsWith(n, "suit_") || StartsWith(n, "slot_symbol") ||
-        n == "wheel" || n == "wheel_hub" ||
+        n == "daily_tick" || StartsWith(n, "icon_") || StartsWith(n, "suit_") ||
+        StartsWith(n, "slot_symbol") || n == "wheel" || n == "wheel_hub" ||
         (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")) || n == "menu_sun_rays" ||
         n == "menu_spin" || n == "menu_daily" || n == "menu_video" ||
         StartsWith(n, "menu_sibling_"))

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "menu/DailyLoginReaward.h"
 #include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "player/ChipLedger.h"
@@ -104,6 +105,19 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
     }
     if (auto* sm = SoundManager::Instance) sm->PlayCoinSound();
 
+    // A flag whose reward was paid another way is stale: the video goes to the next flag.
+    if (player->bDailyLogin && DailyLoginReaward::IsOfferClaimed()) {
+        engine::LogDiagnostic("The daily reward was already claimed: its video flag is cleared");
+        player->bDailyLogin = false;
+    }
+    if (player->bChestClick) {
+        player->GetChestRecievedCount();
+        if (player->GetChestCount() < player->maxChestAmount) {
+            engine::LogDiagnostic("The chest is no longer full: its video flag is cleared");
+            player->bChestClick = false;
+        }
+    }
+
     if (fromFreeCoins) {
         fromFreeCoins = false;
         const std::int64_t amount = player->rewardThroughFreeAds;
@@ -111,6 +125,7 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
         ShowOnMainMenu(amount, false);
     } else if (player->bDailyLogin) {
         player->bDailyLogin = false;
+        DailyLoginReaward::MarkOfferClaimed();
         player->UpdateCoin(SaturatingMul(2, player->rewardThroughDailyLogin),
                            ChipReason::kDoubledDaily);
         ShowOnMainMenu(0, false);

@@ -115,13 +115,14 @@ struct ListField {
     std::vector<std::int32_t> Content::*field;
 };
 
-constexpr std::array<ListField, 6> kListFields = {{
+constexpr std::array<ListField, 7> kListFields = {{
     {"betAmtForJackorBetter", &Content::betAmtForJackorBetter},
     {"betAmtForDucesWild", &Content::betAmtForDucesWild},
     {"betAmtForTenOrBetter", &Content::betAmtForTenOrBetter},
     {"betAmtForJackorPoker", &Content::betAmtForJackorPoker},
     {"payOutMultiplier", &Content::payOutMultiplier},
     {"storeAdRewardAmt", &Content::storeAdRewardAmt},
+    {"dailyAmount", &Content::dailyAmount},
 }};
 
 struct AmountField {
@@ -159,9 +160,13 @@ std::string ValidateContent(const Content& c) {
             return std::string(kListFields[i].name) + ": " + rule;
     if (auto rule = PayOutRule(c.payOutMultiplier); !rule.empty())
         return "payOutMultiplier: " + rule;
-    if (c.storeAdRewardAmt.size() < 3) return "storeAdRewardAmt: must have at least 3 amounts";
+    // The store video draws one of exactly three tiers.
+    if (c.storeAdRewardAmt.size() != 3) return "storeAdRewardAmt: must have exactly 3 amounts";
     for (auto v : c.storeAdRewardAmt)
         if (v < 1) return "storeAdRewardAmt: each amount must be at least 1";
+    if (c.dailyAmount.size() != 7) return "dailyAmount: must have exactly 7 amounts, one per day";
+    for (auto v : c.dailyAmount)
+        if (v < 1) return "dailyAmount: each amount must be at least 1";
     for (const auto& f : kAmountFields)
         if (c.*f.field < 1) return std::string(f.name) + ": must be at least 1";
     for (const auto& f : TextFields())

@@ -20,6 +20,8 @@ struct Content {
                                                    50000, 100000, 500000, 1000000};
     std::vector<std::int32_t> payOutMultiplier{1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
     std::vector<std::int32_t> storeAdRewardAmt{25000, 50000, 100000};
+    // Chips of the daily streak's days 1 to 7.
+    std::vector<std::int32_t> dailyAmount{5000, 10000, 30000, 50000, 75000, 100000, 250000};
     std::int32_t rewardThroughFreeAds = 50000;
     std::int32_t newPlayerGift = 1000000;
     // The game's own rewarded videos: how many seconds one runs, and whether there are any

@@ -12,7 +12,8 @@ engine::Template SettingsTemplate();
 engine::Template ChestRewardTemplate();
 // The coin-received pop-up: the chips a reward brought, at "Image/Amt".
 engine::Template CoinReceivedTemplate();
-// The store panel, hidden in the screen until it is opened; returns its root.
+// The store panel, hidden in the scene until opened: a rewarded video for store chips, twice
+// every two hours. Both the main menu and the table have one.
 engine::Element& StorePanel(engine::Element& canvas);
 
 }  // namespace scenes

@@ -236,21 +236,6 @@ void DealAgainPrompt(Element& canvas, GamePlayVideoPoker& table) {
     table.dealAgainPopup = &root;
 }
 
-}  // namespace
-
-Element& StorePanel(Element& canvas) {
-    auto [root, body, popup] = ScenePanel(canvas, "Store", {900, 1200}, "STORE");
-    Picture(body, "Coin", "coin", {0, 250}, {260, 260});
-    engine::Button& video = PressButton(body, "Video", "button_green", {0, -20}, {600, 150},
-                                        "FREE CHIPS (VIDEO)", nullptr, 46);
-    video.interactable = false;
-    PressButton(body, "Close", "button_red", {0, -480}, {360, 110}, "CLOSE",
-                [p = &popup] { p->ClosePopUp(); });
-    return root;
-}
-
-namespace {
-
 // --- the table ---
 
 void TopBar(Element& canvas, GamePlayVideoPoker& table) {
