@@ -201,10 +201,10 @@ class RandomPlayer {
     static int Weight(const engine::Element& e) {
         if (e.GetComponent<quorl::VideoPoker::Card>()) return 3;
         static const std::pair<const char*, int> kWeights[] = {
-            {"Deal", 10},           {"Collect", 5},   {"Doubleup", 3}, {"Red", 2},   {"Black", 2},
-            {"Heart", 2},           {"Diamond", 2},   {"Club", 2},     {"Spade", 2}, {"Take", 3},
-            {"DoubleOrNothing", 3}, {"Close", 3},     {"mode1", 2},    {"mode2", 2}, {"mode3", 2},
-            {"mode4", 2},           {"freeVideo", 4}, {"ViewAd", 2}};
+            {"Deal", 10},           {"Collect", 5},   {"Doubleup", 3}, {"Red", 2},     {"Black", 2},
+            {"Heart", 2},           {"Diamond", 2},   {"Club", 2},     {"Spade", 2},   {"Take", 3},
+            {"DoubleOrNothing", 3}, {"Close", 3},     {"mode1", 2},    {"mode2", 2},   {"mode3", 2},
+            {"mode4", 2},           {"freeVideo", 4}, {"ViewAd", 2},   {"videoBtn", 3}};
         for (const auto& [name, w] : kWeights)
             if (e.name == name) return w;
         return 1;
@@ -329,7 +329,9 @@ class RandomPlayer {
             if (panel && player && chestPanel_.get() != panel) {
                 chestPanel_ = panel;
                 player->GetChestRecievedCount();
-                Flow(player->rewardThroughChest, "a chest");
+                // A chest its doubled video has paid already is empty: the collect only closes.
+                if (player->GetChestCount() >= player->maxChestAmount)
+                    Flow(player->rewardThroughChest, "a chest");
             }
         }
     }
