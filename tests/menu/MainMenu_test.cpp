@@ -195,13 +195,16 @@ TEST_F(MenuTest, FreeChipsGiveThreeVideosThenRestThirtyMinutes) {
     EXPECT_EQ(Coins(), 500000 + 3 * 50000);
 }
 
-// The coin pop-up of a paid video shows the chips and is gone 3 s after it came.
+// The coin pop-up of a paid video shows the chips, with the one coin sound of the payout,
+// and is gone 3 s after it came.
 TEST_F(MenuTest, TheCoinPopUpGoesThreeSecondsAfterItCame) {
     Open();
     Run(1.1);
     TapOrFail("freeVideo");
+    const int coins = Played("coinSound");
     WatchToTheEnd();
     ASSERT_EQ(CountNamed("CoinReceived"), 1);
+    EXPECT_EQ(Played("coinSound"), coins + 1);
     EXPECT_EQ(TextOf("CoinReceived/Image/Amt"), "50,000");
     Run(2.9);
     EXPECT_EQ(CountNamed("CoinReceived"), 1);
