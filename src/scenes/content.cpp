@@ -149,6 +149,7 @@ std::string ValidateContent(const Content& c) {
     for (const auto& f : TextFields())
         if (auto rule = LinkRule(c.*f.field, f.scheme, f.mayBeEmpty); !rule.empty())
             return std::string(f.name) + ": " + rule;
+    if (auto rule = ValidateBonusContent(c); !rule.empty()) return rule;
     return {};
 }
 
@@ -173,6 +174,7 @@ std::optional<Content> ParseContent(std::string_view json, std::string& error) {
             if (key == f.name)
                 rule =
                     ReadAmount(v, c.*f.field) ? "" : "must be a whole number from 1 to 2147483647";
+        ReadBonusField(key, v, c, rule);
         if (key == "houseVideosAvailable") {
             rule = v.is_boolean() ? "" : "must be true or false";
             if (rule.empty()) c.houseVideosAvailable = v.get<bool>();
