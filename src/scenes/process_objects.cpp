@@ -101,6 +101,7 @@ void AddProcessWideObjects(engine::World& world) {
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(kStartScene, [](engine::World& w) { AddProcessWideObjects(w); });
     RegisterTableScene(world);
+    RegisterSpinWheelScene(world);
     world.RegisterScene(kCardsTestScene, BuildCardsTestScene);
 }
 
