@@ -68,16 +68,17 @@ void PaintWheelFace(Bitmap& b) {
         const float a = -kPi / 2 + seg * static_cast<float>(i) / 2;
         const float bx = cx + std::cos(a) * R * 0.945f, by = cy + std::sin(a) * R * 0.945f;
         const Rgba bulb = (i % 2) ? Hex(0xFFFDE8) : Hex(0xFFD65A);
-        FillCircleWith(b, bx, by, R * 0.05f,
-                       Radial{{bx, by}, R * 0.05f, {{0, WithAlpha(bulb, 0.6f)}, {1, WithAlpha(bulb, 0)}}});
+        FillCircleWith(
+            b, bx, by, R * 0.05f,
+            Radial{{bx, by}, R * 0.05f, {{0, WithAlpha(bulb, 0.6f)}, {1, WithAlpha(bulb, 0)}}});
         FillCircle(b, bx, by, R * 0.024f, bulb);
     }
     // A soft sheen over the top half.
     Fill(
         b, cx - inner, cy - inner, cx + inner, cy,
         [&](float x, float y) {
-            return std::max(Circle(x, y, cx, cy, inner), Ellipse(x, y, cx, cy - inner * 0.45f,
-                                                                 inner * 0.85f, inner * 0.5f));
+            return std::max(Circle(x, y, cx, cy, inner),
+                            Ellipse(x, y, cx, cy - inner * 0.45f, inner * 0.85f, inner * 0.5f));
         },
         Solid{Rgba{1, 1, 1, 0.08f}}, 3);
 }
@@ -147,8 +148,7 @@ void PaintSpinTopBar(Bitmap& b) {
         b, 0, 0, w, h, [](float, float) { return -1.0f; },
         Linear{{0, 0}, {0, h}, {{0, Hex(0x4B1A80)}, {1, Hex(0x1C0838)}}});
     Fill(
-        b, 0, h - h * 0.06f, w, h, [](float, float) { return -1.0f; },
-        GoldRamp(h - h * 0.06f, h));
+        b, 0, h - h * 0.06f, w, h, [](float, float) { return -1.0f; }, GoldRamp(h - h * 0.06f, h));
 }
 
 // --- The slot machine.
@@ -157,9 +157,9 @@ void PaintSlotFrame(Bitmap& b) {
     const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
     const float cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.08f;
     FillRoundRectWith(b, cx, cy, w / 2, h / 2, r, GoldRamp(0, h));
-    FillRoundRectWith(b, cx, cy, w / 2 - 12, h / 2 - 12, r - 8,
-                      Linear{{0, 0}, {0, h}, {{0, Hex(0xC01A22)}, {0.6f, Hex(0x7A0A10)},
-                                              {1, Hex(0x3A0306)}}});
+    FillRoundRectWith(
+        b, cx, cy, w / 2 - 12, h / 2 - 12, r - 8,
+        Linear{{0, 0}, {0, h}, {{0, Hex(0xC01A22)}, {0.6f, Hex(0x7A0A10)}, {1, Hex(0x3A0306)}}});
     // Marquee lights along the top and bottom edges.
     for (float x = w * 0.08f; x < w * 0.93f; x += w * 0.06f)
         for (float y : {h * 0.035f, h * 0.965f})
@@ -177,8 +177,8 @@ void PaintReel(Bitmap& b, bool blurred) {
         const Rgba bands[] = {Hex(0xD0152A), Hex(0xF6C544), Hex(0x1E78D8), Hex(0x2FB344)};
         for (int i = 0; i < 8; ++i) {
             const float y = h * (0.06f + 0.125f * static_cast<float>(i));
-            FillRoundRect(b, cx, y, w * 0.36f, h * 0.045f, h * 0.04f,
-                          WithAlpha(bands[i % 4], 0.8f), 6);
+            FillRoundRect(b, cx, y, w * 0.36f, h * 0.045f, h * 0.04f, WithAlpha(bands[i % 4], 0.8f),
+                          6);
         }
         return;
     }
@@ -207,7 +207,8 @@ void PaintLever(Bitmap& b, bool down) {
     const float cx = w / 2, base = h * 0.55f;
     const float ball = w * 0.36f;
     const float tip = down ? h - ball - 2 : ball + 2;
-    FillRoundRectWith(b, cx, base, w * 0.22f, h * 0.09f, w * 0.08f, GoldRamp(base - h * 0.09f, base + h * 0.09f));
+    FillRoundRectWith(b, cx, base, w * 0.22f, h * 0.09f, w * 0.08f,
+                      GoldRamp(base - h * 0.09f, base + h * 0.09f));
     Line(b, {cx, base}, {cx, tip}, w * 0.16f, Hex(0x8A8F99));
     Line(b, {cx - w * 0.03f, base}, {cx - w * 0.03f, tip}, w * 0.05f, Hex(0xE6EAF0));
     FillCircleWith(b, cx, tip, ball,
@@ -217,11 +218,13 @@ void PaintLever(Bitmap& b, bool down) {
 }
 
 void PaintCrown(Bitmap& b, float cx, float cy, float s) {
-    const std::vector<Vec> crown = {
-        {cx - s * 0.38f, cy + s * 0.25f}, {cx - s * 0.42f, cy - s * 0.22f},
-        {cx - s * 0.2f, cy},              {cx, cy - s * 0.34f},
-        {cx + s * 0.2f, cy},              {cx + s * 0.42f, cy - s * 0.22f},
-        {cx + s * 0.38f, cy + s * 0.25f}};
+    const std::vector<Vec> crown = {{cx - s * 0.38f, cy + s * 0.25f},
+                                    {cx - s * 0.42f, cy - s * 0.22f},
+                                    {cx - s * 0.2f, cy},
+                                    {cx, cy - s * 0.34f},
+                                    {cx + s * 0.2f, cy},
+                                    {cx + s * 0.42f, cy - s * 0.22f},
+                                    {cx + s * 0.38f, cy + s * 0.25f}};
     FillPolygonWith(b, crown, GoldRamp(cy - s * 0.35f, cy + s * 0.28f));
     FillRoundRectWith(b, cx, cy + s * 0.28f, s * 0.4f, s * 0.06f, s * 0.03f,
                       GoldRamp(cy + s * 0.22f, cy + s * 0.34f));
@@ -242,17 +245,18 @@ bool PaintSymbol(Bitmap& b, Fonts& f, std::string_view sym) {
         st.face = Face::SerifBold;
         st.outlinePx = std::max(3, static_cast<int>(s * 0.045f));
         Label(b, f, "7", cx, cy, s * 0.85f, s * 0.95f,
-              Linear{{0, cy - s * 0.4f},
-                     {0, cy + s * 0.4f},
-                     {{0, Hex(0xFF6A5A)}, {1, Hex(0xB00010)}}},
+              Linear{
+                  {0, cy - s * 0.4f}, {0, cy + s * 0.4f}, {{0, Hex(0xFF6A5A)}, {1, Hex(0xB00010)}}},
               st);
     } else if (sym == "cherry") {
         Line(b, {cx - s * 0.18f, cy + s * 0.12f}, {cx + s * 0.05f, cy - s * 0.32f}, s * 0.04f,
              Hex(0x2E7D1E));
         Line(b, {cx + s * 0.2f, cy + s * 0.1f}, {cx + s * 0.05f, cy - s * 0.32f}, s * 0.04f,
              Hex(0x2E7D1E));
-        FillPolygon(b, {{cx + s * 0.05f, cy - s * 0.32f}, {cx + s * 0.3f, cy - s * 0.38f},
-                        {cx + s * 0.16f, cy - s * 0.24f}},
+        FillPolygon(b,
+                    {{cx + s * 0.05f, cy - s * 0.32f},
+                     {cx + s * 0.3f, cy - s * 0.38f},
+                     {cx + s * 0.16f, cy - s * 0.24f}},
                     Hex(0x3FA02A));
         for (float ox : {-0.18f, 0.2f})
             FillCircleWith(b, cx + ox * s, cy + s * 0.2f, s * 0.17f,
@@ -290,10 +294,10 @@ bool PaintSymbol(Bitmap& b, Fonts& f, std::string_view sym) {
                                       {cx + s * 0.22f, cy - s * 0.32f},
                                       {cx + s * 0.4f, cy - s * 0.1f},
                                       {cx, cy + s * 0.4f}};
-        FillPolygonWith(b, gem,
-                        Linear{{0, cy - s * 0.4f},
-                               {0, cy + s * 0.4f},
-                               {{0, Hex(0xD8FAFF)}, {1, Hex(0x1E78D8)}}});
+        FillPolygonWith(
+            b, gem,
+            Linear{
+                {0, cy - s * 0.4f}, {0, cy + s * 0.4f}, {{0, Hex(0xD8FAFF)}, {1, Hex(0x1E78D8)}}});
         Line(b, {cx - s * 0.4f, cy - s * 0.1f}, {cx + s * 0.4f, cy - s * 0.1f}, s * 0.015f,
              Rgba{1, 1, 1, 0.8f});
         Line(b, {cx - s * 0.1f, cy - s * 0.1f}, {cx, cy + s * 0.4f}, s * 0.012f,

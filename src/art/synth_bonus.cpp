@@ -6,9 +6,8 @@ using namespace draw;
 
 const std::map<std::string, float>& BonusClipLengths() {
     static const std::map<std::string, float> m = {
-        {"wheelTickSound", 0.05f},       {"slotRollingSound", 1.2f},
-        {"slotStopRollingSound", 0.25f}, {"slotNoWinSound", 0.7f},
-        {"slotWinSound", 1.6f},
+        {"wheelTickSound", 0.05f}, {"slotRollingSound", 1.2f}, {"slotStopRollingSound", 0.25f},
+        {"slotNoWinSound", 0.7f},  {"slotWinSound", 1.6f},
     };
     return m;
 }

@@ -76,7 +76,10 @@ std::optional<engine::DateTime> SpinController::NextFreeSpin() {
 }
 
 std::string SpinController::TimeLeftText() {
-    const auto next = NextFreeSpin();
+    return TimeLeft(NextFreeSpin());
+}
+
+std::string SpinController::TimeLeft(const std::optional<engine::DateTime>& next) {
     const engine::DateTime now = engine::StoredNow();
     if (!next || *next <= now) return {};
     const long long s = std::llround(next->SecondsSince(now));
@@ -110,7 +113,7 @@ void SpinController::Start() {
 void SpinController::Update() {
     const bool due = SpinDue();
     if (spinButton) spinButton->interactable = spinAllowed_ && due;
-    if (spinButtonText) spinButtonText->text = !spinAllowed_ || due ? "SPIN" : TimeLeftText();
+    if (spinButtonText) spinButtonText->text = !spinAllowed_ || due ? "SPIN" : TimeLeft(nextSpin_);
 }
 
 void SpinController::OnDestroy() {

@@ -71,6 +71,7 @@ class SpinController : public engine::Component {
     static std::string TimeLeftText();
 
   private:
+    static std::string TimeLeft(const std::optional<engine::DateTime>& next);
     bool SpinDue() const;
     // The amount of the segment at a resting angle, if the angle is a segment's.
     std::optional<std::int32_t> AmountAt(int angle) const;

@@ -38,8 +38,7 @@ std::vector<SlotRowContent> DefaultSlotTable();
 
 // Whether key is a bonus field; if so, reads it into c and sets rule to what it breaks
 // (empty when it is good).
-bool ReadBonusField(const std::string& key, const nlohmann::json& v, Content& c,
-                    std::string& rule);
+bool ReadBonusField(const std::string& key, const nlohmann::json& v, Content& c, std::string& rule);
 // The first rule the bonus values break, as "field: rule"; empty when they keep them all.
 std::string ValidateBonusContent(const Content& c);
 

@@ -109,10 +109,9 @@ void Build(Element& root) {
                                                    "slot_symbol_cherry"};
     Element& reels = Node(body, "Reels", {0, layout::kReelsY}, {760, 400});
     for (size_t i = 0; i < 3; ++i) {
-        Element& reel =
-            Picture(reels, "Reel" + std::to_string(i + 1), "slot_reel", {layout::kReelX[i], 0},
-                    layout::kReel)
-                .element();
+        Element& reel = Picture(reels, "Reel" + std::to_string(i + 1), "slot_reel",
+                                {layout::kReelX[i], 0}, layout::kReel)
+                            .element();
         Element& blur = Picture(reel, "Blur", "slot_reel_blur", {}, layout::kReel).element();
         blur.SetActive(false);
         auto& symbol = Picture(reel, "Symbol", kShown[i], {}, layout::kSymbol);

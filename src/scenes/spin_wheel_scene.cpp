@@ -49,8 +49,7 @@ void TopBar(Element& canvas, SpinController& spin) {
 void Wheel(Element& canvas, SpinController& spin, const Content& c) {
     Element& stand = Node(canvas, "WheelStand", {0, layout::kWheelY}, {1000, 1000});
     Picture(stand, "Glow", "wheel_glow", {}, {1060, 1060});
-    auto& wheelImg =
-        Picture(stand, "Wheel", "wheel", {}, {layout::kWheelSize, layout::kWheelSize});
+    auto& wheelImg = Picture(stand, "Wheel", "wheel", {}, {layout::kWheelSize, layout::kWheelSize});
     Element& wheel = wheelImg.element();
     wheel.localRotation.z = static_cast<float>(c.wheelStartAngle);
     spin.wheel = &wheel;
@@ -59,10 +58,10 @@ void Wheel(Element& canvas, SpinController& spin, const Content& c) {
     for (size_t k = 0; k < c.winningAmounts.size(); ++k) {
         const float deg = 90.0f - 24.0f * static_cast<float>(k);
         const float rad = deg * kPi / 180;
-        auto& label = Label(wheel, "Amount" + std::to_string(k), "",
-                            {layout::kLabelRadius * std::cos(rad),
-                             layout::kLabelRadius * std::sin(rad), 0},
-                            {250, 72}, 46, kWhite);
+        auto& label =
+            Label(wheel, "Amount" + std::to_string(k), "",
+                  {layout::kLabelRadius * std::cos(rad), layout::kLabelRadius * std::sin(rad), 0},
+                  {250, 72}, 46, kWhite);
         label.bold = true;
         // Read from the hub outwards along the segment.
         label.element().localRotation.z = deg;
@@ -70,7 +69,8 @@ void Wheel(Element& canvas, SpinController& spin, const Content& c) {
     }
     Picture(stand, "Hub", "wheel_hub", {}, {170, 170});
     Picture(stand, "Pointer", "wheel_pointer", {0, layout::kWheelSize / 2 + 10, 0}, {110, 150});
-    auto& shower = Node(stand, "CoinShower", {0, 0}, {10, 10}).AddComponent<engine::ParticleEffect>();
+    auto& shower =
+        Node(stand, "CoinShower", {0, 0}, {10, 10}).AddComponent<engine::ParticleEffect>();
     shower.sprite = {"coin"};
     shower.duration = 1.5f;
     shower.rate = 70;

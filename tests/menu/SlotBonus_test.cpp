@@ -98,8 +98,7 @@ TEST_F(SlotTableTest, ANegativeWeightIsResetWithItsMessage) {
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i].id = 40;
     auto& t = Table(rows);
-    EXPECT_EQ(Logged("You can't have negative weight on an item. Reseting item's weight to 0."),
-              1);
+    EXPECT_EQ(Logged("You can't have negative weight on an item. Reseting item's weight to 0."), 1);
     const auto& r = t.ManiaPotAllGains;
     EXPECT_EQ(r[1].probabilityWeight, 0);
     // This pass leaves its interval; the rows after it carry on from the sum so far.
@@ -183,9 +182,8 @@ TEST_F(SlotPanelTest, AWinningRowRollsStopsReelByReelPaysAndCloses) {
         int stopped;   // reels at rest on the row
         bool paid;
     };
-    for (const Moment& m : {Moment{2.48, 0, false}, Moment{2.52, 1, false},
-                            Moment{2.98, 1, false}, Moment{3.02, 2, false},
-                            Moment{3.48, 2, false}, Moment{3.52, 3, false},
+    for (const Moment& m : {Moment{2.48, 0, false}, Moment{2.52, 1, false}, Moment{2.98, 1, false},
+                            Moment{3.02, 2, false}, Moment{3.48, 2, false}, Moment{3.52, 3, false},
                             Moment{4.48, 3, false}, Moment{4.52, 3, true}}) {
         SCOPED_TRACE(m.after);
         RunToAfterPull(m.after);

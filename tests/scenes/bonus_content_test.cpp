@@ -80,7 +80,8 @@ TEST(BonusContent, AValueThatBreaksItsRuleIsRefusedWithFieldAndRule) {
          "ManiaPotAllGains: row 4: GainValue: must be a whole number from 0"},
         {"a flag that is not one", [](Json& d) { d["ManiaPotAllGains"][4]["isWinning"] = 1; },
          "ManiaPotAllGains: row 4: isWinning: must be true or false"},
-        {"an unknown row field", [](Json& d) { d["ManiaPotAllGains"][4]["probabilityPercent"] = 4; },
+        {"an unknown row field",
+         [](Json& d) { d["ManiaPotAllGains"][4]["probabilityPercent"] = 4; },
          "ManiaPotAllGains: row 4: probabilityPercent: is not a field of a slot row"},
         {"all weights zero",
          [](Json& d) {
@@ -88,7 +89,8 @@ TEST(BonusContent, AValueThatBreaksItsRuleIsRefusedWithFieldAndRule) {
                  row["probabilityWeight"] = 0;
          },
          "ManiaPotAllGains: the weights must add up to more than 0"},
-        {"a tenth row that pays", [](Json& d) {
+        {"a tenth row that pays",
+         [](Json& d) {
              d["ManiaPotAllGains"][9]["isWinning"] = true;
              d["ManiaPotAllGains"][9]["GainValue"] = 10;
          },
