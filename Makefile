@@ -19,11 +19,11 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target vp_bench
+	cmake --build --preset release --target vp_bench vp_fairness
 	cmake --preset headless >/dev/null
 	cmake --build --preset headless --target videopoker vp_tests
 	ctest --preset asan -j $(NPROC)
-	ctest --preset release -R '^benchmarks_smoke$$'
+	ctest --preset release -R '^(benchmarks_smoke|fairness_million)$$'
 	ctest --preset headless -j $(NPROC)
 
 bench: deps

@@ -158,7 +158,8 @@ struct Access {
     }
     static const std::uint8_t* Category5Table(const Tables& t) { return t.category5_.data(); }
     static const std::uint32_t* Counts(const Tables& t, int k, std::int64_t index) {
-        return &t.count_[static_cast<std::size_t>(k)][static_cast<std::size_t>(index) * kCategories];
+        return &t.count_[static_cast<std::size_t>(k)]
+                        [static_cast<std::size_t>(index) * kCategories];
     }
 };
 
@@ -193,8 +194,7 @@ std::size_t Tables::bytes() const {
     return total;
 }
 
-TableBuilder::TableBuilder(GameMode mode, const Pays& pays)
-    : tables_(new Tables(mode, pays)) {}
+TableBuilder::TableBuilder(GameMode mode, const Pays& pays) : tables_(new Tables(mode, pays)) {}
 
 TableBuilder::~TableBuilder() = default;
 
@@ -218,7 +218,8 @@ bool TableBuilder::Advance(int steps) {
                 const std::int64_t hand0 = q.withLower[15];
                 for (int a = 0; a < b; ++a) {
                     const int cat = Judge(rules, a, b, c, d, e);
-                    t.category5_[static_cast<std::size_t>(hand0 + a)] = static_cast<std::uint8_t>(cat);
+                    t.category5_[static_cast<std::size_t>(hand0 + a)] =
+                        static_cast<std::uint8_t>(cat);
                     ++made[cat];
                     const std::int64_t p = pay[static_cast<std::size_t>(cat)];
                     for (int s : {7, 11, 13, 14})
@@ -226,7 +227,8 @@ bool TableBuilder::Advance(int steps) {
                     for (int s = 0; s < 15; ++s) {
                         if (q.size[s] > 2) continue;
                         auto& counts = t.count_[static_cast<std::size_t>(q.size[s] + 1)];
-                        ++counts[static_cast<std::size_t>((q.withLower[s] + a) * kCategories + cat)];
+                        ++counts[static_cast<std::size_t>((q.withLower[s] + a) * kCategories +
+                                                          cat)];
                     }
                 }
                 // The subsets without the lowest card are the same for every a.
@@ -300,8 +302,8 @@ HandAnalysis AnalyzeHand(const Tables& tables, const Hand& dealt) {
     HandAnalysis result;
     const int left = tables.deckSize() - 5;
     for (int m = 0; m < 32; ++m) {
-        result.holds[static_cast<std::size_t>(m)] = {f[m], Choose(left, 5 - std::popcount(
-                                                                          static_cast<unsigned>(m)))};
+        result.holds[static_cast<std::size_t>(m)] = {
+            f[m], Choose(left, 5 - std::popcount(static_cast<unsigned>(m)))};
         if (Less(result.holds[static_cast<std::size_t>(result.best)],
                  result.holds[static_cast<std::size_t>(m)]))
             result.best = m;

@@ -46,7 +46,7 @@ class Tables {
     GameMode mode_;
     Pays pays_;
     int n_;
-    std::vector<std::uint8_t> category5_;             // by the hand's colex index
+    std::vector<std::uint8_t> category5_;              // by the hand's colex index
     std::array<std::vector<std::uint32_t>, 4> count_;  // [k][index * 11 + category], k <= 3
     std::array<std::vector<std::int64_t>, 5> paid_;    // [k][index]: total pay of the hands
 };

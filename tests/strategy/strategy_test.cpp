@@ -129,11 +129,13 @@ TEST_P(EachVariant, HoldsMatchEveryDrawJudgedAndBestPlayIsPinned) {
 INSTANTIATE_TEST_SUITE_P(
     Strategy, EachVariant,
     ::testing::Values(
-        VariantCase{GameMode::JACKS_OR_BETTER, {"Ah Kh Qh Jh 3c", "Jc 4s Jd 8h 9s"}, 0.885423006790531},
+        VariantCase{
+            GameMode::JACKS_OR_BETTER, {"Ah Kh Qh Jh 3c", "Jc 4s Jd 8h 9s"}, 0.885423006790531},
         VariantCase{GameMode::DEUCES_WILD, {"2s Kh Qh 4c 9d", "3c 4d 5h 6s 2h"}, 3.619689227640916},
-        VariantCase{GameMode::TEN_OR_BETTER, {"10h 10d 3c 4s 9h", "9s 10s Js Qs 2d"},
-                    0.926310937151078},
-        VariantCase{GameMode::JOKER_POKER, {"JK Ah Kd 5c 7s", "Kh Kd 4h 5h 6h"}, 1.155023147617521}),
+        VariantCase{
+            GameMode::TEN_OR_BETTER, {"10h 10d 3c 4s 9h", "9s 10s Js Qs 2d"}, 0.926310937151078},
+        VariantCase{
+            GameMode::JOKER_POKER, {"JK Ah Kd 5c 7s", "Kh Kd 4h 5h 6h"}, 1.155023147617521}),
     [](const auto& info) { return std::string(GameModeName(info.param.mode)); });
 
 // The classic 9/6 pays, whose return under best play is published. Its tables also give the
@@ -153,9 +155,17 @@ TEST_F(NineSix, BestPlayReturnsThePublishedFigure) {
 
     const auto all = strategy::HandsHolding(*tables, {});
     // No win: high card, and the pairs below jacks.
-    const std::array<std::int64_t, 11> textbook{
-        1'302'540 + 1'098'240 - 4 * 6 * 220 * 64, 4 * 6 * 220 * 64, 123'552, 54'912, 10'200, 5'108,
-        3'744, 624, 36, 0, 4};
+    const std::array<std::int64_t, 11> textbook{1'302'540 + 1'098'240 - 4 * 6 * 220 * 64,
+                                                4 * 6 * 220 * 64,
+                                                123'552,
+                                                54'912,
+                                                10'200,
+                                                5'108,
+                                                3'744,
+                                                624,
+                                                36,
+                                                0,
+                                                4};
     EXPECT_EQ(all, textbook);
     // Holding the ace of hearts: 4 royal flushes become 1, of C(51, 4) hands.
     const auto ace = strategy::HandsHolding(*tables, {Id("Ah")});
