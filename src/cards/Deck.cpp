@@ -90,8 +90,10 @@ std::optional<engine::Picture> Deck::TakeCard() {
 }
 
 Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine::Picture& back) {
-    auto face = TakeCard();
-    if (!face) return nullptr;
+    if (tempCards.empty()) {
+        engine::LogError("Deck: no card left to deal");
+        return nullptr;
+    }
     engine::Element& e = engine::Instantiate(cardTemplate, &element());
     Card* card = e.GetComponent<Card>();
     if (!card) {
@@ -99,7 +101,8 @@ Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine:
         engine::Destroy(&e);
         return nullptr;
     }
-    card->SetCard(*face, back);
+    // The card leaves the deck only once it has a place on the table.
+    card->SetCard(*TakeCard(), back);
     e.localPosition = start;
     card->rowPosition = place;
     if (start != place) card->SlideTo(place, 0.3f);

@@ -69,8 +69,7 @@ std::vector<strategy::Hand> RandomHands(GameMode mode, int count) {
 }
 
 void BM_HandReturns(benchmark::State& state) {
-    const auto tables =
-        strategy::BuildTables(GameMode::JOKER_POKER, quorl::VideoPoker::GamePays());
+    const auto tables = strategy::BuildTables(GameMode::JOKER_POKER, quorl::VideoPoker::GamePays());
     const auto hands = RandomHands(GameMode::JOKER_POKER, 4096);
     size_t i = 0;
     for (auto _ : state)
@@ -107,11 +106,10 @@ void BM_AdvisorHands(benchmark::State& state) {
     for (auto _ : state) {
         std::istringstream in(input);
         std::ostringstream out, err;
-        benchmark::DoNotOptimize(judge::RunLines(
-            in, out, err,
-            [&](std::string_view line, std::uint64_t n, std::string& o, std::string& e) {
-                return advisor.AdviseLine(line, n, o, e);
-            }));
+        benchmark::DoNotOptimize(
+            judge::RunLines(in, out, err,
+                            [&](std::string_view line, std::uint64_t n, std::string& o,
+                                std::string& e) { return advisor.AdviseLine(line, n, o, e); }));
     }
     state.SetItemsProcessed(state.iterations() * count);
     state.SetLabel("items/s = hands advised per second, target >= 20000");
