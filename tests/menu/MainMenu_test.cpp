@@ -323,11 +323,9 @@ TEST_F(MenuTest, TheMenusButtonsOpenTheirPanelsAndLinks) {
     }
     EXPECT_EQ(eng.recorder().openedUrls.size(), 3u);
 
-    // The wheel's scene comes with its own work; until then the menu stays.
     TapOrFail("BottomUI/Spin");
     eng.Step(kFrame);
-    EXPECT_TRUE(Logged("Scene 'SpinWheel' is not registered"));
-    EXPECT_EQ(eng.world().activeSceneName(), scenes::kMainMenuScene);
+    EXPECT_EQ(eng.world().activeSceneName(), scenes::kSpinWheelScene);
 }
 
 }  // namespace
