@@ -248,8 +248,9 @@ void MainMenuVP::OnClickCollectBottomReward() {
 
 void MainMenuVP::checkForBOttomAdBtn() {
     viewAdOffered_ = VideoReady();
-    if (engine::Element* e = element().Find("BottomUI/ViewAd"))
-        if (auto* b = e->GetComponent<engine::Button>()) b->interactable = viewAdOffered_;
+    engine::Element* e = element().Find("BottomUI/ViewAd");
+    viewAd_ = e ? e->GetComponent<engine::Button>() : nullptr;
+    if (viewAd_) viewAd_->interactable = viewAdOffered_;
 }
 
 void MainMenuVP::CheckIsAdReadyToShowForFreeChips() {
@@ -269,9 +270,7 @@ void MainMenuVP::CheckIsAdReadyToShowForFreeChips() {
         available = true;
     }
     if (freeVideo) freeVideo->interactable = available;
-    if (engine::Element* e = element().Find("BottomUI/ViewAd"))
-        if (auto* b = e->GetComponent<engine::Button>())
-            b->interactable = viewAdOffered_ && available;
+    if (viewAd_) viewAd_->interactable = viewAdOffered_ && available;
 }
 
 void MainMenuVP::ShowFreeCoinsAds() {

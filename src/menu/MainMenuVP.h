@@ -87,6 +87,7 @@ class MainMenuVP : public engine::Component {
     void OpenSiblingApp(const std::string& link);
     // "BottomUI/ViewAd" may be pressed only when a video was ready as the menu opened.
     bool viewAdOffered_ = false;
+    engine::Button* viewAd_ = nullptr;
     engine::Ref<engine::Element> chestPopUp_;
 };
 

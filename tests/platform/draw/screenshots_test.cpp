@@ -17,10 +17,17 @@ using draw::Bitmap;
 
 namespace {
 
-const char* const kShots[] = {
-    "table_rest",          "table_holding",           "table_win",
-    "table_win_collected", "table_double_or_nothing", "table_settings",
-    "table_history",       "spin_wheel_rest",         "spin_wheel_after_spin"};
+const char* const kShots[] = {"table_rest",
+                              "table_holding",
+                              "table_win",
+                              "table_win_collected",
+                              "table_double_or_nothing",
+                              "table_settings",
+                              "table_history",
+                              "menu_rest",
+                              "menu_chest",
+                              "spin_wheel_rest",
+                              "spin_wheel_after_spin"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -69,6 +76,7 @@ class ScreenshotsTest : public ::testing::Test {
     void AWinLightsItsRowAndShowsItsPopUp();
     void DoubleOrNothingAndSettingsOpenOverTheTable();
     void ASpinTurnsTheWheelAndPays();
+    void TheChestRewardOpensOverTheMenu();
 
     // Share of the area's pixels that differ clearly between two shots.
 
@@ -126,6 +134,7 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     AWinLightsItsRowAndShowsItsPopUp();
     DoubleOrNothingAndSettingsOpenOverTheTable();
     ASpinTurnsTheWheelAndPays();
+    TheChestRewardOpensOverTheMenu();
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
@@ -203,6 +212,15 @@ void ScreenshotsTest::ASpinTurnsTheWheelAndPays() {
     EXPECT_GT(Changed(rest, spun, {120, 850, 500, 890}), 0.02);
     // The spin screen is not the table's.
     EXPECT_GT(Changed(Shot("table_rest"), rest, kCentre), 0.5);
+}
+
+void ScreenshotsTest::TheChestRewardOpensOverTheMenu() {
+    SCOPED_TRACE("the chest reward opens over the menu");
+    const Bitmap& menu = Shot("menu_rest");
+    const Bitmap& chest = Shot("menu_chest");
+    // The lobby is its own screen, not the table's felt.
+    EXPECT_GT(Changed(Shot("table_rest"), menu, kCentre), 0.5);
+    EXPECT_GT(Changed(menu, chest, kCentre), 0.5);
 }
 
 }  // namespace
