@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "menu/DailyLoginReaward.h"
+#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "player/ChipLedger.h"
 #include "player/VideoPokerController.h"
@@ -16,12 +17,13 @@ GameController* GameController::Instance = nullptr;
 
 namespace {
 
-// The main menu's coin pop-up, balance and chest bar. The menu screen does not exist yet:
-// once it does, this finds it as the single menu component of the active scene and shows
-// the payout there. Until then a payout on the menu only lands in the balance.
+// The main menu's coin pop-up (when amount > 0), chest bar and balance, if the menu is open.
 void ShowOnMainMenu(std::int64_t coinPopAmount, bool redrawChestBar) {
-    (void)coinPopAmount;
-    (void)redrawChestBar;
+    auto* menu = engine::FindObjectOfType<MainMenuVP>();
+    if (!menu) return;
+    if (coinPopAmount > 0) menu->ShowCoinReceivedPop(static_cast<int>(coinPopAmount));
+    if (redrawChestBar) menu->FillChestBar(0);
+    menu->UpdateCash();
 }
 
 // The table's coin pop-up (when amount > 0), chest bar and balance, if the table is open.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "player/GameController.h"
 #include "player/VideoPokerController.h"
@@ -56,11 +57,17 @@ void GetFreeChips::CloseClick() {
         player->UpdateCoin(player->rewardThroughChest, ChipReason::kChest);
         player->IncrementChestRecievedCount();
         player->ResetChest();
-        if (engine::Scenes().activeSceneName() == scenes::kTableScene)
+        if (engine::Scenes().activeSceneName() == scenes::kMainMenuScene) {
+            if (auto* menu = engine::FindObjectOfType<MainMenuVP>()) {
+                menu->FillChestBar(0);
+                menu->UpdateCash();
+            }
+        } else if (engine::Scenes().activeSceneName() == scenes::kTableScene) {
             if (auto* table = engine::FindObjectOfType<GamePlayVideoPoker>()) {
                 table->FillChestBar(0);
                 table->UpdateCash();
             }
+        }
     }
     engine::Destroy(&element(), 1.0f);
 }

@@ -8,6 +8,7 @@
 #include "player/GameController.h"
 #include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
+#include "presentation/Settings.h"
 #include "presentation/SoundManager.h"
 
 namespace presentation {
@@ -27,6 +28,13 @@ void OpenPopUp(engine::Element& panel, float maxScale) {
 
 void SetTouchable(engine::Element& panel, bool on) {
     if (auto* bg = panel.GetComponent<engine::Image>()) bg->raycastTarget = on;
+}
+
+void StartEnableTouch(engine::Element& panel) {
+    if (auto* p = panel.GetComponent<PopUp>())
+        p->StartEnableTouch();
+    else if (auto* s = panel.GetComponent<Settings>())
+        s->StartEnableTouch();
 }
 
 }  // namespace presentation

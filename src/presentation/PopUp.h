@@ -50,5 +50,7 @@ namespace presentation {
 void OpenPopUp(engine::Element& panel, float maxScale);
 // Turns touches on the panel's own background image on or off.
 void SetTouchable(engine::Element& panel, bool on);
+// Touches on the panel come on a moment after it opens (a pop-up's or the settings' delay).
+void StartEnableTouch(engine::Element& panel);
 
 }  // namespace presentation

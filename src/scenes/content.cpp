@@ -1,9 +1,11 @@
 #include "scenes/content.h"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "cards/PokerHand.h"
 
@@ -99,11 +101,11 @@ const std::array<TextField, 9>& TextFields() {
         {"rateUsURL", &Content::rateUsURL, "https://", false},
         {"moreAppsURL", &Content::moreAppsURL, "https://", false},
         {"siblingAppLinkItune1", &Content::siblingAppLinkItune1, "https://", true},
-        {"siblingAppLinkAndroid1", &Content::siblingAppLinkAndroid1, "https://", true},
+        {"siblingAppLinkAndroid1", &Content::siblingAppLinkAndroid1, "https://", false},
         {"siblingAppLinkItune2", &Content::siblingAppLinkItune2, "https://", true},
-        {"siblingAppLinkAndroid2", &Content::siblingAppLinkAndroid2, "https://", true},
+        {"siblingAppLinkAndroid2", &Content::siblingAppLinkAndroid2, "https://", false},
         {"siblingAppLinkItune3", &Content::siblingAppLinkItune3, "https://", true},
-        {"siblingAppLinkAndroid3", &Content::siblingAppLinkAndroid3, "https://", true},
+        {"siblingAppLinkAndroid3", &Content::siblingAppLinkAndroid3, "https://", false},
     }};
     return fields;
 }
@@ -128,11 +130,27 @@ struct AmountField {
     std::int32_t Content::*field;
 };
 
-constexpr std::array<AmountField, 3> kAmountFields = {{
+constexpr std::array<AmountField, 5> kAmountFields = {{
     {"rewardThroughFreeAds", &Content::rewardThroughFreeAds},
     {"newPlayerGift", &Content::newPlayerGift},
     {"houseVideoSeconds", &Content::houseVideoSeconds},
+    {"numberOfVideosCount", &Content::numberOfVideosCount},
+    {"delayForNextVideo", &Content::delayForNextVideo},
 }};
+
+// The advertising network's game identifiers.
+constexpr std::array<std::pair<const char*, std::string Content::*>, 2> kIdFields = {{
+    {"iosId", &Content::iosId},
+    {"androidId", &Content::androidId},
+}};
+
+std::string IdRule(const std::string& id) {
+    if (id.empty() || id.size() > 64) return "must be 1 to 64 characters";
+    for (unsigned char ch : id)
+        if (!std::isalnum(ch) && ch != '-' && ch != '_' && ch != '.')
+            return "may hold only letters, digits, '-', '_' and '.'";
+    return {};
+}
 
 }  // namespace
 
@@ -154,6 +172,8 @@ std::string ValidateContent(const Content& c) {
     for (const auto& f : TextFields())
         if (auto rule = LinkRule(c.*f.field, f.scheme, f.mayBeEmpty); !rule.empty())
             return std::string(f.name) + ": " + rule;
+    for (const auto& [name, field] : kIdFields)
+        if (auto rule = IdRule(c.*field); !rule.empty()) return std::string(name) + ": " + rule;
     return {};
 }
 
@@ -182,6 +202,11 @@ std::optional<Content> ParseContent(std::string_view json, std::string& error) {
             rule = v.is_boolean() ? "" : "must be true or false";
             if (rule.empty()) c.houseVideosAvailable = v.get<bool>();
         }
+        for (const auto& [name, field] : kIdFields)
+            if (key == name) {
+                rule = v.is_string() ? "" : "must be text";
+                if (rule.empty()) c.*field = v.get<std::string>();
+            }
         for (const auto& f : TextFields())
             if (key == f.name) {
                 rule = v.is_string() ? "" : "must be text";

@@ -31,9 +31,20 @@ struct Content {
     std::string contactUsURL = "mailto:support@quorl.example";
     std::string rateUsURL = "https://play.google.com/store/apps/details?id=com.quorl.videopoker";
     std::string moreAppsURL = "https://play.google.com/store/apps/developer?id=Quorl";
-    std::string siblingAppLinkItune1, siblingAppLinkAndroid1;
-    std::string siblingAppLinkItune2, siblingAppLinkAndroid2;
-    std::string siblingAppLinkItune3, siblingAppLinkAndroid3;
+    // The main menu's free-chips videos: how many before a rest, and the rest in minutes.
+    std::int32_t numberOfVideosCount = 3;
+    std::int32_t delayForNextVideo = 30;
+    // The game's identifiers at the advertising network, per phone platform.
+    std::string iosId = "3190001";
+    std::string androidId = "3190002";
+    std::string siblingAppLinkItune1, siblingAppLinkItune2, siblingAppLinkItune3;
+    // The store pages the main menu opens for the three sibling apps.
+    std::string siblingAppLinkAndroid1 =
+        "https://play.google.com/store/apps/details?id=com.quorl.solitaire";
+    std::string siblingAppLinkAndroid2 =
+        "https://play.google.com/store/apps/details?id=com.quorl.slots";
+    std::string siblingAppLinkAndroid3 =
+        "https://play.google.com/store/apps/details?id=com.quorl.bingo";
 };
 
 // Content from the JSON text of assets/content.json. A field that is absent keeps its default;

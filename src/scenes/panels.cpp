@@ -93,6 +93,17 @@ engine::Template ChestRewardTemplate() {
     });
 }
 
+engine::Template CoinReceivedTemplate() {
+    return engine::Template("CoinReceived", [](engine::Element& root) {
+        root.size = {720, 320};
+        engine::Element& body = Node(root, "Image", {0, 300}, {720, 320});
+        body.AddComponent<engine::Image>().sprite = {"panel_gold"};
+        Picture(body, "Coin", "coin", {-250, 0}, {150, 150});
+        Label(body, "Title", "CHIPS RECEIVED", {60, 70}, {520, 70}, 46, kDark).bold = true;
+        Label(body, "Amt", "", {60, -40}, {520, 100}, 70, kDark).bold = true;
+    });
+}
+
 engine::Element& StorePanel(engine::Element& canvas) {
     auto [root, body, popup] = ScenePanel(canvas, "Store", {900, 1200}, "STORE");
     auto& store = root.AddComponent<Store>();
