@@ -7,6 +7,7 @@
 #include "platform/engine/data_dir.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
+#include "player/GameController.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scenes.h"
@@ -135,6 +136,7 @@ void Game::Kill() {
     // The process-wide objects registered themselves in statics that a real end clears.
     quorl::VideoPoker::VideoPokerController::Instance = nullptr;
     SoundManager::Instance = nullptr;
+    quorl::VideoPoker::GameController::Instance = nullptr;
     engine_.reset();
 }
 

@@ -81,6 +81,7 @@ void MainMenuVP::Update() {
 void MainMenuVP::OnEnable() {
     if (dailySubscription_ == 0)
         dailySubscription_ = DailyLoginReaward::giveReward.Subscribe(
+            *this,
             [this](std::int32_t day, std::int32_t amount) { ShowDailyRewardPopUp(day, amount); });
 }
 
