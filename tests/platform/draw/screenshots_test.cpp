@@ -17,9 +17,15 @@ using draw::Bitmap;
 
 namespace {
 
-const char* const kShots[] = {"table_rest",          "table_holding",           "table_win",
-                              "table_win_collected", "table_double_or_nothing", "table_settings",
-                              "table_history"};
+const char* const kShots[] = {"table_rest",
+                              "table_holding",
+                              "table_win",
+                              "table_win_collected",
+                              "table_double_or_nothing",
+                              "table_settings",
+                              "table_history",
+                              "menu_daily",
+                              "menu_store"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -67,6 +73,7 @@ class ScreenshotsTest : public ::testing::Test {
     void HeldCardsAreRaisedAndTheOthersStay();
     void AWinLightsItsRowAndShowsItsPopUp();
     void DoubleOrNothingAndSettingsOpenOverTheTable();
+    void TheDailyRewardAndTheStoreOpenOverTheMenu();
 
     // Share of the area's pixels that differ clearly between two shots.
 
@@ -123,6 +130,7 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     HeldCardsAreRaisedAndTheOthersStay();
     AWinLightsItsRowAndShowsItsPopUp();
     DoubleOrNothingAndSettingsOpenOverTheTable();
+    TheDailyRewardAndTheStoreOpenOverTheMenu();
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
@@ -185,6 +193,11 @@ void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
     EXPECT_GT(Changed(don, settings, kCentre), 0.5);
     // The history panel opens over the settings.
     EXPECT_GT(Changed(settings, Shot("table_history"), kCentre), 0.5);
+}
+
+void ScreenshotsTest::TheDailyRewardAndTheStoreOpenOverTheMenu() {
+    SCOPED_TRACE("the daily reward and the store open over the menu");
+    EXPECT_GT(Changed(Shot("menu_daily"), Shot("menu_store"), kCentre), 0.5);
 }
 
 }  // namespace
