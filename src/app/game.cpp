@@ -4,11 +4,13 @@
 
 #include <cstdio>
 
+#include "menu/BonusPayout.h"
 #include "platform/engine/data_dir.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
 #include "player/GameController.h"
 #include "player/VideoPokerController.h"
+#include "presentation/SaveProblemNotice.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scenes.h"
 #include "table/RoundState.h"
@@ -112,6 +114,8 @@ void Game::Start() {
     world.LoadSceneNow(scenes::kStartScene);
     // The round a closed game left is finished now; a dealt hand waits at the table.
     const auto reopen = quorl::VideoPoker::FinishSavedRound();
+    // So is a bonus a closed game drew and did not pay.
+    quorl::VideoPoker::BonusHold::PayAll();
     // The game opens on the main menu; a hand left dealt, or --mode, opens the table.
     const bool openTable = reopen || options_.mode || !world.HasScene(scenes::kMainMenuScene);
     if (!openTable) {
@@ -135,8 +139,9 @@ void Game::Kill() {
     services::UninstallAll();
     // The process-wide objects registered themselves in statics that a real end clears.
     quorl::VideoPoker::VideoPokerController::Instance = nullptr;
-    SoundManager::Instance = nullptr;
     quorl::VideoPoker::GameController::Instance = nullptr;
+    SoundManager::Instance = nullptr;
+    SaveProblemNotice::Instance = nullptr;
     engine_.reset();
 }
 

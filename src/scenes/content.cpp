@@ -174,6 +174,7 @@ std::string ValidateContent(const Content& c) {
             return std::string(f.name) + ": " + rule;
     for (const auto& [name, field] : kIdFields)
         if (auto rule = IdRule(c.*field); !rule.empty()) return std::string(name) + ": " + rule;
+    if (auto rule = ValidateBonusContent(c); !rule.empty()) return rule;
     return {};
 }
 
@@ -198,6 +199,7 @@ std::optional<Content> ParseContent(std::string_view json, std::string& error) {
             if (key == f.name)
                 rule =
                     ReadAmount(v, c.*f.field) ? "" : "must be a whole number from 1 to 2147483647";
+        ReadBonusField(key, v, c, rule);
         if (key == "houseVideosAvailable") {
             rule = v.is_boolean() ? "" : "must be true or false";
             if (rule.empty()) c.houseVideosAvailable = v.get<bool>();

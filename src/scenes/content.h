@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scenes/bonus_content.h"
+
 namespace scenes {
 
 // Tunable values the scenes hand to the game's components.
@@ -45,6 +47,14 @@ struct Content {
         "https://play.google.com/store/apps/details?id=com.quorl.slots";
     std::string siblingAppLinkAndroid3 =
         "https://play.google.com/store/apps/details?id=com.quorl.bingo";
+    // The spin wheel: the amount of each 24-degree segment from 0 degrees on, the angle it
+    // starts at, and the minutes from one free spin to the next.
+    std::vector<std::int32_t> winningAmounts{1000, 5000, 2500,  10000, 1500,   25000, 2000, 50000,
+                                             3000, 7500, 20000, 4000,  100000, 500,   15000};
+    std::int32_t wheelStartAngle = 0;
+    std::int32_t spinWheelCooldownMinutes = 240;
+    // The slot bonus table, in draw order.
+    std::vector<SlotRowContent> ManiaPotAllGains = DefaultSlotTable();
 };
 
 // Content from the JSON text of assets/content.json. A field that is absent keeps its default;

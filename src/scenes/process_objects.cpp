@@ -99,6 +99,7 @@ void RegisterScenes(engine::World& world) {
     world.RegisterScene(kStartScene, [](engine::World& w) { AddProcessWideObjects(w); });
     RegisterTableScene(world);
     RegisterMenuScene(world);
+    RegisterSpinWheelScene(world);
     world.RegisterScene(kCardsTestScene, BuildCardsTestScene);
 }
 

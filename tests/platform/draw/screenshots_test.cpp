@@ -24,6 +24,8 @@ const char* const kShots[] = {"table_rest",
                               "table_double_or_nothing",
                               "table_settings",
                               "table_history",
+                              "spin_wheel_rest",
+                              "spin_wheel_after_spin",
                               "menu_daily",
                               "menu_store"};
 
@@ -73,6 +75,7 @@ class ScreenshotsTest : public ::testing::Test {
     void HeldCardsAreRaisedAndTheOthersStay();
     void AWinLightsItsRowAndShowsItsPopUp();
     void DoubleOrNothingAndSettingsOpenOverTheTable();
+    void ASpinTurnsTheWheelAndPays();
     void TheDailyRewardAndTheStoreOpenOverTheMenu();
 
     // Share of the area's pixels that differ clearly between two shots.
@@ -130,6 +133,7 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     HeldCardsAreRaisedAndTheOthersStay();
     AWinLightsItsRowAndShowsItsPopUp();
     DoubleOrNothingAndSettingsOpenOverTheTable();
+    ASpinTurnsTheWheelAndPays();
     TheDailyRewardAndTheStoreOpenOverTheMenu();
 }
 
@@ -193,6 +197,21 @@ void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
     EXPECT_GT(Changed(don, settings, kCentre), 0.5);
     // The history panel opens over the settings.
     EXPECT_GT(Changed(settings, Shot("table_history"), kCentre), 0.5);
+}
+
+void ScreenshotsTest::ASpinTurnsTheWheelAndPays() {
+    SCOPED_TRACE("a spin turns the wheel and pays");
+    const Bitmap& rest = Shot("spin_wheel_rest");
+    const Bitmap& spun = Shot("spin_wheel_after_spin");
+    // The wheel stands at y 120 with a radius of 450. Its colours come round every five
+    // segments, so after ten it is the amounts that have moved under the pointer, which stays
+    // where it was...
+    EXPECT_GT(Changed(rest, spun, {-250, -130, 250, 370}), 0.08);
+    EXPECT_LT(Changed(rest, spun, {-40, 580, 40, 640}), 0.05);
+    // ...and the balance at the top right reads more.
+    EXPECT_GT(Changed(rest, spun, {120, 850, 500, 890}), 0.02);
+    // The spin screen is not the table's.
+    EXPECT_GT(Changed(Shot("table_rest"), rest, kCentre), 0.5);
 }
 
 void ScreenshotsTest::TheDailyRewardAndTheStoreOpenOverTheMenu() {
