@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "menu/DailyLoginReaward.h"
 #include "menu/MainMenuVP.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
@@ -10,6 +11,7 @@
 #include "presentation/PopUp.h"
 #include "scenes/chest_look.h"
 #include "scenes/content.h"
+#include "scenes/daily_popup.h"
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_build.h"
@@ -207,6 +209,8 @@ void BuildMenu(engine::World& world) {
 
     NotEnoughChipsPanel(canvas, menu);
     menu.Store = &StorePanel(canvas);
+    canvas.AddComponent<DailyLoginReaward>().dailyAmount = c.dailyAmount;
+    menu.dailyBonusPopUp = &DailyBonusPopUp(canvas);
     menu.settings = SettingsTemplate();
     menu.coinReceivedPop = CoinReceivedTemplate();
     menu.getReardThroughChest = ChestRewardTemplate();

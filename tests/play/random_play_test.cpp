@@ -22,12 +22,14 @@
 #include "cards/Deck.h"
 #include "cards/GameMode.h"
 #include "cards/PokerHand.h"
+#include "menu/DailyLoginReaward.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 #include "play/env_number.h"
 #include "player/GameController.h"
 #include "player/VideoPokerController.h"
+#include "presentation/PopUp.h"
 #include "scenes/card_content.h"
 #include "scenes/scene_names.h"
 #include "support/ledger_check.h"
@@ -323,6 +325,13 @@ class RandomPlayer {
                 giftPanel_ = panel;
                 Flow(deal->dealAmt, "the gift");
             }
+        } else if (path.find("dailyBonusPopUp/Image/Grid/") != std::string::npos) {
+            // Today's cell claims the offer, once.
+            PopUp* popup = nullptr;
+            for (engine::Element* e = target; e && !popup; e = e->parent())
+                popup = e->GetComponent<PopUp>();
+            if (popup && !DailyLoginReaward::IsOfferClaimed())
+                Flow(popup->dailyLoginRewardAmount, "the daily reward");
         } else if (EndsWith(path, "ChestReward/Image/Collect")) {
             engine::Element* panel = target->parent() ? target->parent()->parent() : nullptr;
             auto* player = VideoPokerController::Instance;

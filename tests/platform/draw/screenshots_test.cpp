@@ -27,7 +27,9 @@ const char* const kShots[] = {"table_rest",
                               "menu_rest",
                               "menu_chest",
                               "spin_wheel_rest",
-                              "spin_wheel_after_spin"};
+                              "spin_wheel_after_spin",
+                              "menu_daily",
+                              "menu_store"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -77,6 +79,7 @@ class ScreenshotsTest : public ::testing::Test {
     void DoubleOrNothingAndSettingsOpenOverTheTable();
     void ASpinTurnsTheWheelAndPays();
     void TheChestRewardOpensOverTheMenu();
+    void TheDailyRewardAndTheStoreOpenOverTheMenu();
 
     // Share of the area's pixels that differ clearly between two shots.
 
@@ -135,6 +138,7 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     DoubleOrNothingAndSettingsOpenOverTheTable();
     ASpinTurnsTheWheelAndPays();
     TheChestRewardOpensOverTheMenu();
+    TheDailyRewardAndTheStoreOpenOverTheMenu();
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
@@ -221,6 +225,11 @@ void ScreenshotsTest::TheChestRewardOpensOverTheMenu() {
     // The lobby is its own screen, not the table's felt.
     EXPECT_GT(Changed(Shot("table_rest"), menu, kCentre), 0.5);
     EXPECT_GT(Changed(menu, chest, kCentre), 0.5);
+}
+
+void ScreenshotsTest::TheDailyRewardAndTheStoreOpenOverTheMenu() {
+    SCOPED_TRACE("the daily reward and the store open over the menu");
+    EXPECT_GT(Changed(Shot("menu_daily"), Shot("menu_store"), kCentre), 0.5);
 }
 
 }  // namespace
