@@ -20,7 +20,8 @@ std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDi
     // Each store writes through a ".tmp" beside its file and sets a damaged one aside; the
     // settings also keep a ".bak".
     for (const auto& f : {engine::SettingsFile(dataDir), services::LocalUserFile(dataDir),
-                          services::LocalDatabaseFile(dataDir)})
+                          services::LocalDatabaseFile(dataDir), services::LocalBackendFile(dataDir),
+                          services::LocalSocialFile(dataDir), services::DeviceIdFile(dataDir)})
         for (const char* suffix : {"", ".bak", ".tmp", ".damaged"})
             files.push_back(engine::WithSuffix(f, suffix));
     const auto log = engine::LogFilePath(dataDir);
@@ -113,9 +114,12 @@ void Game::Start() {
     const auto reopen = quorl::VideoPoker::FinishSavedRound();
     // So is a bonus a closed game drew and did not pay.
     quorl::VideoPoker::BonusHold::PayAll();
-    // Until the main menu exists the table is where the game starts.
+    // The game opens on the main menu; a hand left dealt, or --mode, opens the table.
     const bool openTable = reopen || options_.mode || !world.HasScene(scenes::kMainMenuScene);
-    if (!openTable) return;
+    if (!openTable) {
+        world.LoadSceneNow(scenes::kMainMenuScene);
+        return;
+    }
     if (!world.HasScene(scenes::kTableScene)) {
         if (options_.mode)
             engine_->log().Write("The table scene is not available yet", engine::LogLevel::Warning);

@@ -306,6 +306,10 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
         PaintSpark(b);
     } else if ((StartsWith(n, "wheel") || StartsWith(n, "spin_")) && PaintWheel(b, f, n)) {
     } else if (StartsWith(n, "slot") && PaintSlot(b, f, n)) {
+    } else if (n == "daily_tick") {
+        PaintTick(b);
+    } else if (StartsWith(n, "daily_cell")) {
+        PaintDailyCell(b, n.size() > 11 ? n.substr(11) : "");
     } else {
         PaintFallback(b, f, n);
         return false;
@@ -401,6 +405,9 @@ const std::vector<PictureSpec>& PictureCatalogue() {
                               "slot_symbol_bell", "slot_symbol_bar", "slot_symbol_cherry",
                               "slot_symbol_coin", "slot_symbol_star", "slot_symbol_chest"})
             v.push_back({s, 190, 190});
+        for (const char* d : {"daily_cell", "daily_cell_today", "daily_cell_past"})
+            v.push_back({d, 215, 320});
+        v.push_back({"daily_tick", 120, 120});
         return v;
     }();
     return list;
@@ -410,8 +417,9 @@ float NaturalAspect(const std::string& name) {
     const std::string_view n = name;
     if (StartsWith(n, "card_") || StartsWith(n, "back_")) return 190.0f / 270.0f;
     if (n == "coin" || n == "button_round" || n == "spark" || n == "highlight" ||
-        StartsWith(n, "icon_") || StartsWith(n, "suit_") || StartsWith(n, "slot_symbol") ||
-        n == "wheel" || n == "wheel_hub" || (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")))
+        n == "daily_tick" || StartsWith(n, "icon_") || StartsWith(n, "suit_") ||
+        StartsWith(n, "slot_symbol") || n == "wheel" || n == "wheel_hub" ||
+        (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")))
         return 1;
     if (StartsWith(n, "chest_") && !StartsWith(n, "chest_bar")) return 180.0f / 160.0f;
     return 0;

@@ -113,5 +113,8 @@ void PaintWinGlow(Bitmap& b);
 bool PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
 bool PaintSlot(Bitmap& b, Fonts& f, std::string_view name);
 void PaintFallback(Bitmap& b, Fonts& f, std::string_view name);
+// state: "today", "past" or anything else for a day to come.
+void PaintDailyCell(Bitmap& b, std::string_view state);
+void PaintTick(Bitmap& b);
 
 }  // namespace art::pictures

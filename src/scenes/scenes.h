@@ -7,6 +7,7 @@ namespace scenes {
 
 void RegisterTableScene(engine::World& world);
 void RegisterSpinWheelScene(engine::World& world);
+void RegisterMenuScene(engine::World& world);
 
 // Registers every scene of the game by name.
 void RegisterScenes(engine::World& world);
