@@ -8,6 +8,7 @@
 #include "platform/engine/data_dir.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
+#include "player/GameController.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scenes.h"
@@ -137,6 +138,7 @@ void Game::Kill() {
     services::UninstallAll();
     // The process-wide objects registered themselves in statics that a real end clears.
     quorl::VideoPoker::VideoPokerController::Instance = nullptr;
+    quorl::VideoPoker::GameController::Instance = nullptr;
     SoundManager::Instance = nullptr;
     engine_.reset();
 }
