@@ -3,6 +3,7 @@
 
 #include "menu/DailyLoginReaward.h"
 #include "menu/MainMenuVP.h"
+#include "menu/SpinController.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
@@ -14,6 +15,7 @@
 #include "scenes/daily_popup.h"
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
+#include "scenes/slot_machine.h"
 #include "scenes/ui_build.h"
 
 namespace scenes {
@@ -159,7 +161,11 @@ void BottomBar(Element& canvas, MainMenuVP& menu) {
 
     PressButton(bottom, "Spin", "menu_spin", {380, 20}, {150, 150}, "",
                 [m = &menu] { m->OnClickSpin(); });
-    Label(bottom, "SpinCaption", "LUCKY WHEEL", {380, -90}, {260, 44}, 32, kWhite).bold = true;
+    auto& spinCaption =
+        Label(bottom, "SpinCaption", "LUCKY WHEEL", {380, -90}, {260, 44}, 32, kWhite);
+    spinCaption.bold = true;
+    // Until the next free spin the caption counts down to it.
+    spinCaption.element().AddComponent<quorl::VideoPoker::SpinCountdown>().label = &spinCaption;
 }
 
 void NotEnoughChipsPanel(Element& canvas, MainMenuVP& menu) {
@@ -214,6 +220,7 @@ void BuildMenu(engine::World& world) {
     menu.settings = SettingsTemplate();
     menu.coinReceivedPop = CoinReceivedTemplate();
     menu.getReardThroughChest = ChestRewardTemplate();
+    menu.SlotMachine = SlotMachineTemplate();
 
     // Escape closes the panel on top.
     canvas.AddComponent<engine::KeyBindings>().Bind(engine::Key::Escape, {{"**/Close"}});

@@ -29,7 +29,9 @@ const char* const kShots[] = {"table_rest",
                               "spin_wheel_rest",
                               "spin_wheel_after_spin",
                               "menu_daily",
-                              "menu_store"};
+                              "menu_store",
+                              "slot_mid_roll",
+                              "slot_win"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -80,6 +82,7 @@ class ScreenshotsTest : public ::testing::Test {
     void ASpinTurnsTheWheelAndPays();
     void TheChestRewardOpensOverTheMenu();
     void TheDailyRewardAndTheStoreOpenOverTheMenu();
+    void TheSlotRollsAndStopsOnAWin();
 
     // Share of the area's pixels that differ clearly between two shots.
 
@@ -139,6 +142,7 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     ASpinTurnsTheWheelAndPays();
     TheChestRewardOpensOverTheMenu();
     TheDailyRewardAndTheStoreOpenOverTheMenu();
+    TheSlotRollsAndStopsOnAWin();
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
@@ -230,6 +234,17 @@ void ScreenshotsTest::TheChestRewardOpensOverTheMenu() {
 void ScreenshotsTest::TheDailyRewardAndTheStoreOpenOverTheMenu() {
     SCOPED_TRACE("the daily reward and the store open over the menu");
     EXPECT_GT(Changed(Shot("menu_daily"), Shot("menu_store"), kCentre), 0.5);
+}
+
+void ScreenshotsTest::TheSlotRollsAndStopsOnAWin() {
+    SCOPED_TRACE("the slot rolls and stops on a win");
+    const Bitmap& rolling = Shot("slot_mid_roll");
+    const Bitmap& won = Shot("slot_win");
+    // The reels (at y 40) come to rest on the row, and the win bar (at y -330) shows...
+    EXPECT_GT(Changed(rolling, won, {-340, -100, 340, 180}), 0.1);
+    EXPECT_GT(Changed(rolling, won, {-280, -380, 280, -280}), 0.3);
+    // ...under the title, which stays.
+    EXPECT_LT(Changed(rolling, won, {-300, 420, 300, 460}), 0.05);
 }
 
 }  // namespace
