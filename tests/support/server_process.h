@@ -226,6 +226,13 @@ class ServerProcess {
             new ServerProcess(url, std::make_shared<ScratchDir>(), std::move(extraArgs)));
     }
 
+    // Another server on a database already in use: servers behind one load balancer.
+    static std::unique_ptr<ServerProcess> OnDatabase(const std::string& url,
+                                                     std::vector<std::string> extraArgs = {}) {
+        return std::unique_ptr<ServerProcess>(
+            new ServerProcess(url, std::make_shared<ScratchDir>(), std::move(extraArgs)));
+    }
+
     ~ServerProcess() { Stop(); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
