@@ -281,7 +281,8 @@ class ServerProcess {
         pid_t pid = ::fork();
         if (pid < 0) throw std::runtime_error("fork failed");
         if (pid == 0) {
-            // Dies with the test binary, so a crashed test leaves no server behind.
+            // Dies with the test binary, so a crashed test leaves no server behind. (Strictly,
+            // with the thread that started it: start servers from a thread that outlives them.)
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(out[1], 1);
             int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
