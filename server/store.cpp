@@ -70,7 +70,9 @@ std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t conn
 
 Store::Store(const std::string& databaseUrl, size_t connections)
     : batchWrites_(databaseUrl.rfind("sqlite:", 0) == 0),
-      pool_(OpenDatabase(databaseUrl, connections)) {}
+      pool_(OpenDatabase(databaseUrl, connections)) {
+    if (batchWrites_) checkpointer_ = StartSqliteCheckpoints(databaseUrl.substr(7));
+}
 
 template <typename F>
 auto Store::Transaction(bool write, F&& body) {

@@ -89,6 +89,7 @@ class Store {
     auto Read(F&& body);
 
     std::unique_ptr<ConnectionPool> pool_;
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 }  // namespace vpserver
