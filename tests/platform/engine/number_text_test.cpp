@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -24,9 +24,9 @@ std::string ToChars(T v, bool fixed) {
 }
 
 TEST(NumberText, MatchesToChars) {
-    const double doubles[] = {0.0,    -0.0,   1,       -1,   0.1,     0.5,     1e22,   1e23,
-                              123456, 1e-7,   2.5e-5,  1e21, 100000,  1234567, 0.3,    1.0 / 3,
-                              5e-324, 1e308,  -2.75e9, 65.5, 1.5e300, 9.95,    1e100,  4.35};
+    const double doubles[] = {0.0,    -0.0,  1,       -1,   0.1,     0.5,     1e22,  1e23,
+                              123456, 1e-7,  2.5e-5,  1e21, 100000,  1234567, 0.3,   1.0 / 3,
+                              5e-324, 1e308, -2.75e9, 65.5, 1.5e300, 9.95,    1e100, 4.35};
     for (const double d : doubles) {
         EXPECT_EQ(ShortestText(d), ToChars(d, false)) << d;
         EXPECT_EQ(ShortestFixedText(d), ToChars(d, true)) << d;
@@ -62,10 +62,10 @@ TEST(NumberText, ParsesWhatFromCharsParses) {
         bool ok;
         double value;
     } cases[] = {
-        {"1.5", true, 1.5},   {"-2", true, -2},      {"1e3", true, 1000},  {".5", true, 0.5},
-        {"", false, 0},       {"+1", false, 0},      {" 1", false, 0},     {"1 ", false, 0},
-        {"1x", false, 0},     {"0x10", false, 0},    {"-0x1p3", false, 0}, {"1e999", false, 0},
-        {"abc", false, 0},    {"7.", true, 7},
+        {"1.5", true, 1.5}, {"-2", true, -2},   {"1e3", true, 1000},  {".5", true, 0.5},
+        {"", false, 0},     {"+1", false, 0},   {" 1", false, 0},     {"1 ", false, 0},
+        {"1x", false, 0},   {"0x10", false, 0}, {"-0x1p3", false, 0}, {"1e999", false, 0},
+        {"abc", false, 0},  {"7.", true, 7},
     };
     for (const Case& c : cases) {
         double d = 42;
