@@ -34,8 +34,7 @@ class EmbeddedBacking final : public ServiceBacking {
 
 // Steps the engine until `done` holds, for at most `seconds` of real time (completions of
 // services with threads of their own come when they come). False when it never held.
-inline bool PumpUntil(engine::Engine& eng, const std::function<bool()>& done,
-                      double seconds = 15) {
+inline bool PumpUntil(engine::Engine& eng, const std::function<bool()>& done, double seconds = 15) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
         eng.Step(1.0f / 60);

@@ -107,13 +107,13 @@ void LocalBackend::Fail(Failure failure, BackendError error) {
     if (failure) mainThread_.Post([failure, error = std::move(error)] { failure(error); });
 }
 
-void LocalBackend::LoginWithAndroidDeviceID(const std::string& androidDeviceId,
-                                            bool createAccount,
+void LocalBackend::LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount,
                                             std::function<void(const LoginResult&)> success,
                                             Failure failure) {
     if (!backend_rules::ValidDeviceId(androidDeviceId)) {
-        Fail(std::move(failure), Error("InvalidParams", "the device id is not 1 to 128 "
-                                                        "printable characters"));
+        Fail(std::move(failure), Error("InvalidParams",
+                                       "the device id is not 1 to 128 "
+                                       "printable characters"));
         return;
     }
     Login(TitleId(), "device:" + androidDeviceId, createAccount, std::move(success),
@@ -132,8 +132,7 @@ void LocalBackend::LoginWithSocial(const std::string& accessToken, const std::st
                  Error("InvalidSocialToken", "the social network does not know the token"));
             return;
         }
-        Login(titleId, "social:" + *account, createAccount, std::move(success),
-              std::move(failure));
+        Login(titleId, "social:" + *account, createAccount, std::move(success), std::move(failure));
     });
 }
 
@@ -190,39 +189,40 @@ void LocalBackend::GetPlayerStatistics(
 
 void LocalBackend::UpdatePlayerStatistics(const std::vector<StatisticValue>& statistics,
                                           std::function<void()> success, Failure failure) {
-    worker_.Enqueue([this, statistics, success = std::move(success),
-                     failure = std::move(failure)]() mutable {
-        if (loggedPlayer_.empty()) {
-            Fail(std::move(failure), Error("NotLoggedIn", "log in before writing statistics"));
-            return;
-        }
-        if (statistics.empty() || statistics.size() > backend_rules::kMaxStatisticsPerUpdate) {
-            Fail(std::move(failure), Error("InvalidParams", "1 to 25 statistics per update"));
-            return;
-        }
-        Titles next = titles_;
-        auto& mine = next[loggedTitle_].statistics[loggedPlayer_];
-        for (const StatisticValue& s : statistics) {
-            if (!backend_rules::ValidStatisticName(s.StatisticName)) {
-                Fail(std::move(failure),
-                     Error("InvalidParams", "bad statistic name " + Quoted(s.StatisticName)));
+    worker_.Enqueue(
+        [this, statistics, success = std::move(success), failure = std::move(failure)]() mutable {
+            if (loggedPlayer_.empty()) {
+                Fail(std::move(failure), Error("NotLoggedIn", "log in before writing statistics"));
                 return;
             }
-            mine[s.StatisticName] = s.Value;
-        }
-        if (mine.size() > backend_rules::kMaxStatisticsPerPlayer) {
-            Fail(std::move(failure), Error("InvalidParams", "a player holds at most 100 "
-                                                            "statistics"));
-            return;
-        }
-        std::string error;
-        if (!Store(next, error)) {
-            Fail(std::move(failure), Error("StorageFailed", error));
-            return;
-        }
-        titles_ = std::move(next);
-        if (success) mainThread_.Post(success);
-    });
+            if (statistics.empty() || statistics.size() > backend_rules::kMaxStatisticsPerUpdate) {
+                Fail(std::move(failure), Error("InvalidParams", "1 to 25 statistics per update"));
+                return;
+            }
+            Titles next = titles_;
+            auto& mine = next[loggedTitle_].statistics[loggedPlayer_];
+            for (const StatisticValue& s : statistics) {
+                if (!backend_rules::ValidStatisticName(s.StatisticName)) {
+                    Fail(std::move(failure),
+                         Error("InvalidParams", "bad statistic name " + Quoted(s.StatisticName)));
+                    return;
+                }
+                mine[s.StatisticName] = s.Value;
+            }
+            if (mine.size() > backend_rules::kMaxStatisticsPerPlayer) {
+                Fail(std::move(failure), Error("InvalidParams",
+                                               "a player holds at most 100 "
+                                               "statistics"));
+                return;
+            }
+            std::string error;
+            if (!Store(next, error)) {
+                Fail(std::move(failure), Error("StorageFailed", error));
+                return;
+            }
+            titles_ = std::move(next);
+            if (success) mainThread_.Post(success);
+        });
 }
 
 // ---- LocalSocialSignIn ----
@@ -375,8 +375,10 @@ void LocalSocialSignIn::LogInWithReadPermissions(
                 name = "Player " + id.substr(0, 4);
             }
             AccessToken token{RandomHex(rng, 64), id, permissions};
-            const nlohmann::json doc = {{"format", kSocialFormat}, {"version", 1},
-                                        {"accountId", id},         {"name", name},
+            const nlohmann::json doc = {{"format", kSocialFormat},
+                                        {"version", 1},
+                                        {"accountId", id},
+                                        {"name", name},
                                         {"accessToken", token.TokenString},
                                         {"permissions", permissions}};
             std::string error;
@@ -439,8 +441,8 @@ void LocalSocialSignIn::API(const std::string& query,
         auto num = [&](const char* key, int& out) {
             auto it = q.params.find(key);
             if (it == q.params.end()) return false;
-            auto res = std::from_chars(it->second.data(), it->second.data() + it->second.size(),
-                                       out);
+            auto res =
+                std::from_chars(it->second.data(), it->second.data() + it->second.size(), out);
             return res.ec == std::errc() && res.ptr == it->second.data() + it->second.size();
         };
         if (q.params.size() == 3 && q.params.count("type") && q.params.at("type") == "square" &&

@@ -22,8 +22,7 @@ void PostLog(engine::MainThreadQueue& q, engine::LogLevel level, std::string lin
 // Sets a damaged file aside so that it can be looked at, and says where it went.
 std::string SetAside(const std::filesystem::path& file);
 // Writes a file that holds secrets: atomically, readable and writable by its owner alone.
-bool WritePrivateFile(const std::filesystem::path& file, std::string_view data,
-                      std::string* error);
+bool WritePrivateFile(const std::filesystem::path& file, std::string_view data, std::string* error);
 // 1 to `max` characters of [A-Za-z0-9_-].
 bool ValidId(std::string_view id, size_t max);
 

@@ -192,9 +192,9 @@ TEST_P(DatabaseContract, TheCreditsRecordReadsBackEveryWholeBalance) {
     EXPECT_EQ(status, TaskStatus::Completed);
     EXPECT_EQ(value, DbValue{}) << "a new player's record has no credits";
 
-    for (std::int64_t v : {std::int64_t{12345678}, std::int64_t{0}, std::int64_t{-5},
-                           std::numeric_limits<std::int64_t>::max(),
-                           std::numeric_limits<std::int64_t>::min()}) {
+    for (std::int64_t v :
+         {std::int64_t{12345678}, std::int64_t{0}, std::int64_t{-5},
+          std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
         SCOPED_TRACE(v);
         EXPECT_EQ(Write(*run.database, path, v), TaskStatus::Completed);
         EXPECT_EQ(Read(*run.database, path), std::pair(TaskStatus::Completed, DbValue{v}));
@@ -208,8 +208,9 @@ TEST_P(DatabaseContract, TheNewestOfABurstWinsAndOutlivesTheRun) {
     // A balance counted up in fifty steps: every write completes, the last one stays.
     int completed = 0, faulted = 0;
     for (int i = 1; i <= 50; ++i)
-        run.database->Write(path, std::int64_t{1000 + i},
-                            [&](TaskStatus s) { ++(s == TaskStatus::Completed ? completed : faulted); });
+        run.database->Write(path, std::int64_t{1000 + i}, [&](TaskStatus s) {
+            ++(s == TaskStatus::Completed ? completed : faulted);
+        });
     ASSERT_TRUE(PumpUntil(eng, [&] { return completed + faulted == 50; }));
     EXPECT_EQ(completed, 50);
     EXPECT_EQ(Read(*run.database, path).second, DbValue{std::int64_t{1050}});
@@ -223,7 +224,7 @@ TEST_P(DatabaseContract, PathsThatCouldLeaveTheRecordAreRefused) {
     auto& run = Run(dir / "phone");
     const std::string uid = SignIn(*run.auth);
     for (const std::string& bad : {"users/" + uid + "/../x", std::string("users//credits"),
-                                  "users/" + uid + "/credits?x=1", std::string("")}) {
+                                   "users/" + uid + "/credits?x=1", std::string("")}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(Read(*run.database, bad).first, TaskStatus::Faulted);
         EXPECT_EQ(Write(*run.database, bad, std::int64_t{1}), TaskStatus::Faulted);
@@ -364,8 +365,7 @@ TEST_P(SocialContract, BadPermissionsAreRefusedAndADeniedConsentCancels) {
 INSTANTIATE_TEST_SUITE_P(All, AuthContract, ::testing::ValuesIn(vptest::ContractBackingNames()));
 INSTANTIATE_TEST_SUITE_P(All, DatabaseContract,
                          ::testing::ValuesIn(vptest::ContractBackingNames()));
-INSTANTIATE_TEST_SUITE_P(All, BackendContract,
-                         ::testing::ValuesIn(vptest::ContractBackingNames()));
+INSTANTIATE_TEST_SUITE_P(All, BackendContract, ::testing::ValuesIn(vptest::ContractBackingNames()));
 INSTANTIATE_TEST_SUITE_P(All, SocialContract, ::testing::ValuesIn(vptest::ContractBackingNames()));
 
 }  // namespace
