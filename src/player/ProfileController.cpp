@@ -117,9 +117,9 @@ void ProfileController::AuthCallBack(const services::SocialLoginResult& result) 
         if (result.Cancelled)
             engine::LogLine("Social sign-in cancelled");
         else
-            engine::LogError("Social sign-in failed: " +
-                             (result.Error.empty() ? std::string("no access token")
-                                                   : result.Error));
+            engine::LogError("Social sign-in failed: " + (result.Error.empty()
+                                                              ? std::string("no access token")
+                                                              : result.Error));
         engine::Time().SetTimeScale(1);
         return;
     }
@@ -167,9 +167,8 @@ void ProfileController::GetPicture(const services::GraphResult& result) {
 void ProfileController::GetStasdata() {
     if (!backend) return;
     backend->GetPlayerStatistics(
-        Bound(&ProfileController::OnGetStatistics), [](const services::BackendError& error) {
-            engine::LogError(error.GenerateErrorReport());
-        });
+        Bound(&ProfileController::OnGetStatistics),
+        [](const services::BackendError& error) { engine::LogError(error.GenerateErrorReport()); });
 }
 
 void ProfileController::OnGetStatistics(const std::vector<services::StatisticValue>& result) {
@@ -188,7 +187,5 @@ void ProfileController::ShowStatsData() {
     backend->UpdatePlayerStatistics(
         {{"PlayerCoins", playerCoins}, {"PlayerLevel", playerLevel}},
         [] { engine::LogLine("User statistics updated"); },
-        [](const services::BackendError& error) {
-            engine::LogError(error.GenerateErrorReport());
-        });
+        [](const services::BackendError& error) { engine::LogError(error.GenerateErrorReport()); });
 }

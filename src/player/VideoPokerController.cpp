@@ -58,6 +58,26 @@ std::string StoredNumberText(const engine::SettingsStore::Value& v) {
     return std::string(buf, r.ptr);
 }
 
+// The legacy balance, its absolute value taken. The cloud fetch writes it as a float: that
+// counts as the whole number it holds.
+std::int64_t LegacySeed(const engine::SettingsStore& prefs) {
+    constexpr std::int64_t kDefault = 500000;
+    const auto stored = prefs.Get(VideoPokerController::COIN);
+    if (!stored) return kDefault;
+    std::optional<std::int64_t> v;
+    if (auto* f = std::get_if<float>(&*stored); f && std::isfinite(*f))
+        v = WholeNumber(std::trunc(*f));
+    else if (std::holds_alternative<std::int32_t>(*stored))
+        v = WholeNumber(*stored);
+    if (!v) {
+        engine::LogWarning("Stored legacy balance is no whole number; seeding " +
+                           std::to_string(kDefault));
+        return kDefault;
+    }
+    return *v == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max()
+                                                          : (*v < 0 ? -*v : *v);
+}
+
 constexpr double kBottomRewardWait = 30 * 60;
 constexpr double kStoreAdRest = 2 * 60 * 60;
 
@@ -102,7 +122,7 @@ void VideoPokerController::OnDestroy() {
 
 void VideoPokerController::LoadBalance() {
     auto& prefs = engine::Prefs();
-    const std::int64_t seed = std::llabs(static_cast<long long>(prefs.GetInt(COIN, 500000)));
+    const std::int64_t seed = LegacySeed(prefs);
     const std::string text = prefs.GetString(COINS_STRING, "");
     engine::LogDiagnostic("Coins : " + text);
     const std::string_view trimmed = Trim(text);
@@ -233,6 +253,7 @@ void VideoPokerController::FinishCount(CountId count) {
 }
 
 void VideoPokerController::SaveBalance(bool ledgerChanged) {
+    ++balanceChanges_;
     auto& prefs = engine::Prefs();
     prefs.SetString(COINS_STRING, std::to_string(coins));
     if (counts_.empty()) {

@@ -109,8 +109,8 @@ TEST_F(ProfileControllerTest, AFailedLoginIsLoggedAndNothingElseHappens) {
     eng.world().CreateRoot("ProfileController").AddComponent<ProfileController>();
     Frames();
     const auto& lines = eng.log().lines();
-    const auto warn = std::find(lines.begin(), lines.end(),
-                                "Something went wrong with your first API call.  :(");
+    const auto warn =
+        std::find(lines.begin(), lines.end(), "Something went wrong with your first API call.  :(");
     ASSERT_NE(warn, lines.end());
     ASSERT_GE(lines.end() - warn, 3);
     EXPECT_EQ(warn[1], "Here's some debug information:");
@@ -194,9 +194,8 @@ TEST_F(ProfileControllerTest, ASocialSignInStopsTimeUntilItsTokenIsSent) {
     social->signIn.hold = true;
     pc.OnclickSocialLogin();
     Frames();
-    EXPECT_EQ(social->calls,
-              (std::vector<std::string>{"Init", "ActivateApp",
-                                        "LogIn public_profile,email,user_friends"}));
+    EXPECT_EQ(social->calls, (std::vector<std::string>{"Init", "ActivateApp",
+                                                       "LogIn public_profile,email,user_friends"}));
     EXPECT_EQ(eng.clock().timeScale(), 0) << "stopped while the dialog is up";
     // The network hides and shows the game as its screens come and go.
     social->onHideGame(true);
