@@ -7,8 +7,10 @@
 #include "platform/engine/data_dir.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
+#include "platform/services/remote_services.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
+#include "scenes/content.h"
 #include "scenes/scenes.h"
 #include "table/RoundState.h"
 
@@ -20,7 +22,8 @@ std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDi
     // settings also keep a ".bak".
     for (const auto& f : {engine::SettingsFile(dataDir), services::LocalUserFile(dataDir),
                           services::LocalDatabaseFile(dataDir), services::LocalBackendFile(dataDir),
-                          services::LocalSocialFile(dataDir), services::DeviceIdFile(dataDir)})
+                          services::LocalSocialFile(dataDir), services::DeviceIdFile(dataDir),
+                          services::CloudCredentialsFile(dataDir)})
         for (const char* suffix : {"", ".bak", ".tmp", ".damaged"})
             files.push_back(engine::WithSuffix(f, suffix));
     const auto log = engine::LogFilePath(dataDir);
@@ -53,6 +56,36 @@ bool RemoveGameFiles(const std::filesystem::path& dataDir, std::string& error) {
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {}
+
+namespace {
+
+// The embedded services, or the remote ones when a cloud server is named.
+bool InstallServices(Game& game, std::string& error) {
+    const auto& dir = game.options().dataDir;
+    const scenes::Content& content = scenes::CurrentContent();
+    const std::string cloud =
+        game.options().cloud.empty() ? content.cloudURL : game.options().cloud;
+    services::InstallLocalServices(dir);
+    if (!cloud.empty()) {
+        std::string why;
+        const auto url = services::ParseCloudUrl(cloud, why);
+        if (!url || !services::kRemoteServicesAvailable) {
+            error = "cloud server " + cloud + ": " +
+                    (url ? "this build has no worker threads for it" : why);
+            services::UninstallAll();
+            return false;
+        }
+#if VP_THREADS
+        services::InstallServices(
+            services::MakeRemoteServices(*url, dir, game.engine().mainThread()));
+#endif
+        game.engine().log().Write("Cloud: playing on " + url->text);
+    }
+    if (auto* backend = services::DefaultBackend()) backend->SetTitleId(content.backendTitleId);
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
     // A bad content value stops the game before anything is built from it.
@@ -91,7 +124,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
         if (verbose || level >= engine::LogLevel::Warning)
             std::fprintf(stderr, "videopoker: %s: %s\n", engine::LogLevelName(level), line.c_str());
     });
-    services::InstallLocalServices(where);
+    if (!InstallServices(*game, error)) return nullptr;
     return game;
 }
 

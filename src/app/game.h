@@ -24,6 +24,9 @@ struct GameOptions {
     std::filesystem::path contentFile = DefaultContentFile();
     // Every log line to stderr; otherwise only warnings and errors. All go to the log file.
     bool verbose = false;
+    // The server of the cloud services; empty takes the content's cloudURL, and when that is
+    // empty too the embedded services play offline.
+    std::string cloud{};
 };
 
 // The files the game itself writes in its data directory.

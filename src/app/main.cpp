@@ -54,6 +54,7 @@ std::unique_ptr<app::Game> StartGame(const app::Options& o, int& rc) {
     go.mode = o.mode;
     go.verbose = o.verbose;
     if (o.content) go.contentFile = *o.content;
+    if (o.cloud) go.cloud = *o.cloud;
     auto game = app::Game::Create(std::move(go), error);
     if (!game) {
         std::cerr << "videopoker: " << error << '\n';

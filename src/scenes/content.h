@@ -32,6 +32,11 @@ struct Content {
     std::string siblingAppLinkItune1, siblingAppLinkAndroid1;
     std::string siblingAppLinkItune2, siblingAppLinkAndroid2;
     std::string siblingAppLinkItune3, siblingAppLinkAndroid3;
+    // The game back end's title; empty, the back-end account takes title "42".
+    std::string backendTitleId;
+    // The videopoker-server keeping the cloud record and the account (http://HOST:PORT);
+    // empty plays on the embedded services.
+    std::string cloudURL;
 };
 
 // Content from the JSON text of assets/content.json. A field that is absent keeps its default;
