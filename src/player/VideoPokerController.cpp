@@ -83,6 +83,10 @@ constexpr double kStoreAdRest = 2 * 60 * 60;
 
 }  // namespace
 
+std::optional<std::int64_t> ParseBalanceText(std::string_view text) {
+    return ParseInt64(Trim(text));
+}
+
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     std::int64_t r;
     if (__builtin_add_overflow(a, b, &r))

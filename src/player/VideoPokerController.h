@@ -130,6 +130,9 @@ class VideoPokerController : public engine::Component {
     std::uint64_t balanceChanges_ = 0;
 };
 
+// A balance text, trimmed of white space, as a signed 64-bit decimal number.
+std::optional<std::int64_t> ParseBalanceText(std::string_view text);
+
 // a + b clamped to the 64-bit range.
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);
 // a * b clamped to the 64-bit range.

@@ -24,15 +24,14 @@ bool IsHex(const nlohmann::json& j, size_t digits) {
            });
 }
 
-RemoteSession::Reply Send(httplib::Client& cli, const std::string& method,
-                          const std::string& path, const nlohmann::json* body,
-                          const std::string& bearer) {
+RemoteSession::Reply Send(httplib::Client& cli, const std::string& method, const std::string& path,
+                          const nlohmann::json* body, const std::string& bearer) {
     httplib::Headers headers;
     if (!bearer.empty()) headers.emplace("Authorization", "Bearer " + bearer);
     const std::string text = body ? body->dump() : std::string();
-    httplib::Result res = method == "GET"    ? cli.Get(path, headers)
-                          : method == "PUT"  ? cli.Put(path, headers, text, "application/json")
-                                             : cli.Post(path, headers, text, "application/json");
+    httplib::Result res = method == "GET"   ? cli.Get(path, headers)
+                          : method == "PUT" ? cli.Put(path, headers, text, "application/json")
+                                            : cli.Post(path, headers, text, "application/json");
     RemoteSession::Reply r;
     if (!res) {
         r.error = "the server could not be reached (" + httplib::to_string(res.error()) + ")";
@@ -221,7 +220,8 @@ bool RemoteSession::Keep(const Credentials& c, std::string& error) {
         mine["socialPermissions"] = c.socialPermissions;
     }
     servers[url_.text] = mine;
-    const nlohmann::json doc = {{"format", kCredentialsFormat}, {"version", 1}, {"servers", servers}};
+    const nlohmann::json doc = {
+        {"format", kCredentialsFormat}, {"version", 1}, {"servers", servers}};
     if (!WritePrivateFile(file_, doc.dump(1), &error)) return false;
     others_ = std::move(servers);
     creds_ = c;
@@ -266,9 +266,9 @@ void RemoteAuth::SignInAnonymously(
             }
             if (me.status != 401) {
                 // Still this player: the record catches up once the server answers.
-                session->Log(engine::LogLevel::Warning,
-                             "Cloud: signed in as the known player without the server: " +
-                                 me.error);
+                session->Log(
+                    engine::LogLevel::Warning,
+                    "Cloud: signed in as the known player without the server: " + me.error);
                 finish(TaskStatus::Completed, "");
                 return;
             }
@@ -279,8 +279,8 @@ void RemoteAuth::SignInAnonymously(
         const auto r = session->Call("POST", "/v1/auth/anonymous", &empty, "");
         if (!r.ok() || !IsHex(r.body.value("uid", nlohmann::json()), 32) ||
             !IsHex(r.body.value("token", nlohmann::json()), 64)) {
-            finish(TaskStatus::Faulted, r.error.empty() ? "the server's answer is not a sign-in"
-                                                        : r.error);
+            finish(TaskStatus::Faulted,
+                   r.error.empty() ? "the server's answer is not a sign-in" : r.error);
             return;
         }
         RemoteSession::Credentials fresh;
@@ -435,12 +435,12 @@ void RemoteDatabase::Loop() {
             continue;
         }
         pause = options_.firstRetry;
-        if (ok && failing_) session_->Log(engine::LogLevel::Info, "Cloud: record writes work again");
+        if (ok && failing_)
+            session_->Log(engine::LogLevel::Info, "Cloud: record writes work again");
         if (ok) failing_ = false;
         if (!ok)
             session_->Log(engine::LogLevel::Error,
-                          "Cloud: the server refused the record write of " + path + ": " +
-                              r.error);
+                          "Cloud: the server refused the record write of " + path + ": " + r.error);
         if (!sent.done.empty())
             session_->mainThread().Post([done = std::move(sent.done), ok] {
                 for (auto& d : done)
@@ -463,8 +463,7 @@ void RemoteBackend::SetTitleId(std::string titleId) {
     state_->titleId = std::move(titleId);
 }
 
-void RemoteBackend::LoginWithAndroidDeviceID(const std::string& androidDeviceId,
-                                             bool createAccount,
+void RemoteBackend::LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount,
                                              std::function<void(const LoginResult&)> success,
                                              Failure failure) {
     Login(TitleId(), "device", {{"deviceId", androidDeviceId}, {"createAccount", createAccount}},
@@ -479,34 +478,34 @@ void RemoteBackend::LoginWithSocial(const std::string& accessToken, const std::s
           std::move(success), std::move(failure));
 }
 
-void RemoteBackend::Login(const std::string& titleId, const std::string& kind,
-                          nlohmann::json body, std::function<void(const LoginResult&)> success,
-                          Failure failure) {
+void RemoteBackend::Login(const std::string& titleId, const std::string& kind, nlohmann::json body,
+                          std::function<void(const LoginResult&)> success, Failure failure) {
     auto session = session_;
     auto fail = [session, failure](BackendError e) {
         if (failure) session->mainThread().Post([failure, e] { failure(e); });
     };
     if (!ValidId(titleId, backend_rules::kMaxTitleId)) {
-        fail({"InvalidTitleId", "title id " + Quoted(titleId) + " is not 1 to 32 of [A-Za-z0-9_-]"});
+        fail(
+            {"InvalidTitleId", "title id " + Quoted(titleId) + " is not 1 to 32 of [A-Za-z0-9_-]"});
         return;
     }
-    session->worker().Enqueue([state = state_, session, titleId, kind, body = std::move(body),
-                               success, fail] {
-        const auto r =
-            session->Call("POST", "/v1/backend/" + titleId + "/login/" + kind, &body, "");
-        if (!r.ok() || !IsHex(r.body.value("playerId", nlohmann::json()), 32) ||
-            !IsHex(r.body.value("sessionToken", nlohmann::json()), 64)) {
-            fail(FromReply(r));
-            return;
-        }
-        LoginResult result{r.body["playerId"], r.body.value("newlyCreated", false)};
-        {
-            std::lock_guard lock(state->mutex);
-            state->sessionTitle = titleId;
-            state->sessionToken = r.body["sessionToken"];
-        }
-        if (success) session->mainThread().Post([success, result] { success(result); });
-    });
+    session->worker().Enqueue(
+        [state = state_, session, titleId, kind, body = std::move(body), success, fail] {
+            const auto r =
+                session->Call("POST", "/v1/backend/" + titleId + "/login/" + kind, &body, "");
+            if (!r.ok() || !IsHex(r.body.value("playerId", nlohmann::json()), 32) ||
+                !IsHex(r.body.value("sessionToken", nlohmann::json()), 64)) {
+                fail(FromReply(r));
+                return;
+            }
+            LoginResult result{r.body["playerId"], r.body.value("newlyCreated", false)};
+            {
+                std::lock_guard lock(state->mutex);
+                state->sessionTitle = titleId;
+                state->sessionToken = r.body["sessionToken"];
+            }
+            if (success) session->mainThread().Post([success, result] { success(result); });
+        });
 }
 
 void RemoteBackend::GetPlayerStatistics(
@@ -523,8 +522,8 @@ void RemoteBackend::GetPlayerStatistics(
         std::vector<StatisticValue> out;
         bool ok = false;
         if (!token.empty()) {
-            const auto r = session->Call("GET", "/v1/backend/" + title + "/statistics", nullptr,
-                                         token);
+            const auto r =
+                session->Call("GET", "/v1/backend/" + title + "/statistics", nullptr, token);
             const auto it = r.ok() ? r.body.find("statistics") : r.body.end();
             ok = it != r.body.end() && it->is_object();
             for (auto s = ok ? it->begin() : r.body.end(); ok && s != it->end(); ++s) {
@@ -658,12 +657,12 @@ void RemoteSocialSignIn::API(const std::string& query,
     while (!q.empty() && q.front() == '/')
         q.erase(q.begin());
     // The request becomes part of the address: only what a graph query needs, no "..".
-    const bool plain =
-        !q.empty() && q.find("..") == std::string::npos &&
-        std::all_of(q.begin(), q.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   std::string_view("_/?=&,.-").find(c) != std::string_view::npos;
-        });
+    const bool plain = !q.empty() && q.find("..") == std::string::npos &&
+                       std::all_of(q.begin(), q.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') ||
+                                  std::string_view("_/?=&,.-").find(c) != std::string_view::npos;
+                       });
     session->worker().Enqueue([session, q, plain, done] {
         GraphResult g;
         const auto token = session->credentials().socialToken;

@@ -44,14 +44,13 @@ std::filesystem::path CloudCredentialsFile(const std::filesystem::path& dataDir)
 // the data directory) and the thread their requests run on. Never logs a token.
 class RemoteSession {
   public:
-    RemoteSession(CloudUrl url, std::filesystem::path dataDir,
-                  engine::MainThreadQueue& mainThread);
+    RemoteSession(CloudUrl url, std::filesystem::path dataDir, engine::MainThreadQueue& mainThread);
     ~RemoteSession();
 
     struct Reply {
-        int status = 0;         // 0: the server could not be reached
-        nlohmann::json body;    // the answer's JSON object (null when there was none)
-        std::string error;      // why it failed, for the log
+        int status = 0;       // 0: the server could not be reached
+        nlohmann::json body;  // the answer's JSON object (null when there was none)
+        std::string error;    // why it failed, for the log
         bool ok() const { return status == 200 && body.is_object(); }
     };
     // One request on the calling thread, with its own connection.
