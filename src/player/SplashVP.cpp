@@ -47,22 +47,22 @@ void SplashVP::InitializeCloud() {
 void SplashVP::AnonymousLogin() {
     if (!auth) auth = services::DefaultAuth();
     if (!auth) return;
-    auth->SignInAnonymously(
-        [self = engine::Ref<SplashVP>(this)](services::TaskStatus status, const std::string& error) {
-            if (status == services::TaskStatus::Cancelled)
-                engine::LogError("SignInAnonymouslyAsync was canceled.");
-            else if (status == services::TaskStatus::Faulted)
-                engine::LogError("SignInAnonymouslyAsync encountered an error: " + error);
-            auto* s = self.get();
-            if (!s) return;
-            // After a failed sign-in the login panel lets the player try again.
-            if (status != services::TaskStatus::Completed) {
-                s->ShowLoginElements();
-                return;
-            }
-            engine::LogLine("User signed in successfully");
-            s->GoToMainMenu();
-        });
+    auth->SignInAnonymously([self = engine::Ref<SplashVP>(this)](services::TaskStatus status,
+                                                                 const std::string& error) {
+        if (status == services::TaskStatus::Cancelled)
+            engine::LogError("SignInAnonymouslyAsync was canceled.");
+        else if (status == services::TaskStatus::Faulted)
+            engine::LogError("SignInAnonymouslyAsync encountered an error: " + error);
+        auto* s = self.get();
+        if (!s) return;
+        // After a failed sign-in the login panel lets the player try again.
+        if (status != services::TaskStatus::Completed) {
+            s->ShowLoginElements();
+            return;
+        }
+        engine::LogLine("User signed in successfully");
+        s->GoToMainMenu();
+    });
 }
 
 void SplashVP::GoToMainMenu() {
