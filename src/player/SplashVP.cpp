@@ -89,10 +89,13 @@ void SplashVP::fetchUserDataFromCloud() {
             return;
         }
         const auto credits = quorl::VideoPoker::ParseBalanceText(services::ToText(value));
+        if (std::holds_alternative<std::monostate>(value)) {
+            engine::LogLine("fetchUserDataFromCloud: the record holds no credits yet");
+            return;
+        }
         if (!credits) {
-            if (!std::holds_alternative<std::monostate>(value))
-                engine::LogWarning("fetchUserDataFromCloud: the record's credits \"" +
-                                   services::ToText(value) + "\" are no whole number; ignored");
+            engine::LogWarning("fetchUserDataFromCloud: the record's credits \"" +
+                               services::ToText(value) + "\" are no whole number; ignored");
             return;
         }
         // A balance changed meanwhile is newer than this copy, and is on its way to the record.

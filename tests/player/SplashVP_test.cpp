@@ -27,9 +27,8 @@ class SplashTest : public ::testing::Test {
         services::InstallDatabase(db);
         scenes::RegisterScenes(eng.world());
         if (!eng.world().HasScene("VideoPokerMainMenu"))
-            eng.world().RegisterScene("VideoPokerMainMenu", [](engine::World& w) {
-                scenes::AddProcessWideObjects(w);
-            });
+            eng.world().RegisterScene("VideoPokerMainMenu",
+                                      [](engine::World& w) { scenes::AddProcessWideObjects(w); });
     }
     void TearDown() override {
         eng.Shutdown();
@@ -105,8 +104,7 @@ TEST_F(SplashTest, TheCloudBalanceIsTheNextStartsBalance) {
     const Case cases[] = {
         {"a record of 12,345,678", "", DbValue{std::int64_t{12345678}}, 500000, 12345678},
         // The player state is made in the start-up scene, before the sign-in.
-        {"device 900,000, record 800,000", "900000", DbValue{std::int64_t{800000}}, 900000,
-         800000},
+        {"device 900,000, record 800,000", "900000", DbValue{std::int64_t{800000}}, 900000, 800000},
         {"a record as text", "900000", DbValue{std::string(" 123 ")}, 900000, 123},
         {"a record that is no number", "900000", DbValue{std::string("lots")}, 900000, 900000},
     };
@@ -140,7 +138,8 @@ TEST_F(SplashTest, AFetchThatComesAfterTheBalanceChangedWritesNothing) {
     eng.Step(kFrame);
     EXPECT_EQ(eng.settings().GetString("coins"), "901000");
     EXPECT_TRUE(Logged("the balance changed before the cloud copy 800000 came"));
-    EXPECT_EQ(db->writes.back(), (services::FakeDatabase::WriteCall{credits, std::int64_t{901000}}));
+    EXPECT_EQ(db->writes.back(),
+              (services::FakeDatabase::WriteCall{credits, std::int64_t{901000}}));
     Start();
     EXPECT_EQ(Balance(), 901000);
 }
@@ -151,8 +150,9 @@ TEST_F(SplashTest, ACancelledOrFailedSignInOpensTheLoginPanelToTryAgain) {
         const char* log;
     };
     for (const Case& c : {Case{Outcome::Cancel, "SignInAnonymouslyAsync was canceled."},
-                          Case{Outcome::Fail, "SignInAnonymouslyAsync encountered an error: "
-                                              "fake failure"}}) {
+                          Case{Outcome::Fail,
+                               "SignInAnonymouslyAsync encountered an error: "
+                               "fake failure"}}) {
         SCOPED_TRACE(c.log);
         auth->SetSignedIn(std::nullopt);
         auth->signIn = {c.outcome};

@@ -42,9 +42,10 @@ class RemoteServicesTest : public ::testing::Test {
     vptest::ScratchDir dir;
     engine::Engine eng{{.seed = 1}};
     // Short pauses between tries, so that a test sees several.
-    vptest::RemoteBacking backing{false, {.firstRetry = std::chrono::milliseconds(20),
-                                          .maxRetry = std::chrono::milliseconds(100),
-                                          .flushLimit = std::chrono::milliseconds(300)}};
+    vptest::RemoteBacking backing{false,
+                                  {.firstRetry = std::chrono::milliseconds(20),
+                                   .maxRetry = std::chrono::milliseconds(100),
+                                   .flushLimit = std::chrono::milliseconds(300)}};
     std::deque<services::ServiceSet> runs;
 };
 
