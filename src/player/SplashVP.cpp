@@ -23,7 +23,9 @@ std::function<void()> OnMainThread(engine::MainThreadQueue& queue, engine::Ref<S
 }  // namespace
 
 void SplashVP::Start() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayBGMusic();
+    // The manager may have started it with the first scene: again would restart the tune.
+    if (auto* sm = SoundManager::Instance; sm && !(sm->BgMusicSrc && sm->BgMusicSrc->isPlaying()))
+        sm->PlayBGMusic();
     auto* hosted = services::DefaultAuth();
     if (!hosted) {
         engine::LogError("SplashVP: no authentication service; nobody signs in");

@@ -25,20 +25,19 @@ using services::TaskStatus;
 class CloudEndToEnd : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
-        backing = std::dynamic_pointer_cast<vptest::RemoteBacking>(
-            vptest::ContractBacking(GetParam()));
+        backing =
+            std::dynamic_pointer_cast<vptest::RemoteBacking>(vptest::ContractBacking(GetParam()));
         ASSERT_TRUE(backing);
         ASSERT_EQ(backing->problem(), "");
     }
     // Runs the game on a script against the server; the exit code, with stderr on failure.
     int Play(const std::string& name, const std::string& script, std::string& err) {
         std::ofstream(dir / name) << script;
-        const std::string cmd =
-            "timeout -k 5 120 env -u DISPLAY -u WAYLAND_DISPLAY '" VP_BINARY_DIR
-            "/src/app/videopoker' --headless --script '" +
-            (dir / name).string() + "' --seed 7 --data-dir '" + data().string() + "' --cloud " +
-            backing->server().Url() + " >'" + (dir / "out").string() + "' 2>'" +
-            (dir / "err").string() + "'";
+        const std::string cmd = "timeout -k 5 120 env -u DISPLAY -u WAYLAND_DISPLAY '" VP_BINARY_DIR
+                                "/src/app/videopoker' --headless --script '" +
+                                (dir / name).string() + "' --seed 7 --data-dir '" +
+                                data().string() + "' --cloud " + backing->server().Url() + " >'" +
+                                (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(cmd.c_str());
         err = vptest::ReadText(dir / "err") + vptest::ReadText(dir / "out");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/services/local_services.h"
 #include "platform/services/test_doubles.h"
 #include "player/Login.h"
+#include "support/scratch_dir.h"
+#include "support/service_backing.h"
 
 namespace {
 
@@ -265,6 +268,64 @@ TEST_F(ProfileControllerTest, TheLoginPanelForwardsToTheController) {
                          "LoginWithAndroidDeviceID device-1 true title 42"),
               2);
     EXPECT_EQ(social->calls.at(0), "Init");
+}
+
+}  // namespace
+
+namespace {
+
+// The same controller on the embedded back end and social network, as the game runs them.
+TEST(ProfileControllerOnTheEmbeddedServices, StatisticsWrittenAreReadByTheNextStart) {
+    vptest::ScratchDir dir;
+    engine::Engine eng{{.seed = 1}};
+    services::InstallServices(services::MakeLocalServices(dir.path(), eng.mainThread()));
+    services::InstallDeviceId("device-7");
+    eng.world().RegisterScene("VideoPokerMainMenu", [](engine::World& w) {
+        w.CreateRoot("ProfileController").AddComponent<ProfileController>();
+    });
+    auto open = [&] {
+        eng.world().LoadSceneNow("VideoPokerMainMenu");
+        return ProfileController::instance;
+    };
+    auto* pc = open();
+    ASSERT_TRUE(vptest::PumpUntil(eng, [&] {
+        for (const auto& l : eng.log().lines())
+            if (l == "Received the following Statistics:") return true;
+        return false;
+    }));
+    EXPECT_EQ(services::DefaultBackend()->TitleId(), "42");
+    EXPECT_EQ(pc->playerCoins, 0) << "a new account has none";
+    pc->playerCoins = 250000;
+    pc->playerLevel = 3;
+    pc->ShowStatsData();
+    ASSERT_TRUE(vptest::PumpUntil(eng, [&] {
+        const auto& l = eng.log().lines();
+        return std::find(l.begin(), l.end(), "User statistics updated") != l.end();
+    }));
+
+    // The next start: the same device, the statistics it wrote.
+    eng.Shutdown();
+    ASSERT_EQ(ProfileController::instance, nullptr);
+    services::UninstallAll();
+    services::InstallServices(services::MakeLocalServices(dir.path(), eng.mainThread()));
+    pc = open();
+    ASSERT_TRUE(vptest::PumpUntil(eng, [&] { return pc->playerCoins == 250000; }));
+    EXPECT_EQ(pc->playerLevel, 3);
+
+    // The social sign-in asks its consent panel; Allow signs in and the picture arrives.
+    struct Allow final : services::ConsentPrompt {
+        void Ask(const std::vector<std::string>&, std::function<void(bool)> done) override {
+            done(true);
+        }
+    } allow;
+    services::SetConsentPrompt(&allow);
+    pc->OnclickSocialLogin();
+    ASSERT_TRUE(vptest::PumpUntil(eng, [&] { return pc->socialIcon.Valid(); }));
+    EXPECT_EQ(eng.clock().timeScale(), 1);
+    services::SetConsentPrompt(nullptr);
+    eng.Shutdown();
+    services::UninstallAll();
+    services::InstallDeviceId("");
 }
 
 }  // namespace

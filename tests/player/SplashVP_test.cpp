@@ -73,7 +73,7 @@ class SplashTest : public ::testing::Test {
 TEST_F(SplashTest, ANewPlayerKeeps500000AndSeesTheMenu2sAfterSigningIn) {
     auth->signIn.hold = true;
     Start();
-    EXPECT_GE(eng.recorder().CountPlayed("bgMusic"), 1) << "the music starts at once";
+    EXPECT_EQ(eng.recorder().CountPlayed("bgMusic"), 1) << "the music starts at once, once";
     EXPECT_TRUE(SoundManager::Instance->BgMusicSrc->isPlaying());
     EXPECT_TRUE(Shown("SplashElements"));
     EXPECT_FALSE(Shown("LoginElements"));
