@@ -19,13 +19,11 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target vp_bench
+	cmake --build --preset release --target vp_bench vp_fairness vp_server_bench
 	cmake --preset headless >/dev/null
 	cmake --build --preset headless --target videopoker vp_tests
 	ctest --preset asan -j $(NPROC)
-	ctest --preset release -R '^benchmarks_smoke$$'
-	cmake --build --preset release --target vp_server_bench
-	ctest --preset release -R '^server_bench_smoke$$'
+	ctest --preset release -R '^(benchmarks_smoke|fairness_million|server_bench_smoke)$$'
 	ctest --preset headless -j $(NPROC)
 
 bench: deps

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "menu/BonusPayout.h"
 #include "platform/engine/data_dir.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
@@ -144,9 +145,14 @@ void Game::Start() {
     world.LoadSceneNow(scenes::kStartScene);
     // The round a closed game left is finished now; a dealt hand waits at the table.
     const auto reopen = quorl::VideoPoker::FinishSavedRound();
-    // Until the main menu exists the table is where the game starts.
+    // So is a bonus a closed game drew and did not pay.
+    quorl::VideoPoker::BonusHold::PayAll();
+    // The game opens on the main menu; a hand left dealt, or --mode, opens the table.
     const bool openTable = reopen || options_.mode || !world.HasScene(scenes::kMainMenuScene);
-    if (!openTable) return;
+    if (!openTable) {
+        world.LoadSceneNow(scenes::kMainMenuScene);
+        return;
+    }
     if (!world.HasScene(scenes::kTableScene)) {
         if (options_.mode)
             engine_->log().Write("The table scene is not available yet", engine::LogLevel::Warning);
