@@ -9,7 +9,9 @@
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
 #include "platform/services/remote_services.h"
+#include "player/GameController.h"
 #include "player/VideoPokerController.h"
+#include "presentation/SaveProblemNotice.h"
 #include "presentation/SoundManager.h"
 #include "scenes/content.h"
 #include "scenes/scenes.h"
@@ -170,7 +172,9 @@ void Game::Kill() {
     services::UninstallAll();
     // The process-wide objects registered themselves in statics that a real end clears.
     quorl::VideoPoker::VideoPokerController::Instance = nullptr;
+    quorl::VideoPoker::GameController::Instance = nullptr;
     SoundManager::Instance = nullptr;
+    SaveProblemNotice::Instance = nullptr;
     engine_.reset();
 }
 
