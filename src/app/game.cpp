@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "menu/BonusPayout.h"
 #include "platform/engine/data_dir.h"
@@ -10,6 +12,7 @@
 #include "platform/services/local_services.h"
 #include "platform/services/remote_services.h"
 #include "player/GameController.h"
+#include "player/SplashVP.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SaveProblemNotice.h"
 #include "presentation/SoundManager.h"
@@ -149,12 +152,10 @@ void Game::Start() {
     const auto reopen = quorl::VideoPoker::FinishSavedRound();
     // So is a bonus a closed game drew and did not pay.
     quorl::VideoPoker::BonusHold::PayAll();
-    // The game opens on the main menu; a hand left dealt, or --mode, opens the table.
+    // The start-up screen signs in and opens the main menu; a hand left dealt, or --mode,
+    // opens the table at once.
     const bool openTable = reopen || options_.mode || !world.HasScene(scenes::kMainMenuScene);
-    if (!openTable) {
-        world.LoadSceneNow(scenes::kMainMenuScene);
-        return;
-    }
+    if (!openTable) return;
     if (!world.HasScene(scenes::kTableScene)) {
         if (options_.mode)
             engine_->log().Write("The table scene is not available yet", engine::LogLevel::Warning);
@@ -164,6 +165,21 @@ void Game::Start() {
         vpc->mode =
             reopen.value_or(options_.mode.value_or(quorl::VideoPoker::GameMode::JACKS_OR_BETTER));
     world.LoadSceneNow(scenes::kTableScene);
+}
+
+void Game::SettleStartUp() {
+    auto& world = engine_->world();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (world.activeSceneName() == scenes::kStartScene &&
+           world.HasScene(scenes::kMainMenuScene) && std::chrono::steady_clock::now() < end) {
+        auto* splash = world.FindObjectOfType<SplashVP>();
+        // A sign-in that did not work leaves the login panel up: that is where it stays.
+        if (!splash || (splash->LoginElemets && splash->LoginElemets->activeSelf())) return;
+        const bool signedIn = splash->IsInvoking("loadMainMenu");
+        engine_->Step(1.0f / 60);
+        // The services answer in real time; the 2 s to the menu are the game's own.
+        if (!signedIn) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void Game::Kill() {
@@ -207,6 +223,7 @@ bool GameHost::StartAgain(GameOptions options, std::string& error) {
     game_ = Game::Create(std::move(options), error);
     if (!game_) return false;
     game_->Start();
+    game_->SettleStartUp();
     return true;
 }
 
