@@ -8,6 +8,7 @@
 #include "platform/engine/ui.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
+#include "scenes/account_panel.h"
 #include "scenes/chest_look.h"
 #include "scenes/content.h"
 #include "scenes/panels.h"
@@ -210,6 +211,8 @@ void BuildMenu(engine::World& world) {
     menu.settings = SettingsTemplate();
     menu.coinReceivedPop = CoinReceivedTemplate();
     menu.getReardThroughChest = ChestRewardTemplate();
+
+    AddAccount(world, canvas, *canvas.Find("TopUI"));
 
     // Escape closes the panel on top.
     canvas.AddComponent<engine::KeyBindings>().Bind(engine::Key::Escape, {{"**/Close"}});
