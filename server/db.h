@@ -105,6 +105,14 @@ class ConnectionPool {
 std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t connections);
 
 std::unique_ptr<Connection> OpenSqlite(const std::string& path);
+
+// Copies a SQLite file's write-ahead log into the file on a thread of its own, so no request
+// waits for a checkpoint. It runs until destroyed.
+class Checkpointer {
+  public:
+    virtual ~Checkpointer() = default;
+};
+std::unique_ptr<Checkpointer> StartSqliteCheckpoints(const std::string& path);
 std::unique_ptr<Connection> OpenPostgres(const std::string& url);
 
 }  // namespace vpserver

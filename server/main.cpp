@@ -163,6 +163,6 @@ int main(int argc, char** argv) {
         kill(getpid(), SIGTERM);
     }
     stopper.join();
-    std::fprintf(stderr, "videopoker-server: stopped\n");
-    return 0;
+    std::fprintf(stderr, "videopoker-server: %s\n", ok ? "stopped" : "the listening socket failed");
+    return ok ? 0 : 1;
 }

@@ -1,7 +1,11 @@
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "db.h"
 
@@ -47,6 +51,8 @@ class SqliteConnection : public Connection {
         Query("PRAGMA journal_mode=WAL", {});
         Query("PRAGMA synchronous=FULL", {});
         Query("PRAGMA foreign_keys=ON", {});
+        // The checkpointer thread keeps the log short; this is only the backstop should it lag.
+        Query("PRAGMA wal_autocheckpoint=20000", {});
     }
     ~SqliteConnection() override {
         if (inWrite_) writer_.unlock();
@@ -153,6 +159,50 @@ class SqliteConnection : public Connection {
 
 std::unique_ptr<Connection> OpenSqlite(const std::string& path) {
     return std::make_unique<SqliteConnection>(path);
+}
+
+namespace {
+
+class SqliteCheckpointer : public Checkpointer {
+  public:
+    explicit SqliteCheckpointer(const std::string& path) : conn_(path) {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            while (!stop_) {
+                wake_.wait_for(lock, std::chrono::milliseconds(500));
+                if (stop_) break;
+                lock.unlock();
+                try {
+                    // PASSIVE copies what it can without waiting for readers or writers.
+                    conn_.Query("PRAGMA wal_checkpoint(PASSIVE)", {});
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "videopoker-server: checkpoint failed: %s\n", e.what());
+                }
+                lock.lock();
+            }
+        });
+    }
+    ~SqliteCheckpointer() override {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    SqliteConnection conn_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<Checkpointer> StartSqliteCheckpoints(const std::string& path) {
+    return std::make_unique<SqliteCheckpointer>(path);
 }
 
 }  // namespace vpserver

@@ -10,6 +10,7 @@
 
 #include "app/element_path.h"
 #include "cards/GameMode.h"
+#include "menu/MiniGameSlots.h"
 #include "menu/SpinController.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
@@ -452,6 +453,15 @@ std::string CmdNextSpin(State&, Args& a) {
     return {};
 }
 
+// The row of the slot bonus table the next draw yields, instead of a weighted one.
+std::string CmdNextSlotRow(State&, Args& a) {
+    const auto w = a.Word();
+    long row = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, row) || row < 0) return "usage";
+    MiniGameSlots::DrawNextRow(static_cast<size_t>(row));
+    return {};
+}
+
 // The game's own videos ready or not, whatever their timers say, until the game restarts.
 std::string CmdVideoReady(State& s, Args& a) {
     const auto flag = a.Word();
@@ -514,6 +524,7 @@ const std::vector<Command>& Commands() {
         {"next-cards", "C1 C2 ...", CmdNextCards},
         {"video-ready", "true|false", CmdVideoReady},
         {"next-spin", "STEPS", CmdNextSpin},
+        {"next-slot-row", "N", CmdNextSlotRow},
         {"restart", "", CmdRestart},
         {"kill", "", CmdKill},
     };
