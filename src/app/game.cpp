@@ -12,10 +12,12 @@
 #include "platform/services/local_services.h"
 #include "platform/services/remote_services.h"
 #include "player/GameController.h"
+#include "player/ProfileController.h"
 #include "player/SplashVP.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SaveProblemNotice.h"
 #include "presentation/SoundManager.h"
+#include "scenes/consent_panel.h"
 #include "scenes/content.h"
 #include "scenes/scenes.h"
 #include "table/RoundState.h"
@@ -191,6 +193,9 @@ void Game::Kill() {
     quorl::VideoPoker::GameController::Instance = nullptr;
     SoundManager::Instance = nullptr;
     SaveProblemNotice::Instance = nullptr;
+    ProfileController::instance = nullptr;
+    scenes::ConsentPanel::Instance = nullptr;
+    services::SetConsentPrompt(nullptr);
     engine_.reset();
 }
 

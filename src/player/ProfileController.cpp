@@ -8,9 +8,6 @@ ProfileController* ProfileController::instance = nullptr;
 namespace {
 
 constexpr const char* kMainMenu = "VideoPokerMainMenu";
-// Screens past the menu: a login that completes while the player is there leaves them there.
-constexpr const char* kTable = "GamePlayVideoPoker";
-constexpr const char* kSpinWheel = "SpinWheel";
 constexpr const char* kNameRequest = "/me?fields=name";
 constexpr const char* kPictureRequest = "me/picture?type=square&height=128&width=128";
 const std::vector<std::string> kReadPermissions = {"public_profile", "email", "user_friends"};
@@ -39,6 +36,7 @@ void ProfileController::OnDestroy() {
 
 void ProfileController::Start() {
     if (instance != this) return;
+    menuOpened_ = engine::Scenes().activeSceneName() == kMainMenu;
     if (!backend) backend = services::DefaultBackend();
     if (!social) social = services::DefaultSocialSignIn();
     if (!backend) {
@@ -78,8 +76,11 @@ void ProfileController::LogFailure(const services::BackendError& error) {
 
 void ProfileController::LoadMainMenu() {
     auto& world = engine::Scenes();
-    const std::string& active = world.activeSceneName();
-    if (active == kMainMenu || active == kTable || active == kSpinWheel) return;
+    if (menuOpened_ || world.activeSceneName() == kMainMenu) {
+        menuOpened_ = true;
+        return;
+    }
+    menuOpened_ = true;
     world.LoadScene(kMainMenu);
 }
 

@@ -60,6 +60,8 @@ class ProfileController : public engine::Component {
     template <class... A>
     std::function<void(A...)> Bound(void (ProfileController::*fn)(A...));
     void LogFailure(const services::BackendError& error);
-    // The menu loads once: a login that finds it already open leaves it as it is.
+    // The menu loads once: a login that completes once it has opened (the player may be
+    // anywhere by then) leaves the player where they are.
     void LoadMainMenu();
+    bool menuOpened_ = false;
 };

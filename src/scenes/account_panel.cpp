@@ -32,11 +32,14 @@ void AddAccount(engine::World& world, engine::Element& canvas, engine::Element& 
                 [p] { p->ClosePopUp(); });
 
     engine::Element* panel = &root;
-    PressButton(topBar, "AccountButton", "button_blue", {190, 0}, {90, 90}, "ID", [panel] {
-        if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
-        panel->SetActive(true);
-        presentation::OpenPopUp(*panel, 1.0f);
-    }, 36);
+    PressButton(
+        topBar, "AccountButton", "button_blue", {190, 0}, {90, 90}, "ID",
+        [panel] {
+            if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
+            panel->SetActive(true);
+            presentation::OpenPopUp(*panel, 1.0f);
+        },
+        36);
 }
 
 }  // namespace scenes

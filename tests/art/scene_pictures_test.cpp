@@ -112,9 +112,8 @@ class ScenePictures {
 
 TEST(ScenePictures, EveryPictureTheScenesNameIsPaintedByItsOwnRecipe) {
     ScenePictures found;
-    for (const char* scene :
-         {scenes::kTableScene, scenes::kCardsTestScene, scenes::kSpinWheelScene,
-          scenes::kMainMenuScene}) {
+    for (const char* scene : {scenes::kTableScene, scenes::kCardsTestScene, scenes::kSpinWheelScene,
+                              scenes::kMainMenuScene}) {
         engine::Engine eng{{.seed = 1}};
         eng.settings().SetInt("IsNewUser", 1);
         scenes::RegisterScenes(eng.world());

@@ -92,16 +92,27 @@ TEST_F(ProfileControllerTest, TheDeviceLoginReadsStatisticsAndTheMenuLoadsOnce) 
     EXPECT_EQ(ProfileController::instance->playerLevel, 4);
     EXPECT_TRUE(Logged("Received the following Statistics:"));
 
-    // A login that completes from the start-up screen opens the menu; one that completes
-    // while the player is at the table leaves them there.
-    for (const char* scene : {"Splash", "GamePlayVideoPoker"}) {
+    // A login that completes later, wherever the player has gone, leaves them there.
+    for (const char* scene : {"GamePlayVideoPoker", "Splash"}) {
         SCOPED_TRACE(scene);
         eng.world().LoadSceneNow(scene);
-        const int builds = menuBuilds;
         ProfileController::instance->OnClickGuestLogin();
         Frames();
-        EXPECT_EQ(menuBuilds, builds + (std::string(scene) == "Splash" ? 1 : 0));
+        EXPECT_EQ(eng.world().activeSceneName(), scene);
     }
+    EXPECT_EQ(menuBuilds, 1);
+}
+
+TEST_F(ProfileControllerTest, AControllerStartedBeforeTheMenuOpensItOnce) {
+    withController = false;
+    eng.world().CreateRoot("ProfileController").AddComponent<ProfileController>();
+    Frames();
+    EXPECT_EQ(eng.world().activeSceneName(), "VideoPokerMainMenu");
+    eng.world().LoadSceneNow("Splash");
+    ProfileController::instance->OnClickGuestLogin();
+    Frames();
+    EXPECT_EQ(menuBuilds, 1);
+    EXPECT_EQ(eng.world().activeSceneName(), "Splash");
 }
 
 TEST_F(ProfileControllerTest, AFailedLoginIsLoggedAndNothingElseHappens) {
