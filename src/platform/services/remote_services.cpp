@@ -127,7 +127,10 @@ RemoteSession::RemoteSession(CloudUrl url, std::filesystem::path dataDir,
     Load();
 }
 
-RemoteSession::~RemoteSession() = default;
+RemoteSession::~RemoteSession() {
+    // Requests not started yet are not wanted any more; one in flight ends first.
+    worker_.DropPending();
+}
 
 void RemoteSession::Log(engine::LogLevel level, std::string line) {
     PostLog(mainThread_, level, std::move(line));
@@ -215,7 +218,7 @@ void RemoteAuth::FixDependencies(std::function<void()> done) {
 
 void RemoteAuth::SignInAnonymously(
     std::function<void(TaskStatus status, const std::string& error)> done) {
-    auto session = session_;
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
     session->worker().Enqueue([session, done = std::move(done)] {
         auto finish = [&](TaskStatus s, std::string error) {
             if (done) session->mainThread().Post([done, s, error] { done(s, error); });
@@ -295,7 +298,7 @@ int RemoteDatabase::sends() const {
 
 void RemoteDatabase::Read(const std::string& path,
                           std::function<void(TaskStatus status, const DbValue& value)> done) {
-    auto session = session_;
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
     auto finish = [session, done](TaskStatus s, DbValue v) {
         if (done) session->mainThread().Post([done, s, v] { done(s, v); });
     };
@@ -443,7 +446,7 @@ void RemoteBackend::LoginWithSocial(const std::string& accessToken, const std::s
 
 void RemoteBackend::Login(const std::string& titleId, const std::string& kind, nlohmann::json body,
                           std::function<void(const LoginResult&)> success, Failure failure) {
-    auto session = session_;
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
     auto fail = [session, failure](BackendError e) {
         if (failure) session->mainThread().Post([failure, e] { failure(e); });
     };
@@ -473,7 +476,7 @@ void RemoteBackend::Login(const std::string& titleId, const std::string& kind, n
 
 void RemoteBackend::GetPlayerStatistics(
     std::function<void(const std::vector<StatisticValue>&)> success, Failure failure) {
-    auto session = session_;
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
     session->worker().Enqueue([state = state_, session, success, failure] {
         std::string title, token;
         {
@@ -512,7 +515,7 @@ void RemoteBackend::UpdatePlayerStatistics(const std::vector<StatisticValue>& st
     nlohmann::json stats = nlohmann::json::object();
     for (const auto& s : statistics)
         stats[s.StatisticName] = s.Value;
-    auto session = session_;
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
     session->worker().Enqueue([state = state_, session, stats, success, failure] {
         std::string title, token;
         {
@@ -555,7 +558,7 @@ bool RemoteSocialSignIn::IsInitialized() const {
 void RemoteSocialSignIn::LogInWithReadPermissions(
     const std::vector<std::string>& permissions,
     std::function<void(const SocialLoginResult&)> done) {
-    auto session = session_;
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
     auto finish = [session, done](SocialLoginResult r) {
         if (done) session->mainThread().Post([done, r] { done(r); });
     };
@@ -615,7 +618,7 @@ std::optional<AccessToken> RemoteSocialSignIn::CurrentAccessToken() const {
 
 void RemoteSocialSignIn::API(const std::string& query,
                              std::function<void(const GraphResult&)> done) {
-    auto session = session_;
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
     std::string q = query;
     while (!q.empty() && q.front() == '/')
         q.erase(q.begin());
