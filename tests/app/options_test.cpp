@@ -37,7 +37,8 @@ TEST(OptionsTest, TheCloudIsAPlainServerAddress) {
     };
     const Case cases[] = {
         {"http://127.0.0.1:8080", ""},
-        {"https://cloud.example", "--cloud: the cloud address must start with http://"},
+        {"https://cloud.example", ""},
+        {"ftp://cloud.example", "--cloud: the cloud address must start with http:// or https://"},
         {"http://cloud.example/x;rm",
          "--cloud: the cloud address needs a host name or IPv4 address (no path)"},
     };

@@ -6,14 +6,19 @@
 namespace services {
 
 std::optional<CloudUrl> ParseCloudUrl(std::string_view url, std::string& error) {
-    constexpr std::string_view kScheme = "http://";
-    if (url.substr(0, kScheme.size()) != kScheme) {
-        error = "the cloud address must start with http://";
+    CloudUrl u;
+    std::string_view rest;
+    if (url.substr(0, 7) == "http://") {
+        rest = url.substr(7);
+    } else if (url.substr(0, 8) == "https://") {
+        rest = url.substr(8);
+        u.tls = true;
+        u.port = 443;
+    } else {
+        error = "the cloud address must start with http:// or https://";
         return std::nullopt;
     }
-    std::string_view rest = url.substr(kScheme.size());
     if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
-    CloudUrl u;
     const size_t colon = rest.rfind(':');
     std::string_view host = rest.substr(0, colon);
     if (colon != std::string_view::npos) {
@@ -34,7 +39,7 @@ std::optional<CloudUrl> ParseCloudUrl(std::string_view url, std::string& error) 
         return std::nullopt;
     }
     u.host = std::string(host);
-    u.text = "http://" + u.host + ":" + std::to_string(u.port);
+    u.text = (u.tls ? "https://" : "http://") + u.host + ":" + std::to_string(u.port);
     return u;
 }
 

@@ -50,6 +50,15 @@ RemoteSession::Reply Send(httplib::Client& cli, const std::string& method, const
     return r;
 }
 
+std::unique_ptr<httplib::Client> MakeClient(const CloudUrl& url) {
+    auto cli = std::make_unique<httplib::Client>(url.text);
+    if (url.tls) {
+        cli->enable_server_certificate_verification(true);
+        if (!url.caFile.empty()) cli->set_ca_cert_path(url.caFile);
+    }
+    return cli;
+}
+
 void Configure(httplib::Client& cli) {
     cli.set_connection_timeout(std::chrono::seconds(2));
     cli.set_read_timeout(std::chrono::seconds(5));
@@ -124,6 +133,10 @@ BackendError FromReply(const RemoteSession::Reply& r) {
 RemoteSession::RemoteSession(CloudUrl url, std::filesystem::path dataDir,
                              engine::MainThreadQueue& mainThread)
     : url_(std::move(url)), file_(CloudCredentialsFile(dataDir)), mainThread_(mainThread) {
+    if (!url_.tls && !url_.Loopback())
+        Log(engine::LogLevel::Warning, "Cloud: " + url_.text +
+                                           " is not encrypted: the player's tokens cross the "
+                                           "network in the clear; use https://");
     Load();
 }
 
@@ -197,9 +210,9 @@ bool RemoteSession::Keep(const Credentials& c, std::string& error) {
 RemoteSession::Reply RemoteSession::Call(const std::string& method, const std::string& path,
                                          const nlohmann::json* body,
                                          const std::string& bearer) const {
-    httplib::Client cli(url_.host, url_.port);
-    Configure(cli);
-    return Send(cli, method, path, body, bearer);
+    auto cli = MakeClient(url_);
+    Configure(*cli);
+    return Send(*cli, method, path, body, bearer);
 }
 
 // ---- RemoteAuth ----
@@ -354,7 +367,8 @@ bool RemoteDatabase::Flush(std::chrono::milliseconds limit) {
 }
 
 void RemoteDatabase::Loop() {
-    httplib::Client cli(session_->url().host, session_->url().port);
+    auto client = MakeClient(session_->url());
+    httplib::Client& cli = *client;
     Configure(cli);
     cli.set_keep_alive(true);
     auto pause = options_.firstRetry;

@@ -29,11 +29,17 @@ namespace services {
 // without them offers none of this (RemoteServicesAvailable is false).
 inline constexpr bool kRemoteServicesAvailable = engine::kThreadsByDefault;
 
-// A server address the game accepts: http://HOST[:PORT] with an optional trailing '/'.
+// A server address the game accepts: http://HOST[:PORT] or https://HOST[:PORT], with an
+// optional trailing '/'. Over https the server's certificate is checked against the system's
+// certificate authorities, or against caFile when it names one.
 struct CloudUrl {
     std::string host;
     int port = 80;
+    bool tls = false;
     std::string text;  // normalised, "http://host:port"
+    std::string caFile;
+    // Loopback: the tokens never leave the machine, so plain HTTP keeps them private.
+    bool Loopback() const { return host == "localhost" || host.rfind("127.", 0) == 0; }
 };
 std::optional<CloudUrl> ParseCloudUrl(std::string_view url, std::string& error);
 

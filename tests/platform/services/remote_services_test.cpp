@@ -57,7 +57,8 @@ TEST(CloudUrl, OnlyAPlainServerAddressIsTaken) {
     const Case cases[] = {
         {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
         {"http://cloud.example/", "http://cloud.example:80"},
-        {"https://cloud.example", nullptr},
+        {"https://cloud.example", "https://cloud.example:443"},
+        {"ftp://cloud.example", nullptr},
         {"http://cloud.example:0", nullptr},
         {"http://cloud.example:99999", nullptr},
         {"http://cloud.example/v1", nullptr},
@@ -177,6 +178,37 @@ TEST_F(RemoteServicesTest, WritesTheServerRefusesAreReportedNotRetried) {
     EXPECT_EQ(*other, TaskStatus::Faulted);
     EXPECT_EQ(*fraction, TaskStatus::Faulted);
     EXPECT_TRUE(Logged("the server refused the record write"));
+}
+
+// Over https the game checks the server's certificate: one it cannot trust gets nothing.
+TEST(RemoteServicesTls, SignsInOnlyWithAServerItTrusts) {
+    vptest::ScratchDir dir;
+    vptest::serverproc::RunAs me;
+    ASSERT_EQ(vptest::serverproc::Run(
+                  {"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
+                   "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                   "-keyout", (dir / "key.pem").string(), "-out", (dir / "cert.pem").string()},
+                  me, (dir / "openssl.log").string()),
+              0)
+        << vptest::ReadText(dir / "openssl.log");
+    auto server = vptest::ServerProcess::Sqlite(
+        {"--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string()});
+    std::string error;
+    auto url =
+        services::ParseCloudUrl("https://127.0.0.1:" + std::to_string(server->Port()), error);
+    ASSERT_TRUE(url) << error;
+    engine::Engine eng{{.seed = 1}};
+    auto signIn = [&](const std::string& caFile, const char* phone) {
+        url->caFile = caFile;
+        std::filesystem::create_directories(dir / phone);
+        auto set = services::MakeRemoteServices(*url, dir / phone, eng.mainThread());
+        std::optional<TaskStatus> s;
+        set.auth->SignInAnonymously([&](TaskStatus status, const std::string&) { s = status; });
+        EXPECT_TRUE(PumpUntil(eng, [&] { return s.has_value(); }));
+        return s.value_or(TaskStatus::Cancelled);
+    };
+    EXPECT_EQ(signIn((dir / "cert.pem").string(), "trusting"), TaskStatus::Completed);
+    EXPECT_EQ(signIn("", "untrusting"), TaskStatus::Faulted) << "a self-signed certificate";
 }
 
 }  // namespace
