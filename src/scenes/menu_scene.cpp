@@ -10,6 +10,7 @@
 #include "platform/engine/ui.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
+#include "scenes/account_panel.h"
 #include "scenes/chest_look.h"
 #include "scenes/content.h"
 #include "scenes/daily_popup.h"
@@ -221,6 +222,8 @@ void BuildMenu(engine::World& world) {
     menu.coinReceivedPop = CoinReceivedTemplate();
     menu.getReardThroughChest = ChestRewardTemplate();
     menu.SlotMachine = SlotMachineTemplate();
+
+    AddAccount(world, canvas, *canvas.Find("TopUI"));
 
     // Escape closes the panel on top.
     canvas.AddComponent<engine::KeyBindings>().Bind(engine::Key::Escape, {{"**/Close"}});
