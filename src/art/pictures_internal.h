@@ -109,6 +109,7 @@ void PaintBanner(Bitmap& b, Fonts& f, std::string_view which);
 void PaintSpark(Bitmap& b);
 void PaintHighlight(Bitmap& b);
 void PaintWinGlow(Bitmap& b);
+void PaintHintFrame(Bitmap& b);
 void PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
 void PaintSlot(Bitmap& b, Fonts& f, std::string_view name);
 void PaintFallback(Bitmap& b, Fonts& f, std::string_view name);

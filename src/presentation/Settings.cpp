@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
+#include "table/HoldAdvice.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void Settings::Start() {
     CheckSoundState();
     CheckMusicState();
     CheckVibrationState();
+    CheckPlayAids();
 }
 
 void Settings::Draw(engine::Element* row, bool on) {
@@ -74,6 +76,34 @@ void Settings::ToggleVibraion() {
     Click();
     if (auto* sm = Sound()) sm->IsVibrationOn(!sm->IsVibrationOn());
     CheckVibrationState();
+}
+
+void Settings::CheckPlayAids() {
+    using quorl::VideoPoker::PlayAids;
+    Draw(hintObj, PlayAids::Hint());
+    Draw(trainerObj, PlayAids::Trainer());
+    Draw(speedObj, PlayAids::Fast());
+}
+
+void Settings::ToggleHint() {
+    using quorl::VideoPoker::PlayAids;
+    Click();
+    PlayAids::SetHint(!PlayAids::Hint());
+    CheckPlayAids();
+}
+
+void Settings::ToggleTrainer() {
+    using quorl::VideoPoker::PlayAids;
+    Click();
+    PlayAids::SetTrainer(!PlayAids::Trainer());
+    CheckPlayAids();
+}
+
+void Settings::ToggleSpeed() {
+    using quorl::VideoPoker::PlayAids;
+    Click();
+    PlayAids::SetFast(!PlayAids::Fast());
+    CheckPlayAids();
 }
 
 void Settings::ContactUs() {

@@ -16,6 +16,10 @@ class Settings : public engine::Component {
     engine::Element* soundObj = nullptr;
     engine::Element* musicObj = nullptr;
     engine::Element* vibrationObj = nullptr;
+    // The table aids: the hold hint, the trainer and fast play.
+    engine::Element* hintObj = nullptr;
+    engine::Element* trainerObj = nullptr;
+    engine::Element* speedObj = nullptr;
     std::string contactUsURL;
     std::string rateUsURL;
     std::string MoreAppsURL;
@@ -30,6 +34,10 @@ class Settings : public engine::Component {
     void ToggleSound();
     void ToggleMusic();
     void ToggleVibraion();
+    void CheckPlayAids();
+    void ToggleHint();
+    void ToggleTrainer();
+    void ToggleSpeed();
     void ContactUs();
     void RateUs();
     void MoreApps();

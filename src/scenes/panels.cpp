@@ -38,37 +38,40 @@ engine::Template SettingsTemplate() {
         s.historyPanel = HistoryTemplate();
 
         // The body stays empty: its side part slides away on closing.
-        engine::Element& body = Panel(root, {860, 1180}, "");
-        engine::Element& side = Node(body, "SidePopUp", {}, {860, 1180});
+        engine::Element& body = Panel(root, {860, 1540}, "");
+        engine::Element& side = Node(body, "SidePopUp", {}, {860, 1540});
         side.AddComponent<engine::Animator>().clips["exit"] = ExitClip();
-        Picture(side, "Panel", "panel", {}, {860, 1180});
+        Picture(side, "Panel", "panel", {}, {860, 1540});
         PanelTitle(side, "SETTINGS");
 
         Settings* settings = &s;
         const auto row = [&](const char* name, const char* label, const char* icon, float y,
                              void (Settings::*toggle)()) -> engine::Element* {
-            engine::Button& b = PressButton(side, name, "panel_dark", {0, y}, {720, 120}, "",
+            engine::Button& b = PressButton(side, name, "panel_dark", {0, y}, {720, 110}, "",
                                             [settings, toggle] { (settings->*toggle)(); });
             engine::Element& e = b.element();
-            Picture(e, "Icon", icon, {-290, 0}, {80, 80});
+            if (icon) Picture(e, "Icon", icon, {-290, 0}, {80, 80});
             Label(e, "Label", label, {-60, 0}, {360, 80}, 46, kWhite, engine::Text::Align::Left);
             Picture(e, "Image", "toggle_on", {250, 0}, {150, 70});
             return &e;
         };
-        s.soundObj = row("Sound", "Sound", "icon_sound", 330, &Settings::ToggleSound);
-        s.musicObj = row("Music", "Music", "icon_music", 190, &Settings::ToggleMusic);
+        s.soundObj = row("Sound", "Sound", "icon_sound", 530, &Settings::ToggleSound);
+        s.musicObj = row("Music", "Music", "icon_music", 410, &Settings::ToggleMusic);
         s.vibrationObj =
-            row("Vibration", "Vibration", "icon_vibration", 50, &Settings::ToggleVibraion);
+            row("Vibration", "Vibration", "icon_vibration", 290, &Settings::ToggleVibraion);
+        s.hintObj = row("Hint", "Hold hint", nullptr, 170, &Settings::ToggleHint);
+        s.trainerObj = row("Trainer", "Trainer", nullptr, 50, &Settings::ToggleTrainer);
+        s.speedObj = row("Speed", "Fast play", nullptr, -70, &Settings::ToggleSpeed);
 
-        PressButton(side, "History", "button_green", {0, -80}, {600, 96}, "HISTORY",
+        PressButton(side, "History", "button_green", {0, -190}, {600, 96}, "HISTORY",
                     [settings] { settings->History(); });
-        PressButton(side, "ContactUs", "button_blue", {0, -185}, {600, 96}, "CONTACT US",
+        PressButton(side, "ContactUs", "button_blue", {0, -295}, {600, 96}, "CONTACT US",
                     [settings] { settings->ContactUs(); });
-        PressButton(side, "RateUs", "button_green", {0, -290}, {600, 96}, "RATE US",
+        PressButton(side, "RateUs", "button_green", {0, -400}, {600, 96}, "RATE US",
                     [settings] { settings->RateUs(); });
-        PressButton(side, "MoreApps", "button_gold", {0, -395}, {600, 96}, "MORE APPS",
+        PressButton(side, "MoreApps", "button_gold", {0, -505}, {600, 96}, "MORE APPS",
                     [settings] { settings->MoreApps(); });
-        PressButton(side, "Close", "button_red", {0, -505}, {360, 96}, "CLOSE",
+        PressButton(side, "Close", "button_red", {0, -630}, {360, 96}, "CLOSE",
                     [settings] { settings->CloseSettings(); });
     });
 }

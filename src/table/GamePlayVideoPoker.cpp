@@ -15,6 +15,7 @@
 #include "presentation/Settings.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scene_names.h"
+#include "table/HoldAdvice.h"
 #include "table/WinPopUp.h"
 
 namespace quorl::VideoPoker {
@@ -112,6 +113,8 @@ void GamePlayVideoPoker::Start() {
     bottomChips = root.Find("BottomUI/Chips");
     if (engine::Element* d = root.Find("Deck")) deck = d->GetComponent<Deck>();
     dealButton = root.Find("Deal");
+    SetInteractable(hintButton, false);
+    Show(trainerText ? &trainerText->element() : nullptr, false);
 
     UpdateUI(ModeIndex());
 
@@ -168,6 +171,7 @@ void GamePlayVideoPoker::OnDestroy() {
 }
 
 void GamePlayVideoPoker::Update() {
+    HoldTables::Shared().Pump();
     if (bDeal || !deck || deck->deckState != DeckState::REVEAL_CARDS ||
         roundPhase_ != SavedRound::Phase::Dealt)
         return;
@@ -241,6 +245,8 @@ bool GamePlayVideoPoker::ReopenSavedHand(const SavedRound& round) {
     Show(holdText, true);
     if (dealButton) SetText(dealButton->Find("Text"), "Draw");
     SetInteractable(dealButton, true);
+    SetInteractable(hintButton, true);
+    HoldTables::Shared().Prepare(Player().mode);
     return true;
 }
 
@@ -485,6 +491,9 @@ engine::Routine GamePlayVideoPoker::dealState() {
         // The bar is locked with the bet button: the round is paid on the bet counted out now.
         SetChipsInteractable(false);
         roundBet_ = currentBetAmount;
+        // The hold advice needs the variant's tables by the time cards can be held: built
+        // behind the game from the first deal on.
+        HoldTables::Shared().Prepare(Player().mode);
         StartRoutine(DecrementCoin(currentBetAmount));
         bDeal = false;
         if (deck) deck->CheckDeckState();
@@ -492,14 +501,22 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SaveRound(SavedRound::Phase::Dealt, true);
         SetInteractable(dealButton, false);
         SetInteractable(maxBet, false);
-        co_await engine::WaitSeconds{2.0f};
+        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
         Show(holdText, true);
         if (dealButton) SetText(dealButton->Find("Text"), "Draw");
         SetInteractable(dealButton, true);
+        SetInteractable(hintButton, true);
+        if (PlayAids::Hint()) ShowHint();
         StartRoutine(ButtonAnim(dealButton));
     } else {
         bDeal = true;
-        if (deck) deck->CheckDeckState();
+        SetInteractable(hintButton, false);
+        ClearHint();
+        if (PlayAids::Trainer()) CheckHold();
+        if (deck) {
+            deck->waitFactor = PlayAids::Pace();
+            deck->CheckDeckState();
+        }
         if (deck && deck->deckState == DeckState::DRAW_CARDS) {
             // The replacements are dealt: their result is fixed and on disk before they show.
             const auto [strength, hand] = deck->JudgeHand();
@@ -512,11 +529,58 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetChipsInteractable(true);
         SetInteractable(dealButton, false);
         Show(holdText, false);
-        co_await engine::WaitSeconds{2.0f};
+        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
         if (dealButton) SetText(dealButton->Find("Text"), "Deal");
         SetInteractable(dealButton, true);
         StartRoutine(ButtonAnim(dealButton));
     }
+}
+
+void GamePlayVideoPoker::ShowHint() {
+    if (bDeal || !deck || deck->deckState != DeckState::REVEAL_CARDS) return;
+    const std::vector<Card*> row = deck->HandCards();
+    if (row.size() != 5) return;
+    strategy::Hand hand;
+    for (size_t i = 0; i < 5; ++i)
+        hand[i] = AnalysisCard(*row[i]);
+    const auto advice = strategy::AnalyzeHand(HoldTables::Shared().Get(Player().mode), hand);
+    for (size_t i = 0; i < 5; ++i)
+        Show(row[i]->element().Find("Hint"), advice.best >> i & 1);
+}
+
+void GamePlayVideoPoker::ClearHint() {
+    if (!deck) return;
+    for (Card* card : deck->HandCards())
+        Show(card->element().Find("Hint"), false);
+}
+
+void GamePlayVideoPoker::CheckHold() {
+    if (!deck || deck->deckState != DeckState::REVEAL_CARDS) return;
+    const std::vector<Card*> row = deck->HandCards();
+    if (row.size() != 5) return;
+    strategy::Hand hand;
+    int held = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        hand[i] = AnalysisCard(*row[i]);
+        if (row[i]->isLocked()) held |= 1 << i;
+    }
+    const auto advice = strategy::AnalyzeHand(HoldTables::Shared().Get(Player().mode), hand);
+    const auto& best = advice.holds[static_cast<size_t>(advice.best)];
+    const auto& mine = advice.holds[static_cast<size_t>(held)];
+    if (!strategy::Less(mine, best)) return;
+    StopRoutine(trainerNote_);
+    trainerNote_ =
+        StartRoutine(ShowTrainerNote("Best: hold " + HoldName(row, advice.best) + " — " +
+                                     Bets(best.bets()) + " bets; yours " + Bets(mine.bets())));
+}
+
+engine::Routine GamePlayVideoPoker::ShowTrainerNote(std::string text) {
+    if (!trainerText) co_return;
+    trainerText->text = std::move(text);
+    engine::LogLine("Trainer: " + trainerText->text);
+    Show(&trainerText->element(), true);
+    co_await engine::WaitSeconds{3.0f * PlayAids::Pace()};
+    if (trainerText) Show(&trainerText->element(), false);
 }
 
 void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
@@ -530,7 +594,7 @@ void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
 }
 
 engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
-    co_await engine::WaitSeconds{1.0f};
+    co_await engine::WaitSeconds{1.0f * PlayAids::Pace()};
     // Deal unlocks before the pop-up shows: a deal in between has credited this win already.
     if (!winPending_) co_return;
     size_t tier = 3;
@@ -571,7 +635,7 @@ engine::Routine GamePlayVideoPoker::ShowingDealAgain() {
         ClearRound();
         engine::Prefs().Save();
     }
-    co_await engine::WaitSeconds{0.5f};
+    co_await engine::WaitSeconds{0.5f * PlayAids::Pace()};
     if (auto* sm = Sound()) sm->PlayNoWinSound();
     if (!dealAgainPopup) co_return;
     dealAgainPopup->SetActive(true);
@@ -643,7 +707,7 @@ engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string 
             std::erase(counts_, id);
         }
         UpdateCash();
-        co_await engine::WaitSeconds{0.01f};
+        co_await engine::WaitSeconds{0.01f * PlayAids::Pace()};
     }
 }
 

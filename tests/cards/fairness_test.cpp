@@ -66,8 +66,8 @@ TEST(Shuffle, EveryOrderOfThreeEquallyLikelyWhereTheClassicBiasedShuffleFails) {
     // onto 6 orders: some orders come 5 times in 27, others 4.
     const double biased = OrdersOfThreeP(11, [](auto& v) {
         for (size_t i = 0; i < v.size(); ++i)
-            std::swap(v[i], v[static_cast<size_t>(
-                                engine::Rng().Range(0, static_cast<int>(v.size())))]);
+            std::swap(v[i],
+                      v[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(v.size())))]);
     });
     EXPECT_LT(biased, 0.001);
 }
