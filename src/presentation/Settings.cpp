@@ -133,6 +133,13 @@ void Settings::History() {
     presentation::OpenPopUp(panel, 1.0f);
 }
 
+void Settings::Statistics() {
+    Click();
+    if (closing_ || !statisticsPanel.Valid()) return;
+    engine::Element& panel = engine::Instantiate(statisticsPanel, element().parent(), false);
+    presentation::OpenPopUp(panel, 1.0f);
+}
+
 void Settings::Menu() {
     Click();
     CloseSettings();

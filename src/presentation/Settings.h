@@ -25,6 +25,8 @@ class Settings : public engine::Component {
     std::string MoreAppsURL;
     // The history panel of the last hands, opened over this one.
     engine::Template historyPanel;
+    // The player's statistics against best play, opened over this one.
+    engine::Template statisticsPanel;
 
     void Start() override;
 
@@ -51,6 +53,7 @@ class Settings : public engine::Component {
     void DisableObject();
     void OpenSettingPanel() {}
     void History();
+    void Statistics();
 
   private:
     void Draw(engine::Element* row, bool on);

@@ -6,6 +6,7 @@
 #include "presentation/Settings.h"
 #include "scenes/content.h"
 #include "scenes/recall_panel.h"
+#include "scenes/stats_panel.h"
 #include "scenes/ui_build.h"
 
 namespace scenes {
@@ -36,12 +37,13 @@ engine::Template SettingsTemplate() {
         s.rateUsURL = c.rateUsURL;
         s.MoreAppsURL = c.moreAppsURL;
         s.historyPanel = HistoryTemplate();
+        s.statisticsPanel = StatisticsTemplate();
 
         // The body stays empty: its side part slides away on closing.
-        engine::Element& body = Panel(root, {860, 1540}, "");
-        engine::Element& side = Node(body, "SidePopUp", {}, {860, 1540});
+        engine::Element& body = Panel(root, {860, 1600}, "");
+        engine::Element& side = Node(body, "SidePopUp", {}, {860, 1600});
         side.AddComponent<engine::Animator>().clips["exit"] = ExitClip();
-        Picture(side, "Panel", "panel", {}, {860, 1540});
+        Picture(side, "Panel", "panel", {}, {860, 1600});
         PanelTitle(side, "SETTINGS");
 
         Settings* settings = &s;
@@ -55,23 +57,25 @@ engine::Template SettingsTemplate() {
             Picture(e, "Image", "toggle_on", {250, 0}, {150, 70});
             return &e;
         };
-        s.soundObj = row("Sound", "Sound", "icon_sound", 530, &Settings::ToggleSound);
-        s.musicObj = row("Music", "Music", "icon_music", 410, &Settings::ToggleMusic);
+        s.soundObj = row("Sound", "Sound", "icon_sound", 600, &Settings::ToggleSound);
+        s.musicObj = row("Music", "Music", "icon_music", 480, &Settings::ToggleMusic);
         s.vibrationObj =
-            row("Vibration", "Vibration", "icon_vibration", 290, &Settings::ToggleVibraion);
-        s.hintObj = row("Hint", "Hold hint", nullptr, 170, &Settings::ToggleHint);
-        s.trainerObj = row("Trainer", "Trainer", nullptr, 50, &Settings::ToggleTrainer);
-        s.speedObj = row("Speed", "Fast play", nullptr, -70, &Settings::ToggleSpeed);
+            row("Vibration", "Vibration", "icon_vibration", 360, &Settings::ToggleVibraion);
+        s.hintObj = row("Hint", "Hold hint", nullptr, 240, &Settings::ToggleHint);
+        s.trainerObj = row("Trainer", "Trainer", nullptr, 120, &Settings::ToggleTrainer);
+        s.speedObj = row("Speed", "Fast play", nullptr, 0, &Settings::ToggleSpeed);
 
-        PressButton(side, "History", "button_green", {0, -190}, {600, 96}, "HISTORY",
+        PressButton(side, "Statistics", "button_gold", {0, -120}, {600, 96}, "STATISTICS",
+                    [settings] { settings->Statistics(); });
+        PressButton(side, "History", "button_green", {0, -225}, {600, 96}, "HISTORY",
                     [settings] { settings->History(); });
-        PressButton(side, "ContactUs", "button_blue", {0, -295}, {600, 96}, "CONTACT US",
+        PressButton(side, "ContactUs", "button_blue", {0, -330}, {600, 96}, "CONTACT US",
                     [settings] { settings->ContactUs(); });
-        PressButton(side, "RateUs", "button_green", {0, -400}, {600, 96}, "RATE US",
+        PressButton(side, "RateUs", "button_green", {0, -435}, {600, 96}, "RATE US",
                     [settings] { settings->RateUs(); });
-        PressButton(side, "MoreApps", "button_gold", {0, -505}, {600, 96}, "MORE APPS",
+        PressButton(side, "MoreApps", "button_gold", {0, -540}, {600, 96}, "MORE APPS",
                     [settings] { settings->MoreApps(); });
-        PressButton(side, "Close", "button_red", {0, -630}, {360, 96}, "CLOSE",
+        PressButton(side, "Close", "button_red", {0, -660}, {360, 96}, "CLOSE",
                     [settings] { settings->CloseSettings(); });
     });
 }

@@ -16,6 +16,7 @@
 #include "presentation/SoundManager.h"
 #include "scenes/scene_names.h"
 #include "table/HoldAdvice.h"
+#include "table/HoldStats.h"
 #include "table/WinPopUp.h"
 
 namespace quorl::VideoPoker {
@@ -509,18 +510,21 @@ engine::Routine GamePlayVideoPoker::dealState() {
         if (PlayAids::Hint()) ShowHint();
         StartRoutine(ButtonAnim(dealButton));
     } else {
+        const auto choice = AnalyzeHolds();
         bDeal = true;
         SetInteractable(hintButton, false);
         ClearHint();
-        if (PlayAids::Trainer()) CheckHold();
+        if (choice && PlayAids::Trainer()) WarnOnHold(*choice);
         if (deck) {
             deck->waitFactor = PlayAids::Pace();
             deck->CheckDeckState();
         }
         if (deck && deck->deckState == DeckState::DRAW_CARDS) {
-            // The replacements are dealt: their result is fixed and on disk before they show.
+            // The replacements are dealt: their result is fixed and on disk before they show,
+            // the statistics with it.
             const auto [strength, hand] = deck->JudgeHand();
             judgedHand_ = hand;
+            if (choice) HoldStats::Record(Player().mode, hand, strength, choice->best());
             SaveRound(SavedRound::Phase::Drawn, true, SaturatingMul(strength, roundBet_));
         }
         if (auto* sm = Sound()) sm->PlayVibration();
@@ -536,16 +540,30 @@ engine::Routine GamePlayVideoPoker::dealState() {
     }
 }
 
-void GamePlayVideoPoker::ShowHint() {
-    if (bDeal || !deck || deck->deckState != DeckState::REVEAL_CARDS) return;
-    const std::vector<Card*> row = deck->HandCards();
-    if (row.size() != 5) return;
+std::optional<GamePlayVideoPoker::HoldChoice> GamePlayVideoPoker::AnalyzeHolds() const {
+    if (bDeal || !deck || deck->deckState != DeckState::REVEAL_CARDS) return std::nullopt;
+    HoldChoice c;
+    c.row = deck->HandCards();
+    if (c.row.size() != 5) return std::nullopt;
     strategy::Hand hand;
+    for (size_t i = 0; i < 5; ++i) {
+        hand[i] = AnalysisCard(*c.row[i]);
+        if (c.row[i]->isLocked()) c.held |= 1 << i;
+    }
+    c.advice = strategy::AnalyzeHand(HoldTables::Shared().Get(Player().mode), hand);
+    return c;
+}
+
+bool GamePlayVideoPoker::HoldChoice::best() const {
+    return !strategy::Less(advice.holds[static_cast<size_t>(held)],
+                           advice.holds[static_cast<size_t>(advice.best)]);
+}
+
+void GamePlayVideoPoker::ShowHint() {
+    const auto choice = AnalyzeHolds();
+    if (!choice) return;
     for (size_t i = 0; i < 5; ++i)
-        hand[i] = AnalysisCard(*row[i]);
-    const auto advice = strategy::AnalyzeHand(HoldTables::Shared().Get(Player().mode), hand);
-    for (size_t i = 0; i < 5; ++i)
-        Show(row[i]->element().Find("Hint"), advice.best >> i & 1);
+        Show(choice->row[i]->element().Find("Hint"), choice->advice.best >> i & 1);
 }
 
 void GamePlayVideoPoker::ClearHint() {
@@ -554,23 +572,13 @@ void GamePlayVideoPoker::ClearHint() {
         Show(card->element().Find("Hint"), false);
 }
 
-void GamePlayVideoPoker::CheckHold() {
-    if (!deck || deck->deckState != DeckState::REVEAL_CARDS) return;
-    const std::vector<Card*> row = deck->HandCards();
-    if (row.size() != 5) return;
-    strategy::Hand hand;
-    int held = 0;
-    for (size_t i = 0; i < 5; ++i) {
-        hand[i] = AnalysisCard(*row[i]);
-        if (row[i]->isLocked()) held |= 1 << i;
-    }
-    const auto advice = strategy::AnalyzeHand(HoldTables::Shared().Get(Player().mode), hand);
-    const auto& best = advice.holds[static_cast<size_t>(advice.best)];
-    const auto& mine = advice.holds[static_cast<size_t>(held)];
-    if (!strategy::Less(mine, best)) return;
+void GamePlayVideoPoker::WarnOnHold(const HoldChoice& c) {
+    if (c.best()) return;
+    const auto& best = c.advice.holds[static_cast<size_t>(c.advice.best)];
+    const auto& mine = c.advice.holds[static_cast<size_t>(c.held)];
     StopRoutine(trainerNote_);
     trainerNote_ =
-        StartRoutine(ShowTrainerNote("Best: hold " + HoldName(row, advice.best) + " — " +
+        StartRoutine(ShowTrainerNote("Best: hold " + HoldName(c.row, c.advice.best) + " — " +
                                      Bets(best.bets()) + " bets; yours " + Bets(mine.bets())));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 #include "player/VideoPokerController.h"
+#include "strategy/strategy.h"
 #include "table/RoundState.h"
 
 namespace quorl::VideoPoker {
@@ -146,8 +147,16 @@ class GamePlayVideoPoker : public engine::Component {
 
   private:
     void ClearHint();
+    // The hand about to be drawn and the returns of its holds; nothing outside the hold phase.
+    struct HoldChoice {
+        std::vector<Card*> row;
+        strategy::HandAnalysis advice;
+        int held = 0;  // the player's hold mask
+        bool best() const;
+    };
+    std::optional<HoldChoice> AnalyzeHolds() const;
     // The trainer: a hold returning less than the best gets a note for a moment.
-    void CheckHold();
+    void WarnOnHold(const HoldChoice& choice);
     engine::Routine ShowTrainerNote(std::string text);
     // Opens the panel on the stake in winAmount.
     void OpenDoubleNothing();

@@ -55,7 +55,7 @@ class HoldTables {
 
     // Threads or slices; the benchmarks and tests pick.
     bool threads;
-    int slicesPerFrame = 8;
+    int slicesPerFrame = 12;
 
   private:
     HoldTables();
