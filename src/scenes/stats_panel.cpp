@@ -25,8 +25,8 @@ constexpr float kBarWidth = 280;
 // The categories from the top row down, and their names.
 constexpr std::array<int, 11> kRowOrder = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
 constexpr std::array<const char*, 11> kNames = {
-    "No win",    "Pair",       "Two Pair",       "Three of a Kind", "Straight",     "Flush",
-    "Full House", "Four of a Kind", "Straight Flush", "Five of a Kind", "Royal Flush"};
+    "No win",     "Pair",           "Two Pair",       "Three of a Kind", "Straight",   "Flush",
+    "Full House", "Four of a Kind", "Straight Flush", "Five of a Kind",  "Royal Flush"};
 
 }  // namespace
 
@@ -54,8 +54,8 @@ engine::Template StatisticsTemplate() {
             auto& made = Picture(row, "Made", "chest_bar_fill", {layout::kBarLeft, 14}, {0, 26});
             auto& expected =
                 Picture(row, "Expected", "button_blue", {layout::kBarLeft, -16}, {0, 26});
-            auto& text = Label(row, "Text", "", {330, 0}, {280, 44}, 28, kWhite,
-                               engine::Text::Align::Right);
+            auto& text =
+                Label(row, "Text", "", {330, 0}, {280, 44}, 28, kWhite, engine::Text::Align::Right);
             panel.rows[static_cast<size_t>(id)] = {&made.element(), &expected.element(), &text};
         }
         PressButton(

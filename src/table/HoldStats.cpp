@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 #include "platform/engine/culture.h"
 #include "platform/engine/engine.h"
@@ -148,14 +148,12 @@ void HoldStatsPanel::Show(int variant) {
     SetText(titleText, variantNames[static_cast<std::size_t>(variant)]);
     SetText(handsText, "Hands played: " + culture.FormatN0(s.hands));
     const double hands = static_cast<double>(s.hands);
-    SetText(returnText, "Your return: " +
-                            (s.hands ? Percent(static_cast<double>(s.paid) / hands) : "-") +
-                            "   Best play: " + Percent(best.bestReturn));
-    SetText(bestHoldsText, "Best holds: " + culture.FormatN0(s.bestHolds) + " of " +
-                               culture.FormatN0(s.hands) +
-                               (s.hands ? " (" + Percent(static_cast<double>(s.bestHolds) / hands) +
-                                              ")"
-                                        : ""));
+    SetText(returnText,
+            "Your return: " + (s.hands ? Percent(static_cast<double>(s.paid) / hands) : "-") +
+                "   Best play: " + Percent(best.bestReturn));
+    SetText(bestHoldsText,
+            "Best holds: " + culture.FormatN0(s.bestHolds) + " of " + culture.FormatN0(s.hands) +
+                (s.hands ? " (" + Percent(static_cast<double>(s.bestHolds) / hands) + ")" : ""));
     for (std::size_t id = 0; id < rows.size(); ++id) {
         const Row& row = rows[id];
         const double made = s.hands ? static_cast<double>(s.made[id]) / hands : 0;

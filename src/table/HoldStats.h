@@ -52,7 +52,7 @@ class HoldStatsPanel : public engine::Component {
     engine::Text* returnText = nullptr;
     engine::Text* bestHoldsText = nullptr;
     std::array<Row, strategy::kCategories> rows;  // by pokerHaneId
-    float barLeft = 0;  // where the bars start, in the rows' coordinates
+    float barLeft = 0;                            // where the bars start, in the rows' coordinates
     float barWidth = 300;
     std::array<std::string, kGameModeCount> variantNames;
 
