@@ -49,7 +49,7 @@ constexpr float kHoldTextY = -225;
 constexpr float kChipsY = -430;
 constexpr std::array<float, 5> kChipX = {-400, -200, 0, 200, 400};
 constexpr float kButtonsY = -800;
-constexpr float kHintY = -612;
+constexpr float kHintY = -578;
 constexpr float kTrainerY = 148;
 }  // namespace layout
 
