@@ -8,9 +8,11 @@
 
 #include "app/element_path.h"
 #include "cards/GameMode.h"
+#include "menu/MiniGameSlots.h"
 #include "menu/SpinController.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
@@ -39,20 +41,18 @@ std::string_view Trim(std::string_view s) {
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    if (ec != std::errc() || p != end) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::ParseFloat(s, out) && std::isfinite(out);
+    } else {
+        const char* end = s.data() + s.size();
+        auto [p, ec] = std::from_chars(s.data(), end, out);
+        return ec == std::errc() && p == end;
+    }
 }
 
 std::string PrefText(const engine::SettingsStore::Value& v) {
     if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
-    if (auto* f = std::get_if<float>(&v)) {
-        char buf[64];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, *f);
-        return ec == std::errc() ? std::string(buf, p) : "?";
-    }
+    if (auto* f = std::get_if<float>(&v)) return engine::ShortestText(*f);
     return std::get<std::string>(v);
 }
 
@@ -428,6 +428,15 @@ std::string CmdNextSpin(State&, Args& a) {
     return {};
 }
 
+// The row of the slot bonus table the next draw yields, instead of a weighted one.
+std::string CmdNextSlotRow(State&, Args& a) {
+    const auto w = a.Word();
+    long row = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, row) || row < 0) return "usage";
+    MiniGameSlots::DrawNextRow(static_cast<size_t>(row));
+    return {};
+}
+
 // The game's own videos ready or not, whatever their timers say, until the game restarts.
 std::string CmdVideoReady(State& s, Args& a) {
     const auto flag = a.Word();
@@ -489,6 +498,7 @@ const std::vector<Command>& Commands() {
         {"next-cards", "C1 C2 ...", CmdNextCards},
         {"video-ready", "true|false", CmdVideoReady},
         {"next-spin", "STEPS", CmdNextSpin},
+        {"next-slot-row", "N", CmdNextSlotRow},
         {"restart", "", CmdRestart},
         {"kill", "", CmdKill},
     };

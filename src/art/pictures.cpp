@@ -312,6 +312,7 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
         PaintTick(b);
     } else if (StartsWith(n, "daily_cell")) {
         PaintDailyCell(b, n.size() > 11 ? n.substr(11) : "");
+    } else if (StartsWith(n, "menu_") && PaintMenuPicture(b, f, n)) {
     } else {
         PaintFallback(b, f, n);
         return false;
@@ -411,6 +412,20 @@ const std::vector<PictureSpec>& PictureCatalogue() {
         for (const char* d : {"daily_cell", "daily_cell_today", "daily_cell_past"})
             v.push_back({d, 215, 320});
         v.push_back({"daily_tick", 120, 120});
+        v.push_back({"menu_bg", 1080, 1920});
+        v.push_back({"menu_top_bar", 1080, 180});
+        v.push_back({"menu_bottom_bar", 1080, 260});
+        v.push_back({"menu_balance", 520, 96});
+        v.push_back({"menu_logo", 820, 170});
+        for (const char* k : variants)
+            v.push_back({std::string("menu_tile_") + k, 500, 400});
+        v.push_back({"menu_tile_glow", 524, 424});
+        v.push_back({"menu_tile_ribbon", 400, 84});
+        v.push_back({"menu_sun_rays", 460, 460});
+        v.push_back({"menu_slot_reward", 280, 230});
+        for (const char* i : {"menu_spin", "menu_daily", "menu_video", "menu_sibling_1",
+                              "menu_sibling_2", "menu_sibling_3"})
+            v.push_back({i, 150, 150});
         return v;
     }();
     return list;
@@ -422,7 +437,9 @@ float NaturalAspect(const std::string& name) {
     if (n == "coin" || n == "button_round" || n == "spark" || n == "highlight" ||
         n == "daily_tick" || StartsWith(n, "icon_") || StartsWith(n, "suit_") ||
         StartsWith(n, "slot_symbol") || n == "wheel" || n == "wheel_hub" ||
-        (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")))
+        (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")) || n == "menu_sun_rays" ||
+        n == "menu_spin" || n == "menu_daily" || n == "menu_video" ||
+        StartsWith(n, "menu_sibling_"))
         return 1;
     if (StartsWith(n, "chest_") && !StartsWith(n, "chest_bar")) return 180.0f / 160.0f;
     return 0;

@@ -117,5 +117,7 @@ void PaintFallback(Bitmap& b, Fonts& f, std::string_view name);
 // state: "today", "past" or anything else for a day to come.
 void PaintDailyCell(Bitmap& b, std::string_view state);
 void PaintTick(Bitmap& b);
+// The lobby's pictures ("menu_..."); false for a name it does not know.
+bool PaintMenuPicture(Bitmap& b, Fonts& f, std::string_view name);
 
 }  // namespace art::pictures

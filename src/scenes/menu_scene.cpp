@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "menu/DailyLoginReaward.h"
 #include "menu/MainMenuVP.h"
+#include "menu/SpinController.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
@@ -11,8 +13,10 @@
 #include "presentation/PopUp.h"
 #include "scenes/chest_look.h"
 #include "scenes/content.h"
+#include "scenes/daily_popup.h"
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
+#include "scenes/slot_machine.h"
 #include "scenes/ui_build.h"
 #include "table/HoldStats.h"
 
@@ -166,7 +170,11 @@ void BottomBar(Element& canvas, MainMenuVP& menu) {
 
     PressButton(bottom, "Spin", "menu_spin", {380, 20}, {150, 150}, "",
                 [m = &menu] { m->OnClickSpin(); });
-    Label(bottom, "SpinCaption", "LUCKY WHEEL", {380, -90}, {260, 44}, 32, kWhite).bold = true;
+    auto& spinCaption =
+        Label(bottom, "SpinCaption", "LUCKY WHEEL", {380, -90}, {260, 44}, 32, kWhite);
+    spinCaption.bold = true;
+    // Until the next free spin the caption counts down to it.
+    spinCaption.element().AddComponent<quorl::VideoPoker::SpinCountdown>().label = &spinCaption;
 }
 
 void NotEnoughChipsPanel(Element& canvas, MainMenuVP& menu) {
@@ -216,9 +224,12 @@ void BuildMenu(engine::World& world) {
 
     NotEnoughChipsPanel(canvas, menu);
     menu.Store = &StorePanel(canvas);
+    canvas.AddComponent<DailyLoginReaward>().dailyAmount = c.dailyAmount;
+    menu.dailyBonusPopUp = &DailyBonusPopUp(canvas);
     menu.settings = SettingsTemplate();
     menu.coinReceivedPop = CoinReceivedTemplate();
     menu.getReardThroughChest = ChestRewardTemplate();
+    menu.SlotMachine = SlotMachineTemplate();
 
     // Escape closes the panel on top.
     canvas.AddComponent<engine::KeyBindings>().Bind(engine::Key::Escape, {{"**/Close"}});
