@@ -1,5 +1,5 @@
 # The front door: `make run` plays the game, `make test` builds and runs every test.
-.PHONY: run test bench format deps
+.PHONY: run test bench format deps web serve
 
 # Tests run on every core of the machine; the format is checked with the pinned clang-format.
 NPROC := $(shell nproc 2>/dev/null || echo 2)
@@ -22,9 +22,27 @@ test: deps
 	cmake --build --preset release --target vp_bench vp_fairness vp_server_bench
 	cmake --preset headless >/dev/null
 	cmake --build --preset headless --target videopoker vp_tests
+	cmake --build --preset release --target videopoker-icons
+	cmake --preset web >/dev/null
+	cmake --build --preset web
 	ctest --preset asan -j $(NPROC)
 	ctest --preset release -R '^(benchmarks_smoke|fairness_million|server_bench_smoke)$$'
 	ctest --preset headless -j $(NPROC)
+
+# The browser build: its app icons are drawn by a host tool of the release build first.
+web: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target videopoker-icons
+	cmake --preset web >/dev/null
+	cmake --build --preset web
+
+# Serves the page on this machine (a phone on the network can play it too, but only
+# localhost and https pages may install and work offline).
+PORT ?= 8080
+BIND ?= 127.0.0.1
+serve: web
+	@echo "serve: http://$(BIND):$(PORT)/"
+	python3 -m http.server $(PORT) --bind $(BIND) --directory build/web/page
 
 bench: deps
 	cmake --preset release >/dev/null

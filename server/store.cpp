@@ -39,13 +39,14 @@ int64_t Int(const std::optional<std::string>& v) {
 
 }  // namespace
 
-std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t connections) {
+std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t connections,
+                                             bool syncEveryCommit) {
     ConnectionPool::Factory factory;
     bool postgres = false;
     if (url.rfind("sqlite:", 0) == 0) {
         std::string path = url.substr(7);
         if (path.empty()) throw DbError("sqlite: needs a file path, as in sqlite:/var/lib/vp.db");
-        factory = [path] { return OpenSqlite(path); };
+        factory = [path, syncEveryCommit] { return OpenSqlite(path, syncEveryCommit); };
     } else if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
         factory = [url] { return OpenPostgres(url); };
         postgres = true;
@@ -68,10 +69,11 @@ std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t conn
     return pool;
 }
 
-Store::Store(const std::string& databaseUrl, size_t connections)
+Store::Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit)
     : batchWrites_(databaseUrl.rfind("sqlite:", 0) == 0),
-      pool_(OpenDatabase(databaseUrl, connections)) {
-    if (batchWrites_) checkpointer_ = StartSqliteCheckpoints(databaseUrl.substr(7));
+      pool_(OpenDatabase(databaseUrl, connections, syncEveryCommit)) {
+    if (batchWrites_)
+        checkpointer_ = StartSqliteCheckpoints(databaseUrl.substr(7), syncEveryCommit);
 }
 
 template <typename F>

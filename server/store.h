@@ -19,7 +19,7 @@ namespace vpserver {
 class Store {
   public:
     // Opens the database by URL and creates the tables it lacks.
-    Store(const std::string& databaseUrl, size_t connections);
+    Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit = true);
 
     // Anonymous users and their record.
     void CreateUser(const std::string& uid, const std::string& tokenHash);

@@ -1,5 +1,3 @@
-#include <exception>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,9 +5,9 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "app/start.h"
 #include "art/recipes.h"
 #include "platform/draw/offscreen.h"
-#include "platform/engine/data_dir.h"
 
 #if VP_HAVE_DESKTOP
 #include "platform/desktop/desktop.h"
@@ -33,35 +31,12 @@ std::string WindowUnavailable() {
 }
 
 std::unique_ptr<app::Game> StartGame(const app::Options& o, int& rc) {
-    std::filesystem::path dir;
-    try {
-        dir = engine::ResolveDataDir(o.dataDir);
-    } catch (const std::exception& e) {
-        std::cerr << "videopoker: " << e.what() << '\n';
-        rc = 1;
-        return nullptr;
-    }
     std::string error;
-    if (o.fresh && !app::RemoveGameFiles(dir, error)) {
-        std::cerr << "videopoker: --fresh: " << error << '\n';
-        rc = 1;
-        return nullptr;
-    }
-    app::GameOptions go;
-    go.dataDir = dir;
-    go.seed = o.seed;
-    go.culture = engine::Culture::Find(o.culture);
-    go.mode = o.mode;
-    go.verbose = o.verbose;
-    if (o.content) go.contentFile = *o.content;
-    if (o.cloud) go.cloud = *o.cloud;
-    auto game = app::Game::Create(std::move(go), error);
+    auto game = app::StartGame(o, error);
     if (!game) {
         std::cerr << "videopoker: " << error << '\n';
         rc = 1;
-        return nullptr;
     }
-    game->Start();
     return game;
 }
 

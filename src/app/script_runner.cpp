@@ -14,6 +14,7 @@
 #include "menu/SpinController.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
@@ -42,20 +43,18 @@ std::string_view Trim(std::string_view s) {
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    if (ec != std::errc() || p != end) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::ParseFloat(s, out) && std::isfinite(out);
+    } else {
+        const char* end = s.data() + s.size();
+        auto [p, ec] = std::from_chars(s.data(), end, out);
+        return ec == std::errc() && p == end;
+    }
 }
 
 std::string PrefText(const engine::SettingsStore::Value& v) {
     if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
-    if (auto* f = std::get_if<float>(&v)) {
-        char buf[64];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, *f);
-        return ec == std::errc() ? std::string(buf, p) : "?";
-    }
+    if (auto* f = std::get_if<float>(&v)) return engine::ShortestText(*f);
     return std::get<std::string>(v);
 }
 

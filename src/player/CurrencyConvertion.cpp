@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/engine/culture.h"
+#include "platform/engine/number_text.h"
 
 namespace quorl::VideoPoker {
 
@@ -12,9 +13,7 @@ namespace {
 
 // Shortest text that reads back to the same double, in fixed notation.
 std::string Shortest(double v) {
-    char buf[1100];  // room for the smallest subnormal in fixed notation
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return std::string(buf, r.ptr);
+    return engine::ShortestFixedText(v);
 }
 
 // Rounds the decimal digits of v (half away from zero) to `decimals` places.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/stored_time.h"
 #include "player/CurrencyConvertion.h"
 
@@ -53,9 +54,7 @@ std::optional<std::int64_t> WholeNumber(const engine::SettingsStore::Value& v) {
 
 std::string StoredNumberText(const engine::SettingsStore::Value& v) {
     if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
-    return std::string(buf, r.ptr);
+    return engine::ShortestText(std::get<float>(v));
 }
 
 // The legacy balance, its absolute value taken. The cloud fetch writes it as a float: that

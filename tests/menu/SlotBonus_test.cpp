@@ -243,6 +243,24 @@ TEST_F(SlotPanelTest, ASecondPullOfTheLeverDoesNothing) {
     EXPECT_EQ(Paid("slot-bonus").size(), 1u);
 }
 
+// A player quicker than the lever pulls it first; its own pull a moment later is the second.
+TEST_F(SlotPanelTest, APullBeforeTheAutomaticOneTakesItsPlace) {
+    Open(25000);
+    const std::int64_t before = Coins();
+    RunToAfterPull(-0.5);
+    EXPECT_EQ(TapWhy(slot->handle), "");
+    EXPECT_TRUE(slot->pulled());
+    // The reels stop 2.5 s after the player's pull, not the automatic one.
+    RunToAfterPull(1.98);
+    EXPECT_FALSE(Stopped(0));
+    RunToAfterPull(2.02);
+    EXPECT_TRUE(Stopped(0));
+    RunToAfterPull(7.1);
+    EXPECT_TRUE(Gone());
+    EXPECT_EQ(Logged("Slot bonus drew row"), 1);
+    EXPECT_EQ(Coins(), before + 25000);
+}
+
 // Leaving the menu while the reels roll pays a drawn win once; a row that pays nothing
 // leaves nothing to pay.
 TEST_F(SlotPanelTest, LeavingWhileTheReelsRollPaysADrawnWinOnce) {

@@ -422,7 +422,6 @@ class RandomPlayer {
             if (log.At(i).starts_with(holding))
                 Flow(std::stoll(log.At(i).substr(holding.size())), "a bonus drawn");
         }
-        RewardsPaid();
         const bool onWheel = World().activeSceneName() == scenes::kSpinWheelScene;
         if (onWheel && !seen_.onWheel) ++fig_.spinScreens;
         auto* slot = engine::FindObjectOfType<StartSlotMiniGame>();
@@ -465,29 +464,6 @@ class RandomPlayer {
         seen_.onWheel = onWheel;
         seen_.slot = slot;
         Check(nullptr);
-    }
-
-    // The menu's rewards for videos and the daily streak, as the ledger lists them since the
-    // last look: what pays them is the videos' and the streak's own business.
-    void RewardsPaid() {
-        using namespace quorl::VideoPoker::ChipReason;
-        auto* player = VideoPokerController::Instance;
-        if (!player) return;
-        const auto& lines = player->ledger().lines();
-        size_t from = 0;
-        if (lastLine_) {
-            from = lines.size();
-            for (size_t i = lines.size(); i-- > 0;)
-                if (lines[i] == *lastLine_) {
-                    from = i + 1;
-                    break;
-                }
-        }
-        for (size_t i = from; i < lines.size(); ++i)
-            for (const char* reward :
-                 {kDaily, kFreeChips, kDoubledDaily, kStoreVideo, kDoubledChest})
-                if (lines[i].reason == reward) Flow(lines[i].amount, reward);
-        if (!lines.empty()) lastLine_ = lines.back();
     }
 
     // The table went (a reload, a quit) and settled what it held on the way out: a drawn hand
@@ -579,7 +555,6 @@ class RandomPlayer {
     std::vector<std::int64_t> videoPays_;  // what a video closed after its end may pay
     std::uint64_t videoFrame_ = 0;
     engine::Ref<engine::Element> giftPanel_, chestPanel_;
-    std::optional<quorl::VideoPoker::LedgerLine> lastLine_;
     std::vector<std::string> steps_;
     std::string failure_;
 };

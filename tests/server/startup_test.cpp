@@ -24,6 +24,7 @@ TEST(ServerStartup, RefusesBadOptionsAndUnusableDatabasesWithAClearReason) {
         {{"--port", "80"}, 2, "unknown option"},
         {{"--threads", "0", "--database", db}, 2, "--threads"},
         {{"--cert", "c.pem", "--database", db}, 2, "--cert and --key"},
+        {{"--sqlite-sync", "off", "--database", db}, 2, "full or normal"},
         {{"--database", "mysql://db"}, 1, "sqlite: or postgresql://"},
         {{"--database", "sqlite:"}, 1, "file path"},
         {{"--database", "sqlite:" + (dir / "no/such/folder/x.db").string()},

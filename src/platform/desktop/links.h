@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "platform/draw/links.h"
+
 namespace desktop {
 
-// Only web and mail links leave the game, and only well-formed ones: http, https or mailto,
-// with no spaces or control characters that an opener could misread.
-bool LinkAllowed(const std::string& url);
+using draw::LinkAllowed;
 
 // Opens an allowed link with the desktop's opener, started directly with the link as its one
 // argument (never through a shell). False and why when the link is refused or the opener

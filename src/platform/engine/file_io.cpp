@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 namespace engine {
 
 namespace {
+
+std::atomic<std::uint64_t> g_directorySyncs{0};
+
 bool Fail(std::string* error, const std::string& what, int err) {
     if (error) *error = what + ": " + std::strerror(err);
     return false;
@@ -90,6 +94,7 @@ bool WriteDurably(const std::filesystem::path& file, std::string_view data, std:
 }
 
 void SyncDirectory(const std::filesystem::path& dir, int* syncs) {
+    g_directorySyncs.fetch_add(1, std::memory_order_relaxed);
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         if (syncs) ++*syncs;
@@ -110,6 +115,10 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view dat
     }
     SyncDirectory(file.parent_path(), syncs);
     return true;
+}
+
+std::uint64_t DirectorySyncsDone() {
+    return g_directorySyncs.load(std::memory_order_relaxed);
 }
 
 }  // namespace engine

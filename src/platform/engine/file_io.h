@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ void SyncDirectory(const std::filesystem::path& dir, int* syncs = nullptr);
 // content: a durable temporary file beside it (file + ".tmp"), then a rename over it.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data,
                          std::string* error = nullptr, int* syncs = nullptr);
+// How many SyncDirectory calls this process has made. Every durable save ends with one: a
+// platform whose disk is a copy in memory (the browser's) stores it again when this moves.
+std::uint64_t DirectorySyncsDone();
 
 // file + suffix, e.g. "settings.json" + ".bak".
 inline std::filesystem::path WithSuffix(const std::filesystem::path& file,

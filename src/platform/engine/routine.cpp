@@ -28,21 +28,35 @@ bool g_inEndPhase = false;
 
 }  // namespace
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
+    if (!p.state) return;
     if (p.continuation) {
-        if (p.state) p.state->current = p.continuation;
-        return p.continuation;
+        p.state->current = p.continuation;
+        p.state->handOff = true;
+        return;
     }
-    if (p.state) p.state->done = true;
-    return coro::noop_coroutine();
+    p.state->done = true;
 }
 
-coro::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+void Routine::Awaiter::await_suspend(Handle parent) noexcept {
     child.promise().continuation = parent;
     child.promise().state = parent.promise().state;
-    if (child.promise().state) child.promise().state->current = child;
-    return child;
+    if (RoutineState* s = child.promise().state) {
+        s->current = child;
+        s->handOff = true;
+    }
+}
+
+// Resumes the routine until it waits or ends, stepping into the routines it awaits and back
+// out of those that return.
+static void Run(RoutineState& s) {
+    s.running = true;
+    do {
+        s.handOff = false;
+        s.current.resume();
+    } while (s.handOff);
+    s.running = false;
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
@@ -78,10 +92,8 @@ RoutineId Scheduler::Start(Component* owner, Routine routine) {
     state->current = state->root.handle();
     RoutineState* s = state.get();
     states_.push_back(std::move(state));
-    s->running = true;
     s->kind = WaitKind::None;
-    s->current.resume();
-    s->running = false;
+    Run(*s);
     RoutineId id{s->id};
     if (s->done || s->stopped) Sweep();
     return id;
@@ -146,9 +158,7 @@ void Scheduler::ResumeMain() {
             ready = s->frame < frame;
         if (!ready) continue;
         s->kind = WaitKind::None;
-        s->running = true;
-        s->current.resume();
-        s->running = false;
+        Run(*s);
     }
     --iterating_;
     Sweep();
@@ -165,9 +175,7 @@ void Scheduler::ResumeEndOfFrame() {
         if (s->done || s->stopped || s->kind != WaitKind::EndOfFrame) continue;
         if (s->waitedInEnd && s->frame >= frame) continue;
         s->kind = WaitKind::None;
-        s->running = true;
-        s->current.resume();
-        s->running = false;
+        Run(*s);
     }
     --iterating_;
     g_inEndPhase = false;

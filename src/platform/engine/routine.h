@@ -19,9 +19,12 @@ class Routine {
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
+    // The awaiters never hand over by returning a handle (that needs tail calls, which the
+    // browser's WebAssembly may lack): they mark the routine to resume and the scheduler's
+    // loop resumes it.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -57,7 +60,7 @@ class Routine {
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
     Awaiter operator co_await() && { return Awaiter{handle_}; }
@@ -106,6 +109,7 @@ struct RoutineState {
     const Component* owner = nullptr;
     Routine root;
     coro::coroutine_handle<> current;  // the innermost suspended routine
+    bool handOff = false;              // current is to be resumed at once (a nested call or return)
     WaitKind kind = WaitKind::None;
     double wakeTime = 0;
     std::uint64_t frame = 0;   // frame of the wait

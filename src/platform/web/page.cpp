@@ -1,0 +1,235 @@
+// The page's frame loop: drawing into the canvas, sound, device hooks, touch and keys.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/draw/fonts.h"
+#include "platform/draw/input.h"
+#include "platform/draw/links.h"
+#include "platform/draw/renderer.h"
+#include "platform/engine/file_io.h"
+#include "platform/engine/hit_test.h"
+#include "platform/engine/log.h"
+#include "platform/web/audio_out.h"
+#include "platform/web/web.h"
+
+namespace web {
+
+using draw::kCanvasHeight;
+using draw::kCanvasWidth;
+
+namespace {
+
+// The page's side lives in the page's script (Module.vpPage); these only hand calls over.
+// Sets the canvas's pixel size to its laid-out size at the device's pixel ratio and returns
+// both sizes.
+EM_JS(void, vp_page_layout, (int* out), { Module.vpPage.layout(out >> 2); });
+EM_JS(void, vp_page_blit, (const std::uint8_t* rgba, int w, int h, int y0, int y1),
+      { Module.vpPage.blit(rgba, w, h, y0, y1); });
+EM_JS(void, vp_page_vibrate, (), { Module.vpPage.vibrate(); });
+EM_JS(void, vp_page_open, (const char* url), { Module.vpPage.open(UTF8ToString(url)); });
+EM_JS(void, vp_page_keep_awake, (int on), { Module.vpPage.keepAwake(!!on); });
+EM_JS(void, vp_page_store, (), { Module.vpPage.store(); });
+EM_JS(void, vp_page_frame_done, (double ms, int changed),
+      { Module.vpPage.frameDone(ms, !!changed); });
+EM_JS(void, vp_page_script_ended, (int rc), { Module.vpPage.scriptEnded(rc); });
+
+constexpr double kMaxFrame = 0.1;    // the longest step: a hidden tab's pause is cut short
+constexpr double kScriptSlice = 12;  // ms of script frames per animation frame
+
+class Hooks final : public engine::DeviceHooks {
+  public:
+    void Vibrate() override { vp_page_vibrate(); }
+    void OpenUrl(const std::string& url) override {
+        if (!draw::LinkAllowed(url)) {
+            engine::LogWarning("link refused (only http, https and mailto open): " +
+                               url.substr(0, 200));
+            return;
+        }
+        vp_page_open(url.c_str());
+    }
+    // A page cannot close itself: quitting leaves the game where it is.
+    void Quit() override { engine::LogLine("quit: nothing to do in a page"); }
+    void KeepScreenOn(bool on) override { vp_page_keep_awake(on ? 1 : 0); }
+};
+
+struct Page {
+    Page(draw::Fonts& fonts, const draw::Recipes& recipes, PageOptions o)
+        : options(std::move(o)), renderer(fonts, recipes, 0), audio(recipes) {}
+
+    PageOptions options;
+    draw::Renderer renderer;
+    WebAudioOutput audio;
+    Hooks hooks;
+    draw::TapTracker taps;
+    engine::Engine* engine = nullptr;  // the one the hooks are installed on
+    draw::Bitmap frame;
+    std::vector<std::uint32_t> rgba;
+    bool wholeFrame = true;
+    double last = -1;
+    std::uint64_t writesStored = 0;
+    int cssW = 1, cssH = 1;
+    bool scriptRunning = false;
+};
+
+Page* g_page = nullptr;
+
+engine::Engine* CurrentEngine() {
+    engine::Engine* eng = g_page->options.engine();
+    if (eng != g_page->engine) {
+        // A new game (a script's restart): the old engine and its hooks are gone.
+        g_page->engine = eng;
+        g_page->taps = {};
+        if (eng) {
+            eng->SetAudioOutput(&g_page->audio);
+            eng->app().SetHooks(&g_page->hooks);
+        }
+    }
+    return eng;
+}
+
+// Canvas units (origin at the centre, y up) of a point in CSS pixels from the canvas's corner.
+engine::Vector3 ToCanvas(float x, float y) {
+    const float w = static_cast<float>(std::max(1, g_page->cssW));
+    const float h = static_cast<float>(std::max(1, g_page->cssH));
+    return {x / w * kCanvasWidth - kCanvasWidth / 2.0f,
+            kCanvasHeight / 2.0f - y / h * kCanvasHeight, 0};
+}
+
+void StoreIfWritten() {
+    const std::uint64_t writes = engine::DirectorySyncsDone();
+    if (writes == g_page->writesStored) return;
+    g_page->writesStored = writes;
+    vp_page_store();
+}
+
+void Draw(engine::Engine& eng) {
+    Page& p = *g_page;
+    int layout[4] = {1, 1, 1, 1};  // pixel width, height; CSS width, height
+    vp_page_layout(layout);
+    p.cssW = layout[2];
+    p.cssH = layout[3];
+    const int w = std::clamp(layout[0], 9, 4 * kCanvasWidth);
+    const int h = std::clamp(layout[1], 16, 4 * kCanvasHeight);
+    if (p.frame.width != w || p.frame.height != h) {
+        p.frame = draw::Bitmap(w, h);
+        p.rgba.assign(static_cast<size_t>(w) * h, 0);
+        p.wholeFrame = true;
+    }
+    p.renderer.RenderChanged(eng.world(), p.frame);
+    std::vector<draw::Renderer::Rows> rows = p.renderer.changedRows();
+    if (p.wholeFrame) rows = {{0, h}};
+    p.wholeFrame = false;
+    // The canvas takes RGBA bytes; the frame is opaque.
+    for (const auto& r : rows) {
+        for (int y = r.y0; y < r.y1; ++y) {
+            const std::uint32_t* src = p.frame.Row(y);
+            std::uint32_t* dst = p.rgba.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t c = src[x];
+                dst[x] = 0xFF000000u | ((c >> 16) & 0xFFu) | (c & 0xFF00u) | ((c & 0xFFu) << 16);
+            }
+        }
+        vp_page_blit(reinterpret_cast<const std::uint8_t*>(p.rgba.data()), w, h, r.y0, r.y1);
+    }
+}
+
+EM_BOOL Frame(double now, void*) {
+    Page& p = *g_page;
+    engine::Engine* eng = CurrentEngine();
+    if (!eng) return EM_FALSE;
+    const double start = emscripten_get_now();
+    if (p.scriptRunning) {
+        // As many frames of the virtual clock as fit, then one picture.
+        while (emscripten_get_now() - start < kScriptSlice) {
+            if (!p.options.perFrame(*eng)) {
+                p.scriptRunning = false;
+                break;
+            }
+            eng = CurrentEngine();
+            if (!eng) return EM_FALSE;
+            eng->Step(p.options.step());
+        }
+        eng = CurrentEngine();
+        if (!eng) return EM_FALSE;
+    } else {
+        const double dt = p.last < 0 ? 1 / 60.0 : std::clamp((now - p.last) / 1000, 0.0, kMaxFrame);
+        eng->Step(static_cast<float>(dt));
+    }
+    p.last = now;
+    p.audio.Tick();
+    Draw(*eng);
+    StoreIfWritten();
+    vp_page_frame_done(emscripten_get_now() - start, p.renderer.changedRows().empty() ? 0 : 1);
+    if (p.options.perFrame && !p.scriptRunning && p.options.scriptEnded) {
+        auto ended = std::move(p.options.scriptEnded);
+        p.options.scriptEnded = {};
+        const int rc = ended();
+        StoreIfWritten();
+        vp_page_script_ended(rc);
+    }
+    return EM_TRUE;
+}
+
+}  // namespace
+
+void RunPage(const draw::Recipes& recipes, PageOptions options) {
+    std::string why;
+    draw::Fonts* fonts = draw::Fonts::Shared(why);
+    if (!fonts) {
+        engine::LogError(why);
+        return;
+    }
+    static std::unique_ptr<Page> page;
+    page = std::make_unique<Page>(*fonts, recipes, std::move(options));
+    g_page = page.get();
+    g_page->scriptRunning = static_cast<bool>(g_page->options.perFrame);
+    g_page->writesStored = engine::DirectorySyncsDone();
+    CurrentEngine();
+    emscripten_request_animation_frame_loop(Frame, nullptr);
+}
+
+}  // namespace web
+
+// What the page's script calls: pointer and key input, and the page being hidden.
+extern "C" {
+
+// kind 0: down, 1: up, 2: cancelled. x, y in CSS pixels from the canvas's top left corner.
+EMSCRIPTEN_KEEPALIVE void vp_input_pointer(int kind, int id, float x, float y) {
+    using namespace web;
+    if (!g_page) return;
+    engine::Engine* eng = CurrentEngine();
+    if (!eng) return;
+    const engine::Vector3 at = ToCanvas(x, y);
+    if (kind == 0)
+        g_page->taps.Down(eng->world(), id, at);
+    else if (kind == 1)
+        g_page->taps.Up(eng->world(), id, at);
+    else  // a cancelled touch presses nothing: lift it far off the canvas
+        g_page->taps.Up(eng->world(), id, {1e6f, 1e6f, 0});
+}
+
+// The keys the game answers to, numbered as engine::Key.
+EMSCRIPTEN_KEEPALIVE void vp_input_key(int key) {
+    using namespace web;
+    if (!g_page || key < 0 || key > static_cast<int>(engine::Key::Escape)) return;
+    if (engine::Engine* eng = CurrentEngine())
+        engine::PressKey(eng->world(), static_cast<engine::Key>(key));
+}
+
+// The page goes out of sight (or is closed): every save held back is written and stored.
+EMSCRIPTEN_KEEPALIVE void vp_page_hidden() {
+    using namespace web;
+    if (!g_page) return;
+    if (g_page->options.flush) g_page->options.flush();
+    g_page->writesStored = ~0ull;  // store even when nothing new was written this frame
+    StoreIfWritten();
+}
+}

@@ -1,0 +1,406 @@
+// The browser test: the served build in Debian's headless Chromium, played through touch
+// events at phone sizes, and the scenario scripts run in the page.
+//
+//   node browser_test.mjs --page DIR --scenarios DIR --out DIR [--only a,b] [--skip-play]
+//
+// Prints the figures it measures; exits 1 with the first failure.
+
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+function fail(why) {
+  console.error('browser test: ' + why);
+  process.exit(1);
+}
+
+function option(name, def) {
+  const i = process.argv.indexOf('--' + name);
+  if (i < 0) return def;
+  return process.argv[i + 1];
+}
+
+const pageDir = path.resolve(option('page', path.join(here, '../../build/web/page')));
+const scenarioDir = path.resolve(option('scenarios', path.join(here, '../scenarios')));
+const outDir = path.resolve(option('out', path.join(here, '../../build/asan/screenshots')));
+const only = option('only', '');
+const skipPlay = process.argv.includes('--skip-play');
+
+function onPath(name) {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const p = path.join(dir || '.', name);
+    try {
+      fs.accessSync(p, fs.constants.X_OK);
+      return p;
+    } catch (_) {}
+  }
+  return null;
+}
+
+const chromiumPath = process.env.VP_CHROMIUM || onPath('chromium');
+if (!chromiumPath)
+  fail('Chromium is missing: install the Debian package "chromium" (scripts/setup-deps does)');
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch (e) {
+  fail('the Node package "playwright-core" is missing: run scripts/setup-deps ' +
+       '(npm ci in tests/web)');
+}
+if (!fs.existsSync(path.join(pageDir, 'videopoker.wasm')))
+  fail(pageDir + ' holds no build: run make web');
+fs.mkdirSync(outDir, { recursive: true });
+
+// The site: the page, and the scripts it may be given.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vp-browser-test-'));
+const site = path.join(scratch, 'site');
+fs.mkdirSync(site);
+for (const f of fs.readdirSync(pageDir)) fs.symlinkSync(path.join(pageDir, f), path.join(site, f));
+fs.symlinkSync(scenarioDir, path.join(site, 'scenarios'));
+fs.symlinkSync(here, path.join(site, 'qa'));
+
+// The same static server as `make serve`.
+const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                 '--directory', site], { stdio: ['ignore', 'pipe', 'ignore'] });
+const port = await new Promise((resolve, reject) => {
+  server.stdout.on('data', (d) => {
+    const m = /port (\d+)/.exec(String(d));
+    if (m) resolve(m[1]);
+  });
+  server.on('exit', () => reject(new Error('the static server ended')));
+  setTimeout(() => reject(new Error('the static server did not start')), 10000);
+}).catch((e) => fail(e.message));
+const origin = `http://127.0.0.1:${port}`;
+
+const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+function cleanup() {
+  server.kill();
+  try {
+    fs.rmSync(scratch, { recursive: true, force: true, maxRetries: 3 });
+  } catch (_) {}
+}
+process.on('exit', cleanup);
+
+const figures = { firstFrame: [] };
+
+// A phone's page. An installed app needs a profile of its own (not an incognito one).
+async function phone(width, height, scale, profile = false) {
+  const options = { viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true,
+                    isMobile: true };
+  let context;
+  if (profile) {
+    const dir = fs.mkdtempSync(path.join(scratch, 'profile-'));
+    context = await chromium.launchPersistentContext(dir, { ...options, executablePath: chromiumPath,
+                                                           args: ['--no-sandbox'] });
+  } else {
+    context = await browser.newContext(options);
+  }
+  const page = context.pages()[0] || await context.newPage();
+  page.vpErrors = [];
+  page.on('pageerror', (e) => page.vpErrors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') page.vpErrors.push(m.text()); });
+  return { context, page };
+}
+
+async function load(page, query = '') {
+  await page.goto(origin + '/index.html' + query);
+  await page.waitForFunction(() => window.Module && Module.vpPage && Module.vpPage.firstFrame >= 0,
+                             null, { timeout: 30000 });
+  return page.evaluate(() => Module.vpPage.firstFrame);
+}
+
+// Where a finger touches to press the element, in CSS pixels; null when nothing reaches it.
+function touchPoint(page, element) {
+  return page.evaluate((p) => {
+    const buf = Module._malloc(8);
+    const ok = Module.ccall('vp_qa_point', 'number', ['string', 'number'], [p, buf]);
+    const x = Module.HEAPF32[buf >> 2], y = Module.HEAPF32[(buf >> 2) + 1];
+    Module._free(buf);
+    if (!ok) return null;
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left + (x + 540) / 1080 * r.width, y: r.top + (960 - y) / 1920 * r.height };
+  }, element);
+}
+
+// The element's bounds in canvas pixels.
+function bounds(page, element) {
+  return page.evaluate((p) => {
+    const buf = Module._malloc(16);
+    const ok = Module.ccall('vp_qa_rect', 'number', ['string', 'number'], [p, buf]);
+    const v = Array.from(Module.HEAPF32.subarray(buf >> 2, (buf >> 2) + 4));
+    Module._free(buf);
+    if (!ok) return null;
+    const w = Module.canvas.width, h = Module.canvas.height;
+    return { left: (v[0] + 540) / 1080 * w, top: (960 - v[1]) / 1920 * h,
+             right: (v[2] + 540) / 1080 * w, bottom: (960 - v[3]) / 1920 * h };
+  }, element);
+}
+
+const shown = (page, element) =>
+  page.evaluate((p) => Module.ccall('vp_qa_shown', 'number', ['string'], [p]), element);
+const text = (page, element) =>
+  page.evaluate((p) => Module.ccall('vp_qa_text', 'string', ['string'], [p]), element);
+
+async function until(page, what, test, seconds = 15) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await test()) return;
+    if (Date.now() > end) {
+      await page.screenshot({ path: path.join(outDir, 'web-failure.png') }).catch(() => {});
+      fail(what + ' (' + page.url() + '; the page is in web-failure.png)' +
+           (page.vpErrors.length ? ': ' + page.vpErrors.join('; ') : ''));
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// A finger touches the element once it can be pressed and has come to rest.
+async function touch(page, element) {
+  let at = null;
+  await until(page, element + ' cannot be touched', async () => {
+    const a = await touchPoint(page, element);
+    if (!a) return false;
+    await page.waitForTimeout(150);
+    at = await touchPoint(page, element);
+    return at && Math.abs(at.x - a.x) < 0.5 && Math.abs(at.y - a.y) < 0.5;
+  });
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// The canvas's pixels in a box (canvas pixels), as RGBA bytes.
+function pixels(page, x, y, w, h) {
+  return page.evaluate(([x, y, w, h]) => {
+    const c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    const g = c.getContext('2d');
+    g.drawImage(Module.canvas, x, y, w, h, 0, 0, w, h);
+    return Array.from(g.getImageData(0, 0, w, h).data);
+  }, [Math.round(x), Math.round(y), Math.round(w), Math.round(h)]);
+}
+
+// The table is drawn: the whole canvas is painted, in many colours, not a blank fill.
+async function expectTableDrawn(page) {
+  const [dark, samples, colours] = await page.evaluate(() => {
+    const c = Module.canvas;
+    const px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let dark = 0, samples = 0;
+    const colours = new Set();
+    for (let i = 0; i < px.length; i += 4 * 97, samples++) {
+      if (px[i] + px[i + 1] + px[i + 2] < 12) dark++;
+      colours.add((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4));
+    }
+    return [dark, samples, colours.size];
+  });
+  if (dark > samples * 0.2) fail(`the canvas is mostly black (${dark} of ${samples} samples)`);
+  if (colours < 40) fail(`the canvas shows only ${colours} colours: no table drawn`);
+}
+
+// The top edge of a card (canvas pixel row): the first light row down its middle column.
+async function cardTop(page, element) {
+  const b = await bounds(page, element);
+  const h = b.bottom - b.top;
+  const from = Math.max(0, b.top - h * 0.3);
+  const col = await pixels(page, (b.left + b.right) / 2, from, 1, h * 0.8);
+  for (let i = 0; i < col.length; i += 4)
+    if (col[i] > 225 && col[i + 1] > 225 && col[i + 2] > 225) return { row: from + i / 4, h };
+  fail(element + ': no card face found on the canvas');
+}
+
+async function playStackedRound(width, height, scale, profile = false) {
+  const name = `web-${width}x${height}`;
+  const started = Date.now();
+  const { context, page } = await phone(width, height, scale, profile);
+  figures.firstFrame.push(await load(page, '?seed=7&script=qa/stacked_round.vps'));
+  await until(page, 'the set-up script did not end', () =>
+    page.evaluate(() => Module.vpPage.scriptResult !== null));
+  const rc = await page.evaluate(() => Module.vpPage.scriptResult);
+  if (rc !== 0) fail('the set-up script failed: ' + (await page.evaluate(() => Module.vpErr.join('\n'))));
+
+  if ((await shown(page, 'Canvas/NewPlayerBonus')) === 1) {
+    await touch(page, 'Canvas/NewPlayerBonus/Image/Take');
+    await until(page, 'the welcome gift stays up', async () =>
+      (await shown(page, 'Canvas/NewPlayerBonus')) !== 1);
+  }
+  await page.waitForTimeout(1200);
+  await expectTableDrawn(page);
+  await page.screenshot({ path: path.join(outDir, name + '-table.png') });
+  const before = await text(page, 'Canvas/TopUI/Chips/Amount');
+
+  await touch(page, 'Canvas/Deal');
+  await until(page, 'the deal did not turn the Deal button into Draw', async () =>
+    (await text(page, 'Canvas/Deal/Text')) === 'Draw');
+  await page.waitForTimeout(300);
+  const down = await cardTop(page, 'Canvas/Deck/#1');
+  await touch(page, 'Canvas/Deck/#1');
+  await until(page, 'the touched card is not held', async () =>
+    (await shown(page, 'Canvas/Deck/#1/Lock')) === 1);
+  await page.waitForTimeout(500);
+  const up = await cardTop(page, 'Canvas/Deck/#1');
+  if (down.row - up.row < down.h * 0.03)
+    fail(`the held card is not raised on the canvas (top row ${down.row} before, ${up.row} after)`);
+  await page.screenshot({ path: path.join(outDir, name + '-held.png') });
+
+  // The ace of hearts held, four hearts drawn: a flush, collected.
+  await touch(page, 'Canvas/Deal');
+  await until(page, 'no win pop-up after the draw', async () =>
+    (await shown(page, 'Canvas/WinPopUp1/Image/Collect')) === 1, 20);
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: path.join(outDir, name + '-win.png') });
+  await touch(page, 'Canvas/WinPopUp1/Image/Collect');
+  await until(page, 'the win pop-up stays up', async () =>
+    (await shown(page, 'Canvas/WinPopUp1')) !== 1);
+  let balance = null;
+  await until(page, 'the balance never settles', async () => {
+    const a = await text(page, 'Canvas/TopUI/Chips/Amount');
+    await page.waitForTimeout(1500);
+    const b = await text(page, 'Canvas/TopUI/Chips/Amount');
+    balance = b;
+    return a === b;
+  }, 30);
+  if (balance === before) fail(`the round changed nothing: the balance stayed ${balance}`);
+  // The first touch let the page sound, and the clips are made while it plays.
+  await until(page, 'the page has no sound after a touch', () =>
+    page.evaluate(() => Module.vpAudio.running() && Module.vpAudio.clips() >= 10));
+  // Kept across a reload: the data directory is stored after every save.
+  await until(page, 'the data directory is never stored', () =>
+    page.evaluate(() => Module.vpPage.stored > 0));
+  await page.waitForTimeout(300);
+  await load(page, '?seed=7');
+  await until(page, 'the reloaded page does not show the balance', async () =>
+    (await text(page, 'Canvas/TopUI/Chips/Amount')) !== null);
+  const again = await text(page, 'Canvas/TopUI/Chips/Amount');
+  if (again !== balance) fail(`the balance was ${balance} before the reload and ${again} after`);
+  console.log(`browser test: ${name}: stacked round played by touch, balance ${before} -> ` +
+              `${balance}, kept across a reload (${Date.now() - started} ms)`);
+  return { context, page };
+}
+
+async function installsAndRunsOffline(context, page) {
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length)
+    fail('Chromium does not accept the page as an app: ' +
+         installabilityErrors.map((e) => e.errorId).join(', '));
+  const manifest = await cdp.send('Page.getAppManifest');
+  if (manifest.errors && manifest.errors.length)
+    fail('manifest: ' + manifest.errors.map((e) => e.message).join('; '));
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await until(page, 'the service worker has not cached the game', () => page.evaluate(async () => {
+    const keys = await caches.keys();
+    for (const k of keys) if (await (await caches.open(k)).match('videopoker.wasm')) return true;
+    return false;
+  }));
+  await context.setOffline(true);
+  await load(page);
+  await expectTableDrawn(page);
+  await context.setOffline(false);
+
+  // A new build: its service worker replaces the cached copy with the new one.
+  const old = /const VERSION = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1];
+  const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8').replace(old, old + 'f00d');
+  fs.unlinkSync(path.join(site, 'sw.js'));
+  fs.writeFileSync(path.join(site, 'sw.js'), worker);
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  await until(page, 'a new build is not taken up by the service worker', () =>
+    page.evaluate(async (v) => {
+      const keys = await caches.keys();
+      return keys.includes('videopoker-' + v + 'f00d') && !keys.includes('videopoker-' + v);
+    }, old));
+  console.log('browser test: the page installs (manifest and service worker accepted), ' +
+              'starts offline and takes up a new build');
+}
+
+function median(a) {
+  const s = [...a].sort((x, y) => x - y);
+  return s.length ? s[Math.floor(s.length / 2)] : NaN;
+}
+
+// The renderer processes of this browser: resident memory of the largest, in MB.
+async function rendererMB() {
+  const cdp = await browser.newBrowserCDPSession();
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  let most = 0;
+  for (const p of processInfo.filter((p) => p.type === 'renderer')) {
+    try {
+      const status = fs.readFileSync(`/proc/${p.id}/status`, 'utf8');
+      most = Math.max(most, Number(/VmRSS:\s+(\d+)/.exec(status)[1]) / 1024);
+    } catch (_) {}
+  }
+  return most;
+}
+
+// A round at 1080 x 1920: the frame times the page measured (game step, compositing, colour
+// swap, blit) while the cards move.
+async function frameFigures() {
+  const context = await browser.newContext({ viewport: { width: 1080, height: 1920 },
+                                             deviceScaleFactor: 1, hasTouch: true });
+  const page = await context.newPage();
+  page.vpErrors = [];
+  await load(page, '?seed=7');
+  // A first visit: the welcome gift comes up first.
+  await touch(page, 'Canvas/NewPlayerBonus/Image/Take');
+  await until(page, 'the welcome gift stays up', async () =>
+    (await shown(page, 'Canvas/NewPlayerBonus')) !== 1);
+  await page.waitForTimeout(1500);
+  await page.evaluate(() => { Module.vpPage.frameTimes.length = 0; });
+  for (let i = 0; i < 3; i++) {
+    await touch(page, 'Canvas/Deal');  // deal
+    await until(page, 'no draw', async () => (await text(page, 'Canvas/Deal/Text')) === 'Draw');
+    await touch(page, 'Canvas/Deal');  // draw
+    await page.waitForTimeout(3000);
+    if ((await shown(page, '**/Image/Collect')) === 1) await touch(page, '**/Image/Collect');
+    await page.waitForTimeout(1500);
+  }
+  const times = await page.evaluate(() => Module.vpPage.frameTimes.slice());
+  const mb = await rendererMB();
+  await context.close();
+  return { frame: median(times), frames: times.length, mb };
+}
+
+async function runScenario(file) {
+  const { context, page } = await phone(390, 844, 3);
+  const t = Date.now();
+  figures.firstFrame.push(await load(page, `?seed=7&script=scenarios/${file}`));
+  await until(page, file + ' did not end', () =>
+    page.evaluate(() => Module.vpPage.scriptResult !== null), 120);
+  const rc = await page.evaluate(() => Module.vpPage.scriptResult);
+  const err = await page.evaluate(() => Module.vpErr.join('\n'));
+  await context.close();
+  if (rc !== 0) fail(`scenario ${file} failed in the browser:\n${err}`);
+  return Date.now() - t;
+}
+
+if (!skipPlay) {
+  const first = await playStackedRound(390, 844, 3, true);
+  await installsAndRunsOffline(first.context, first.page);
+  await first.context.close();
+  const second = await playStackedRound(412, 915, 2.625);
+  await second.context.close();
+}
+
+let scenarios = fs.readdirSync(scenarioDir).filter((f) => f.endsWith('.vps')).sort();
+if (only) {
+  const wanted = only.split(',');
+  for (const w of wanted)
+    if (!scenarios.includes(w + '.vps')) fail(`no scenario ${w} in ${scenarioDir}`);
+  scenarios = scenarios.filter((f) => wanted.includes(f.replace(/\.vps$/, '')));
+}
+for (const f of scenarios) {
+  const ms = await runScenario(f);
+  console.log(`browser test: scenario ${f.replace(/\.vps$/, '')} passed (${ms} ms)`);
+}
+
+if (!skipPlay) {
+  const f = await frameFigures();
+  console.log(`browser test: frame at 1080 x 1920: ${f.frame.toFixed(2)} ms median of ${f.frames} ` +
+              `drawn frames (target 5 ms)`);
+  console.log(`browser test: renderer process: ${Math.round(f.mb)} MB resident (target 300 MB)`);
+}
+console.log(`browser test: first frame ${Math.round(median(figures.firstFrame))} ms after the ` +
+            `page starts loading, median of ${figures.firstFrame.length} loads (target 500 ms)`);
+await browser.close();
+process.exit(0);
