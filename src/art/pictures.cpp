@@ -286,6 +286,8 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
     } else if (n.find("overlay") != std::string_view::npos) {
         // The dim behind pop-ups; other overlays only shade what they cover.
         PaintOverlay(b, n == "overlay_dim" ? 158 : 96);
+    } else if (n == "hint_frame") {
+        PaintHintFrame(b);
     } else if (n == "hold_marker") {
         PaintMarker(b, f, "HELD", false);
     } else if (n == "wild_marker") {
@@ -375,6 +377,7 @@ const std::vector<PictureSpec>& PictureCatalogue() {
         v.push_back({"chest_open", 180, 160});
         v.push_back({"chest_bar_frame", 320, 44});
         v.push_back({"chest_bar_fill", 312, 36});
+        v.push_back({"hint_frame", 206, 286});
         v.push_back({"hold_marker", 150, 48});
         v.push_back({"wild_marker", 150, 48});
         v.push_back({"coin", 80, 80});

@@ -109,6 +109,7 @@ void PaintBanner(Bitmap& b, Fonts& f, std::string_view which);
 void PaintSpark(Bitmap& b);
 void PaintHighlight(Bitmap& b);
 void PaintWinGlow(Bitmap& b);
+void PaintHintFrame(Bitmap& b);
 // The bonus games' pictures; false when the name is none of theirs.
 bool PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
 bool PaintSlot(Bitmap& b, Fonts& f, std::string_view name);

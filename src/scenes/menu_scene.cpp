@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "menu/DailyLoginReaward.h"
@@ -18,6 +19,7 @@
 #include "scenes/scenes.h"
 #include "scenes/slot_machine.h"
 #include "scenes/ui_build.h"
+#include "table/HoldStats.h"
 
 namespace scenes {
 
@@ -94,6 +96,13 @@ Element& VariantTile(Element& canvas, MainMenuVP& menu, int index) {
     Label(e, "jackpot", "", {0, -18}, {440, 70}, 58, kWhite).bold = true;
     Element& ribbon = Picture(e, "Image", "menu_tile_ribbon", {0, -122}, {400, 84}).element();
     Label(ribbon, "Text", "", {}, {380, 60}, 40, kDark).bold = true;
+    // What the variant returns under best play, below the ribbon.
+    char best[48];
+    std::snprintf(
+        best, sizeof best, "BEST PLAY RETURNS %.1f%%",
+        100 * quorl::VideoPoker::BestPlayOf(static_cast<quorl::VideoPoker::GameMode>(index))
+                  .bestReturn);
+    Label(e, "BestPlay", best, {0, -182}, {440, 32}, 26, kWhite);
     Picture(e, "Glow", "menu_tile_glow", {}, {layout::kTile.x + 24, layout::kTile.y + 24})
         .element()
         .SetActive(false);
