@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
+#include "table/GamePlayVideoPoker.h"
 #include "table/HoldAdvice.h"
 
 namespace {
@@ -90,6 +91,13 @@ void Settings::ToggleHint() {
     Click();
     PlayAids::SetHint(!PlayAids::Hint());
     CheckPlayAids();
+    // A hand waiting for its draw shows the change at once.
+    if (auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>()) {
+        if (PlayAids::Hint())
+            table->ShowHint();
+        else
+            table->ClearHint();
+    }
 }
 
 void Settings::ToggleTrainer() {

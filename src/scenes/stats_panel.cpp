@@ -42,7 +42,7 @@ engine::Template StatisticsTemplate() {
         panel.handsText = &Label(body, "Hands", "", {0, 550}, {900, 50}, 38);
         panel.returnText = &Label(body, "Return", "", {0, 495}, {900, 50}, 38);
         panel.bestHoldsText = &Label(body, "BestHolds", "", {0, 440}, {900, 50}, 38);
-        Label(body, "Legend", "MADE (gold) / BEST PLAY (blue)", {0, 388}, {900, 44}, 30);
+        Label(body, "Legend", "MADE (green) / BEST PLAY (blue)", {0, 388}, {900, 44}, 30);
         panel.barLeft = layout::kBarLeft;
         panel.barWidth = layout::kBarWidth;
         for (size_t r = 0; r < kRowOrder.size(); ++r) {

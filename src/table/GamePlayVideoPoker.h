@@ -104,8 +104,10 @@ class GamePlayVideoPoker : public engine::Component {
 
     // Round flow and payouts.
     void Deal();
-    // Lights the cards of the best hold of the hand to be drawn (each card's "Hint").
+    // Lights the cards of the best hold of the hand to be drawn (each card's "Hint"), or puts
+    // the lights out.
     void ShowHint();
+    void ClearHint();
     void ShowingWinPanel(int score, int pokerHand);
     engine::Routine ShowingDealAgain();
     void ShowDealAgain();
@@ -146,7 +148,6 @@ class GamePlayVideoPoker : public engine::Component {
     size_t runningCounts() const { return counts_.size(); }
 
   private:
-    void ClearHint();
     // The hand about to be drawn and the returns of its holds; nothing outside the hold phase.
     struct HoldChoice {
         std::vector<Card*> row;

@@ -103,9 +103,11 @@ void HoldStats::Record(GameMode mode, int category, int strength, bool bestHold)
 
 namespace {
 
+// One decimal, more for the rare hands (a royal flush comes in hundredths of a percent).
 std::string Percent(double fraction) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f%%", fraction * 100);
+    const bool rare = fraction > 0 && fraction < 0.001;
+    std::snprintf(buf, sizeof buf, rare ? "%.4f%%" : "%.1f%%", fraction * 100);
     return buf;
 }
 

@@ -266,6 +266,31 @@ Texture MadeUpPicture(std::string_view accountId, int size) {
     return t;
 }
 
+void AskForConsent(bool initialized, const std::vector<std::string>& permissions,
+                   std::weak_ptr<int> alive, const std::function<void(SocialLoginResult)>& finish,
+                   std::function<void()> allowed) {
+    std::string error;
+    if (!initialized) {
+        finish({false, "the social network is not initialised"});
+        return;
+    }
+    if (!KnownSocialPermissions(permissions, error)) {
+        finish({false, error});
+        return;
+    }
+    auto answer = [alive, finish, allowed = std::move(allowed)](bool allow) {
+        if (alive.expired()) return;
+        if (allow)
+            allowed();
+        else
+            finish({true, ""});
+    };
+    if (auto* prompt = DefaultConsentPrompt())
+        prompt->Ask(permissions, std::move(answer));
+    else
+        answer(true);  // nobody to ask (a service test): granted as asked
+}
+
 GraphQuery ParseGraphQuery(std::string_view query) {
     while (!query.empty() && query.front() == '/')
         query.remove_prefix(1);
@@ -347,21 +372,7 @@ void LocalSocialSignIn::LogInWithReadPermissions(
     auto finish = [this, done](SocialLoginResult r) {
         if (done) mainThread_.Post([done, r = std::move(r)] { done(r); });
     };
-    std::string error;
-    if (!IsInitialized()) {
-        finish({false, "the social network is not initialised"});
-        return;
-    }
-    if (!KnownSocialPermissions(permissions, error)) {
-        finish({false, error});
-        return;
-    }
-    auto granted = [this, permissions, finish, alive = std::weak_ptr<int>(alive_)](bool allow) {
-        if (alive.expired()) return;
-        if (!allow) {
-            finish({true, ""});
-            return;
-        }
+    AskForConsent(IsInitialized(), permissions, alive_, finish, [this, permissions, finish] {
         worker_.Enqueue([this, permissions, finish] {
             std::string id, name;
             {
@@ -395,11 +406,7 @@ void LocalSocialSignIn::LogInWithReadPermissions(
             ++seed_;  // the next token differs
             finish({});
         });
-    };
-    if (auto* prompt = DefaultConsentPrompt())
-        prompt->Ask(permissions, std::move(granted));
-    else
-        granted(true);  // nobody to ask (a service test): granted as asked
+    });
 }
 
 std::optional<AccessToken> LocalSocialSignIn::CurrentAccessToken() const {

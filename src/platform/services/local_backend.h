@@ -125,6 +125,12 @@ class LocalSocialSignIn final : public SocialSignIn {
 
 // The read permissions a social sign-in may ask for.
 bool KnownSocialPermissions(const std::vector<std::string>& permissions, std::string& error);
+// The first steps of every social sign-in: the network initialised, the permissions known,
+// then the player's consent (granted at once when no consent panel is installed). `finish`
+// reports a refusal or a cancel; `allowed` runs on Allow unless `alive` has expired by then.
+void AskForConsent(bool initialized, const std::vector<std::string>& permissions,
+                   std::weak_ptr<int> alive, const std::function<void(SocialLoginResult)>& finish,
+                   std::function<void()> allowed);
 // The profile picture of an account, made up from its id: size × size RGBA.
 Texture MadeUpPicture(std::string_view accountId, int size);
 // A graph request split into its path (no leading '/') and its parameters.

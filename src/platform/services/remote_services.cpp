@@ -576,21 +576,7 @@ void RemoteSocialSignIn::LogInWithReadPermissions(
     auto finish = [session, done](SocialLoginResult r) {
         if (done) session->mainThread().Post([done, r] { done(r); });
     };
-    std::string error;
-    if (!IsInitialized()) {
-        finish({false, "the social network is not initialised"});
-        return;
-    }
-    if (!KnownSocialPermissions(permissions, error)) {
-        finish({false, error});
-        return;
-    }
-    auto granted = [session, permissions, finish, alive = std::weak_ptr<int>(alive_)](bool allow) {
-        if (alive.expired()) return;
-        if (!allow) {
-            finish({true, ""});
-            return;
-        }
+    AskForConsent(IsInitialized(), permissions, alive_, finish, [session, permissions, finish] {
         session->worker().Enqueue([session, permissions, finish] {
             auto creds = session->credentials();
             if (creds.token.empty()) {
@@ -617,11 +603,7 @@ void RemoteSocialSignIn::LogInWithReadPermissions(
             }
             finish({});
         });
-    };
-    if (auto* prompt = DefaultConsentPrompt())
-        prompt->Ask(permissions, std::move(granted));
-    else
-        granted(true);  // nobody to ask (a service test): granted as asked
+    });
 }
 
 std::optional<AccessToken> RemoteSocialSignIn::CurrentAccessToken() const {
