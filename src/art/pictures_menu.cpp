@@ -74,11 +74,13 @@ void PaintTitle(Bitmap& b, Fonts& f) {
     // A fan of four aces behind the words.
     const Suit suits[] = {Suit::Spades, Suit::Hearts, Suit::Clubs, Suit::Diamonds};
     for (int i = 0; i < 4; ++i) {
-        const float cx = w / 2 + (i - 1.5f) * h * 0.28f, cy = h * 0.5f;
-        const float cw = h * 0.34f, ch = h * 0.48f;
+        // Raised so their tops show above the words.
+        const float cx = w / 2 + (i - 1.5f) * h * 0.4f, cy = h * 0.3f;
+        const float cw = h * 0.38f, ch = h * 0.54f;
         FillRoundRect(b, cx, cy, cw / 2, ch / 2, cw * 0.12f, Hex(0xFFFDF4));
         StrokeRoundRect(b, cx, cy, cw / 2 - 1, ch / 2 - 1, cw * 0.12f, 2, kGoldDeep);
-        FillSuit(b, suits[i], cx, cy, ch * 0.5f, IsRed(suits[i]) ? kCardRed : kCardBlack);
+        FillSuit(b, suits[i], cx, cy - ch * 0.22f, ch * 0.28f,
+                 IsRed(suits[i]) ? kCardRed : kCardBlack);
     }
     TextStyle st;
     st.face = Face::SansBold;

@@ -110,32 +110,39 @@ TEST_F(MenuTest, TheBottomRewardOpensOnAFirstStartAndEveryThirtyMinutes) {
     EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "30:00");
     EXPECT_FALSE(menu->bottomParticle->IsPlaying());
     EXPECT_FALSE(Shown("BottomUI/bottomSunRays"));
-    // Its own click and the slot bonus opener's; the slot bonus is not in this build yet.
+    // Its own click and the slot bonus opener's, which opens the slot bonus over the menu.
     EXPECT_EQ(Played("buttonClickSound"), clicks + 2);
-    EXPECT_TRUE(Logged("The slot bonus is not available"));
+    EXPECT_EQ(CountNamed("SlotMachine"), 1);
     EXPECT_EQ(eng.settings().GetString("RewardCollectTime"), "2026-12-24T09:30:00");
-
-    // While it counts down a tap does nothing, not even a click.
     Run(1.0);
     EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "29:59");
+
+    // The slot bonus plays and closes by itself; while the reward counts down a tap does
+    // nothing, not even a click.
+    Run(10);
+    EXPECT_EQ(CountNamed("SlotMachine"), 0);
+    if (Shown("dailyBonusPopUp")) TapOrFail("dailyBonusPopUp/Image/Close");
+    Run(0.5);
+    const int later = Played("buttonClickSound");
     TapOrFail("BottomUI/BottomReward");
-    EXPECT_EQ(Played("buttonClickSound"), clicks + 2);
+    eng.Step(kFrame);
+    EXPECT_EQ(Played("buttonClickSound"), later);
+    EXPECT_EQ(CountNamed("SlotMachine"), 0);
     EXPECT_EQ(eng.settings().GetString("RewardCollectTime"), "2026-12-24T09:30:00");
 
     // A new menu resumes from the stored time.
-    Later(600);
+    eng.clock().SetWallClock(engine::DateTime::FromCivil(2026, 12, 24, 9, 20, 0));
     Reopen(Coins());
-    EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "19:59");
-    Later(1190);
+    EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "10:00");
+    eng.clock().SetWallClock(engine::DateTime::FromCivil(2026, 12, 24, 9, 29, 50));
     Run(1.0);
     EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer").substr(0, 3), "00:");
     EXPECT_FALSE(menu->bottomParticle->IsPlaying());
-    Later(10);
+    eng.clock().SetWallClock(engine::DateTime::FromCivil(2026, 12, 24, 9, 30, 0));
     Run(1.0);
     EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "OPEN");
     EXPECT_TRUE(menu->bottomParticle->IsPlaying());
     EXPECT_TRUE(Shown("BottomUI/bottomSunRays"));
-    EXPECT_EQ(Coins(), 500000);  // the menu pays nothing itself
 }
 
 // A stored reward time that does not read as a time costs one full wait, never a reward due.
@@ -155,7 +162,7 @@ TEST_F(MenuTest, FreeChipsGiveThreeVideosThenRestThirtyMinutes) {
     ASSERT_EQ(menu->delayForNextVideo, 30);
     // The house videos are ready a second after the start.
     EXPECT_FALSE(Interactable("freeVideo"));
-    Run(1.1);
+    SettleIn();
     EXPECT_TRUE(Interactable("freeVideo"));
     EXPECT_EQ(TextOf("freeVideo/videoDlayTimerText"), "Free Chips");
 
@@ -195,13 +202,16 @@ TEST_F(MenuTest, FreeChipsGiveThreeVideosThenRestThirtyMinutes) {
     EXPECT_EQ(Coins(), 500000 + 3 * 50000);
 }
 
-// The coin pop-up of a paid video shows the chips and is gone 3 s after it came.
+// The coin pop-up of a paid video shows the chips, with the one coin sound of the payout,
+// and is gone 3 s after it came.
 TEST_F(MenuTest, TheCoinPopUpGoesThreeSecondsAfterItCame) {
     Open();
-    Run(1.1);
+    SettleIn();
     TapOrFail("freeVideo");
+    const int coins = Played("coinSound");
     WatchToTheEnd();
     ASSERT_EQ(CountNamed("CoinReceived"), 1);
+    EXPECT_EQ(Played("coinSound"), coins + 1);
     EXPECT_EQ(TextOf("CoinReceived/Image/Amt"), "50,000");
     Run(2.9);
     EXPECT_EQ(CountNamed("CoinReceived"), 1);
@@ -213,7 +223,7 @@ TEST_F(MenuTest, TheCoinPopUpGoesThreeSecondsAfterItCame) {
 // against the same free-chips videos and rest.
 TEST_F(MenuTest, TheBottomVideoButtonSharesTheFreeChipsCountAndRest) {
     Open();
-    Run(1.1);
+    SettleIn();
     // No video was ready when this menu opened: the button stays off for its life.
     EXPECT_FALSE(Interactable("BottomUI/ViewAd"));
     Reopen(Coins());
@@ -273,7 +283,7 @@ TEST_F(MenuTest, AFullChestOpensOnePopUpThatPaysOnce) {
 TEST_F(MenuTest, VideosPaidOnTheMenuShowThere) {
     eng.settings().SetInt("ChestCount", 900);
     Open();
-    Run(1.1);
+    SettleIn();
     auto& player = Player();
     player.bStoreAd = true;
     quorl::VideoPoker::GameController::Instance->ShowRewardedAd();
@@ -320,11 +330,9 @@ TEST_F(MenuTest, TheMenusButtonsOpenTheirPanelsAndLinks) {
     }
     EXPECT_EQ(eng.recorder().openedUrls.size(), 3u);
 
-    // The wheel's scene comes with its own work; until then the menu stays.
     TapOrFail("BottomUI/Spin");
     eng.Step(kFrame);
-    EXPECT_TRUE(Logged("Scene 'SpinWheel' is not registered"));
-    EXPECT_EQ(eng.world().activeSceneName(), scenes::kMainMenuScene);
+    EXPECT_EQ(eng.world().activeSceneName(), scenes::kSpinWheelScene);
 }
 
 }  // namespace

@@ -92,6 +92,15 @@ class MenuTest : public ::testing::Test {
         EXPECT_EQ(TapWhy(path), "") << "cannot tap " << path;
     }
     void Run(double seconds) { eng.Run(seconds, kFrame); }
+    // The first second of a menu: the house videos become ready and the day's bonus shows,
+    // which the player closes.
+    void SettleIn() {
+        Run(1.1);
+        if (Shown("dailyBonusPopUp")) {
+            TapOrFail("dailyBonusPopUp/Image/Close");
+            eng.Step(kFrame);
+        }
+    }
     // The house video on screen plays to its end and is closed; its report lands.
     void WatchToTheEnd() {
         Run(kHouseVideoSeconds + 0.1);

@@ -506,10 +506,12 @@ class RandomPlayer {
         // A finished video's reward lands once the service's report is delivered, a frame on.
         if (!videoPays_.empty()) {
             const std::int64_t change = worth - (opening_ + flows_);
+            // The table may settle what it held on the way out in the same frame.
+            const bool settling = unjudgedBet_ > 0 || unsettledStake_ > 0;
             for (const std::int64_t pays : videoPays_)
-                if (change == pays) {
+                if (change == pays || (settling && SettledOnTheWayOut(change - pays))) {
                     ++fig_.videos;
-                    Flow(change, "a video's reward");
+                    Flow(pays, "a video's reward");
                     videoPays_.clear();
                     break;
                 }
