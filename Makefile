@@ -19,14 +19,14 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target vp_bench
+	cmake --build --preset release --target vp_bench vp_fairness vp_server_bench
 	cmake --preset headless >/dev/null
 	cmake --build --preset headless --target videopoker vp_tests
 	cmake --build --preset release --target videopoker-icons
 	cmake --preset web >/dev/null
 	cmake --build --preset web
 	ctest --preset asan -j $(NPROC)
-	ctest --preset release -R '^benchmarks_smoke$$'
+	ctest --preset release -R '^(benchmarks_smoke|fairness_million|server_bench_smoke)$$'
 	ctest --preset headless -j $(NPROC)
 
 # The browser build: its app icons are drawn by a host tool of the release build first.
@@ -51,3 +51,17 @@ bench: deps
 
 format:
 	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
+
+# The cloud server on a SQLite file under build/; ARGS adds options or overrides these.
+.PHONY: server bench-server
+server: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target videopoker-server
+	./build/release/server/videopoker-server --listen 127.0.0.1:8080 \
+		--database sqlite:build/videopoker-server.db $(ARGS)
+
+# The server's load figures: 100 clients writing credits, on SQLite and PostgreSQL.
+bench-server: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target vp_server_bench
+	./build/release/tests/server/vp_server_bench $(ARGS)

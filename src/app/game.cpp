@@ -4,10 +4,13 @@
 
 #include <cstdio>
 
+#include "menu/BonusPayout.h"
 #include "platform/engine/data_dir.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
+#include "player/GameController.h"
 #include "player/VideoPokerController.h"
+#include "presentation/SaveProblemNotice.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scenes.h"
 #include "table/RoundState.h"
@@ -19,7 +22,8 @@ std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDi
     // Each store writes through a ".tmp" beside its file and sets a damaged one aside; the
     // settings also keep a ".bak".
     for (const auto& f : {engine::SettingsFile(dataDir), services::LocalUserFile(dataDir),
-                          services::LocalDatabaseFile(dataDir)})
+                          services::LocalDatabaseFile(dataDir), services::LocalBackendFile(dataDir),
+                          services::LocalSocialFile(dataDir), services::DeviceIdFile(dataDir)})
         for (const char* suffix : {"", ".bak", ".tmp", ".damaged"})
             files.push_back(engine::WithSuffix(f, suffix));
     const auto log = engine::LogFilePath(dataDir);
@@ -110,9 +114,14 @@ void Game::Start() {
     world.LoadSceneNow(scenes::kStartScene);
     // The round a closed game left is finished now; a dealt hand waits at the table.
     const auto reopen = quorl::VideoPoker::FinishSavedRound();
-    // Until the main menu exists the table is where the game starts.
+    // So is a bonus a closed game drew and did not pay.
+    quorl::VideoPoker::BonusHold::PayAll();
+    // The game opens on the main menu; a hand left dealt, or --mode, opens the table.
     const bool openTable = reopen || options_.mode || !world.HasScene(scenes::kMainMenuScene);
-    if (!openTable) return;
+    if (!openTable) {
+        world.LoadSceneNow(scenes::kMainMenuScene);
+        return;
+    }
     if (!world.HasScene(scenes::kTableScene)) {
         if (options_.mode)
             engine_->log().Write("The table scene is not available yet", engine::LogLevel::Warning);
@@ -130,7 +139,9 @@ void Game::Kill() {
     services::UninstallAll();
     // The process-wide objects registered themselves in statics that a real end clears.
     quorl::VideoPoker::VideoPokerController::Instance = nullptr;
+    quorl::VideoPoker::GameController::Instance = nullptr;
     SoundManager::Instance = nullptr;
+    SaveProblemNotice::Instance = nullptr;
     engine_.reset();
 }
 

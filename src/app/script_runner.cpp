@@ -8,6 +8,7 @@
 
 #include "app/element_path.h"
 #include "cards/GameMode.h"
+#include "menu/SpinController.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/number_text.h"
@@ -417,6 +418,15 @@ std::string CmdNextCards(State&, Args& a) {
     return scenes::StackNextCards(tokens);
 }
 
+// The number of 12-degree steps the next spin of the wheel takes, instead of a random one.
+std::string CmdNextSpin(State&, Args& a) {
+    const auto w = a.Word();
+    int steps = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, steps) || steps < 80 || steps > 99) return "usage";
+    quorl::VideoPoker::SpinController::SetNextSpinSteps(steps);
+    return {};
+}
+
 // The game's own videos ready or not, whatever their timers say, until the game restarts.
 std::string CmdVideoReady(State& s, Args& a) {
     const auto flag = a.Word();
@@ -477,6 +487,7 @@ const std::vector<Command>& Commands() {
         {"mode", "NAME", CmdMode},
         {"next-cards", "C1 C2 ...", CmdNextCards},
         {"video-ready", "true|false", CmdVideoReady},
+        {"next-spin", "STEPS", CmdNextSpin},
         {"restart", "", CmdRestart},
         {"kill", "", CmdKill},
     };

@@ -304,10 +304,12 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
         PaintSuitPicture(b, s);
     } else if (n == "spark" || StartsWith(n, "spark_") || StartsWith(n, "particle")) {
         PaintSpark(b);
-    } else if (StartsWith(n, "wheel")) {
-        PaintWheel(b, f, n);
-    } else if (StartsWith(n, "slot")) {
-        PaintSlot(b, f, n);
+    } else if ((StartsWith(n, "wheel") || StartsWith(n, "spin_")) && PaintWheel(b, f, n)) {
+    } else if (StartsWith(n, "slot") && PaintSlot(b, f, n)) {
+    } else if (n == "daily_tick") {
+        PaintTick(b);
+    } else if (StartsWith(n, "daily_cell")) {
+        PaintDailyCell(b, n.size() > 11 ? n.substr(11) : "");
     } else {
         PaintFallback(b, f, n);
         return false;
@@ -388,14 +390,24 @@ const std::vector<PictureSpec>& PictureCatalogue() {
         v.push_back({"spark", 48, 48});
         v.push_back({"highlight", 140, 140});
         v.push_back({"wheel", 900, 900});
-        v.push_back({"wheel_pointer", 120, 160});
-        v.push_back({"wheel_hub", 200, 200});
-        v.push_back({"slot_frame", 960, 520});
-        v.push_back({"slot_reel", 260, 420});
-        for (const char* s :
-             {"slot_symbol_seven", "slot_symbol_cherry", "slot_symbol_bar", "slot_symbol_bell",
-              "slot_symbol_star", "slot_symbol_diamond", "slot_symbol_coin", "slot_symbol_chest"})
-            v.push_back({s, 200, 200});
+        v.push_back({"wheel_pointer", 110, 150});
+        v.push_back({"wheel_hub", 170, 170});
+        v.push_back({"wheel_glow", 1060, 1060});
+        v.push_back({"spin_wheel_bg", 1080, 1920});
+        v.push_back({"spin_top_bar", 1080, 180});
+        v.push_back({"slot_frame", 900, 980});
+        v.push_back({"slot_reel", 220, 360});
+        v.push_back({"slot_reel_blur", 220, 360});
+        v.push_back({"slot_payline", 800, 16});
+        v.push_back({"slot_lever_up", 120, 460});
+        v.push_back({"slot_lever_down", 120, 460});
+        for (const char* s : {"slot_symbol_seven", "slot_symbol_diamond", "slot_symbol_crown",
+                              "slot_symbol_bell", "slot_symbol_bar", "slot_symbol_cherry",
+                              "slot_symbol_coin", "slot_symbol_star", "slot_symbol_chest"})
+            v.push_back({s, 190, 190});
+        for (const char* d : {"daily_cell", "daily_cell_today", "daily_cell_past"})
+            v.push_back({d, 215, 320});
+        v.push_back({"daily_tick", 120, 120});
         return v;
     }();
     return list;
@@ -405,8 +417,9 @@ float NaturalAspect(const std::string& name) {
     const std::string_view n = name;
     if (StartsWith(n, "card_") || StartsWith(n, "back_")) return 190.0f / 270.0f;
     if (n == "coin" || n == "button_round" || n == "spark" || n == "highlight" ||
-        StartsWith(n, "icon_") || StartsWith(n, "suit_") || StartsWith(n, "slot_symbol") ||
-        n == "wheel" || n == "wheel_hub" || (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")))
+        n == "daily_tick" || StartsWith(n, "icon_") || StartsWith(n, "suit_") ||
+        StartsWith(n, "slot_symbol") || n == "wheel" || n == "wheel_hub" ||
+        (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")))
         return 1;
     if (StartsWith(n, "chest_") && !StartsWith(n, "chest_bar")) return 180.0f / 160.0f;
     return 0;

@@ -109,8 +109,12 @@ void PaintBanner(Bitmap& b, Fonts& f, std::string_view which);
 void PaintSpark(Bitmap& b);
 void PaintHighlight(Bitmap& b);
 void PaintWinGlow(Bitmap& b);
-void PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
-void PaintSlot(Bitmap& b, Fonts& f, std::string_view name);
+// The bonus games' pictures; false when the name is none of theirs.
+bool PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
+bool PaintSlot(Bitmap& b, Fonts& f, std::string_view name);
 void PaintFallback(Bitmap& b, Fonts& f, std::string_view name);
+// state: "today", "past" or anything else for a day to come.
+void PaintDailyCell(Bitmap& b, std::string_view state);
+void PaintTick(Bitmap& b);
 
 }  // namespace art::pictures

@@ -1,5 +1,7 @@
 #include "art/synth.h"
 
+#include "art/synth_bonus.h"
+
 #include "platform/draw/synth.h"
 
 #include <algorithm>
@@ -133,6 +135,7 @@ void Jingle(Mix& m, int tier) {
 }
 
 void Make(Mix& m, const std::string& name) {
+    if (MakeBonusClip(m, name)) return;
     if (name == "buttonClickSound") {
         m.Note(Sine(), 0, 0.08f, 1400, 0.6f, 0, {0.001f, 70, 0.01f});
         m.Noise(0, 0.02f, 0.3f, 0, {0.0005f, 300, 0.005f}, 6000, 6000, true);
@@ -208,6 +211,8 @@ const std::vector<std::string>& SynthClipNames() {
         std::vector<std::string> v;
         for (auto& [k, len] : Lengths())
             v.push_back(k);
+        for (auto& [k, len] : BonusClipLengths())
+            v.push_back(k);
         return v;
     }();
     return names;
@@ -215,7 +220,9 @@ const std::vector<std::string>& SynthClipNames() {
 
 float SynthClipLength(const std::string& name) {
     auto it = Lengths().find(name);
-    return it == Lengths().end() ? 0.15f : it->second;
+    if (it != Lengths().end()) return it->second;
+    auto bonus = BonusClipLengths().find(name);
+    return bonus == BonusClipLengths().end() ? 0.15f : bonus->second;
 }
 
 std::vector<std::int16_t> Synthesise(const std::string& name) {
@@ -225,7 +232,7 @@ std::vector<std::int16_t> Synthesise(const std::string& name) {
     if (name == "bigWinWinSound") drive = 1.5f;
     if (name == "megaWinSound") drive = 2.0f;
     if (name == "jackpotWinSound") drive = 2.5f;
-    return m.Finish(Peak(name), name == "bgMusic", drive);
+    return m.Finish(Peak(name), name == "bgMusic" || name == "slotRollingSound", drive);
 }
 
 }  // namespace art

@@ -66,10 +66,10 @@ void Deck::StackForNextDeck(std::vector<engine::Picture> faces) {
     pending.insert(pending.end(), faces.begin(), faces.end());
 }
 
-Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine::Picture& back) {
+std::optional<engine::Picture> Deck::TakeCard() {
     if (tempCards.empty()) {
         engine::LogError("Deck: no card left to deal");
-        return nullptr;
+        return std::nullopt;
     }
     size_t index = tempCards.size();
     if (!stacked_.empty()) {
@@ -84,7 +84,16 @@ Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine:
     }
     if (index == tempCards.size())
         index = static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(tempCards.size())));
+    engine::Picture face = std::move(tempCards[index]);
+    tempCards.erase(tempCards.begin() + static_cast<long>(index));
+    return face;
+}
 
+Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine::Picture& back) {
+    if (tempCards.empty()) {
+        engine::LogError("Deck: no card left to deal");
+        return nullptr;
+    }
     engine::Element& e = engine::Instantiate(cardTemplate, &element());
     Card* card = e.GetComponent<Card>();
     if (!card) {
@@ -92,11 +101,11 @@ Card* Deck::DealCard(engine::Vector3 start, engine::Vector3 place, const engine:
         engine::Destroy(&e);
         return nullptr;
     }
-    card->SetCard(tempCards[index], back);
+    // The card leaves the deck only once it has a place on the table.
+    card->SetCard(*TakeCard(), back);
     e.localPosition = start;
     card->rowPosition = place;
     if (start != place) card->SlideTo(place, 0.3f);
-    tempCards.erase(tempCards.begin() + static_cast<long>(index));
     return card;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,8 +76,14 @@ class Deck : public engine::Component {
     // QA only: the same for the next dealer created, when the table is not loaded yet.
     static void StackForNextDeck(std::vector<engine::Picture> faces);
 
-  private:
+    // Refills the undealt deck with the variant's full deck and shuffles it, as before every
+    // deal after the first.
     void FillDeck();
+    // Takes the next card of a deal out of the undealt deck: the stacked one when QA stacked
+    // it, else one drawn uniformly. Nothing when the deck is empty.
+    std::optional<engine::Picture> TakeCard();
+
+  private:
     // A card from the undealt deck at start, sliding to its place in the row when it is not
     // there already.
     Card* DealCard(engine::Vector3 start, engine::Vector3 place, const engine::Picture& back);

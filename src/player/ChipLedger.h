@@ -16,6 +16,7 @@ inline constexpr const char* kWin = "win";
 inline constexpr const char* kDoubleOrNothing = "double-or-nothing";
 inline constexpr const char* kGift = "gift";
 inline constexpr const char* kChest = "chest";
+inline constexpr const char* kDaily = "daily";
 // Rewarded videos, one word per reward they pay.
 inline constexpr const char* kFreeChips = "free-chips";
 inline constexpr const char* kDoubledDaily = "doubled-daily";

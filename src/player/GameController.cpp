@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "menu/DailyLoginReaward.h"
+#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "player/ChipLedger.h"
 #include "player/VideoPokerController.h"
@@ -15,12 +17,13 @@ GameController* GameController::Instance = nullptr;
 
 namespace {
 
-// The main menu's coin pop-up, balance and chest bar. The menu screen does not exist yet:
-// once it does, this finds it as the single menu component of the active scene and shows
-// the payout there. Until then a payout on the menu only lands in the balance.
+// The main menu's coin pop-up (when amount > 0), chest bar and balance, if the menu is open.
 void ShowOnMainMenu(std::int64_t coinPopAmount, bool redrawChestBar) {
-    (void)coinPopAmount;
-    (void)redrawChestBar;
+    auto* menu = engine::FindObjectOfType<MainMenuVP>();
+    if (!menu) return;
+    if (coinPopAmount > 0) menu->ShowCoinReceivedPop(static_cast<int>(coinPopAmount));
+    if (redrawChestBar) menu->FillChestBar(0);
+    menu->UpdateCash();
 }
 
 // The table's coin pop-up (when amount > 0), chest bar and balance, if the table is open.
@@ -102,6 +105,19 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
     }
     if (auto* sm = SoundManager::Instance) sm->PlayCoinSound();
 
+    // A flag whose reward was paid another way is stale: the video goes to the next flag.
+    if (player->bDailyLogin && DailyLoginReaward::IsOfferClaimed()) {
+        engine::LogDiagnostic("The daily reward was already claimed: its video flag is cleared");
+        player->bDailyLogin = false;
+    }
+    if (player->bChestClick) {
+        player->GetChestRecievedCount();
+        if (player->GetChestCount() < player->maxChestAmount) {
+            engine::LogDiagnostic("The chest is no longer full: its video flag is cleared");
+            player->bChestClick = false;
+        }
+    }
+
     if (fromFreeCoins) {
         fromFreeCoins = false;
         const std::int64_t amount = player->rewardThroughFreeAds;
@@ -109,6 +125,7 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
         ShowOnMainMenu(amount, false);
     } else if (player->bDailyLogin) {
         player->bDailyLogin = false;
+        DailyLoginReaward::MarkOfferClaimed();
         player->UpdateCoin(SaturatingMul(2, player->rewardThroughDailyLogin),
                            ChipReason::kDoubledDaily);
         ShowOnMainMenu(0, false);

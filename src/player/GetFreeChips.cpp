@@ -2,36 +2,80 @@
 
 #include <string>
 
+#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
+#include "player/GameController.h"
 #include "player/VideoPokerController.h"
 #include "scenes/scene_names.h"
 #include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
 
+namespace {
+
+engine::Button* DoubleButton(engine::Element& pop) {
+    engine::Element* e = pop.Find("Image/Image");
+    return e ? e->GetComponent<engine::Button>() : nullptr;
+}
+
+}  // namespace
+
 void GetFreeChips::Awake() {
     if (auto* player = VideoPokerController::Instance)
         if (winAmt) winAmt->text = std::to_string(player->rewardThroughChest) + " Chips";
-    // No rewarded videos yet: the double button stays unpressable.
-    if (engine::Element* doubleButton = element().Find("Image/Image"))
-        if (auto* b = doubleButton->GetComponent<engine::Button>()) b->interactable = false;
+    if (auto* b = DoubleButton(element())) {
+        auto* gc = GameController::Instance;
+        b->interactable = gc && gc->IsRewardedAdReady();
+    }
+}
+
+bool GetFreeChips::ChestStillFull() const {
+    auto* player = VideoPokerController::Instance;
+    return player && player->GetChestCount() >= player->maxChestAmount;
+}
+
+void GetFreeChips::LockDouble() {
+    if (auto* b = DoubleButton(element())) b->interactable = false;
+}
+
+void GetFreeChips::Update() {
+    if (paid_ || collected_) return;
+    if (!ChestStillFull()) {
+        paid_ = true;  // the doubled video paid it
+        LockDouble();
+    }
 }
 
 void GetFreeChips::CloseClick() {
     if (collected_) return;
     collected_ = true;
-    if (auto* player = VideoPokerController::Instance) {
-        player->GetChestRecievedCount();
+    LockDouble();
+    auto* player = VideoPokerController::Instance;
+    if (player) player->GetChestRecievedCount();
+    if (player && !paid_ && ChestStillFull()) {
+        paid_ = true;
         player->UpdateCoin(player->rewardThroughChest, ChipReason::kChest);
         player->IncrementChestRecievedCount();
         player->ResetChest();
-        if (engine::Scenes().activeSceneName() == scenes::kTableScene)
+        if (engine::Scenes().activeSceneName() == scenes::kMainMenuScene) {
+            if (auto* menu = engine::FindObjectOfType<MainMenuVP>()) {
+                menu->FillChestBar(0);
+                menu->UpdateCash();
+            }
+        } else if (engine::Scenes().activeSceneName() == scenes::kTableScene) {
             if (auto* table = engine::FindObjectOfType<GamePlayVideoPoker>()) {
                 table->FillChestBar(0);
                 table->UpdateCash();
             }
+        }
     }
     engine::Destroy(&element(), 1.0f);
+}
+
+void GetFreeChips::OnClickGetDoubleReawrd() {
+    if (paid_ || collected_) return;
+    if (auto* player = VideoPokerController::Instance) player->bChestClick = true;
+    if (auto* gc = GameController::Instance) gc->ShowRewardedAd();
 }
 
 }  // namespace quorl::VideoPoker

@@ -5,19 +5,27 @@
 
 namespace quorl::VideoPoker {
 
-// The chest reward pop-up: shows the chest's chips; its close collects them.
+// The chest reward pop-up: shows the chest's chips; its close collects them, its double button
+// asks for a rewarded video that pays twice. Once either has paid, the pop-up only closes.
 class GetFreeChips : public engine::Component {
   public:
     engine::Text* winAmt = nullptr;
 
     void Awake() override;
-    // Collects the plain reward and removes the pop-up a second later.
+    // The doubled reward empties the chest when its video ends: the pop-up then offers only
+    // its close.
+    void Update() override;
+    // Collects the plain reward, unless the chest was paid already, and removes the pop-up a
+    // second later.
     void CloseClick();
-    // Doubled reward through a rewarded video: not offered until videos exist.
-    void OnClickGetDoubleReawrd() {}
+    void OnClickGetDoubleReawrd();
 
   private:
+    // The chest this pop-up pays is still full and unpaid.
+    bool ChestStillFull() const;
+    void LockDouble();
     bool collected_ = false;  // the pop-up lingers 1 s: one collect only
+    bool paid_ = false;       // one of the two payouts has been made
 };
 
 }  // namespace quorl::VideoPoker

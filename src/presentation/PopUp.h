@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -22,6 +23,24 @@ class PopUp : public engine::Component {
     void ClosePopUp();
     void DisableObject();
     void QuitGame();
+
+    // The daily reward pop-up. Each offer pays once: a claim, plain or doubled, locks the
+    // claims and marks today's cell.
+    void SetDailyRewardAmount(std::int32_t amount);
+    void ClaimDailyBonus();
+    void ClaimDailBonus2X();
+    void ClaimDailyBonus(std::int32_t amount);
+    // Shows the pop-up on streak day dayCount: the seven cells with their amounts, past days
+    // marked and today's lit, today's claims pressable while its offer is unclaimed.
+    void ShowDailyReward(std::int32_t dayCount, const std::vector<std::int32_t>& amounts);
+    // A doubled claim is paid when its video ends: the pop-up then locks its claims.
+    void Update() override;
+
+  private:
+    void DrawDailyCells();
+    std::int32_t dailyDay_ = 0;  // 0 until shown
+    std::vector<std::int32_t> dailyAmounts_;
+    bool dailyClaimShown_ = false;
 };
 
 namespace presentation {
@@ -31,5 +50,7 @@ namespace presentation {
 void OpenPopUp(engine::Element& panel, float maxScale);
 // Turns touches on the panel's own background image on or off.
 void SetTouchable(engine::Element& panel, bool on);
+// Touches on the panel come on a moment after it opens (a pop-up's or the settings' delay).
+void StartEnableTouch(engine::Element& panel);
 
 }  // namespace presentation

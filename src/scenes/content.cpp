@@ -1,9 +1,11 @@
 #include "scenes/content.h"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "cards/PokerHand.h"
 
@@ -99,11 +101,11 @@ const std::array<TextField, 9>& TextFields() {
         {"rateUsURL", &Content::rateUsURL, "https://", false},
         {"moreAppsURL", &Content::moreAppsURL, "https://", false},
         {"siblingAppLinkItune1", &Content::siblingAppLinkItune1, "https://", true},
-        {"siblingAppLinkAndroid1", &Content::siblingAppLinkAndroid1, "https://", true},
+        {"siblingAppLinkAndroid1", &Content::siblingAppLinkAndroid1, "https://", false},
         {"siblingAppLinkItune2", &Content::siblingAppLinkItune2, "https://", true},
-        {"siblingAppLinkAndroid2", &Content::siblingAppLinkAndroid2, "https://", true},
+        {"siblingAppLinkAndroid2", &Content::siblingAppLinkAndroid2, "https://", false},
         {"siblingAppLinkItune3", &Content::siblingAppLinkItune3, "https://", true},
-        {"siblingAppLinkAndroid3", &Content::siblingAppLinkAndroid3, "https://", true},
+        {"siblingAppLinkAndroid3", &Content::siblingAppLinkAndroid3, "https://", false},
     }};
     return fields;
 }
@@ -113,13 +115,14 @@ struct ListField {
     std::vector<std::int32_t> Content::*field;
 };
 
-constexpr std::array<ListField, 6> kListFields = {{
+constexpr std::array<ListField, 7> kListFields = {{
     {"betAmtForJackorBetter", &Content::betAmtForJackorBetter},
     {"betAmtForDucesWild", &Content::betAmtForDucesWild},
     {"betAmtForTenOrBetter", &Content::betAmtForTenOrBetter},
     {"betAmtForJackorPoker", &Content::betAmtForJackorPoker},
     {"payOutMultiplier", &Content::payOutMultiplier},
     {"storeAdRewardAmt", &Content::storeAdRewardAmt},
+    {"dailyAmount", &Content::dailyAmount},
 }};
 
 struct AmountField {
@@ -127,11 +130,27 @@ struct AmountField {
     std::int32_t Content::*field;
 };
 
-constexpr std::array<AmountField, 3> kAmountFields = {{
+constexpr std::array<AmountField, 5> kAmountFields = {{
     {"rewardThroughFreeAds", &Content::rewardThroughFreeAds},
     {"newPlayerGift", &Content::newPlayerGift},
     {"houseVideoSeconds", &Content::houseVideoSeconds},
+    {"numberOfVideosCount", &Content::numberOfVideosCount},
+    {"delayForNextVideo", &Content::delayForNextVideo},
 }};
+
+// The advertising network's game identifiers.
+constexpr std::array<std::pair<const char*, std::string Content::*>, 2> kIdFields = {{
+    {"iosId", &Content::iosId},
+    {"androidId", &Content::androidId},
+}};
+
+std::string IdRule(const std::string& id) {
+    if (id.empty() || id.size() > 64) return "must be 1 to 64 characters";
+    for (unsigned char ch : id)
+        if (!std::isalnum(ch) && ch != '-' && ch != '_' && ch != '.')
+            return "may hold only letters, digits, '-', '_' and '.'";
+    return {};
+}
 
 }  // namespace
 
@@ -141,14 +160,21 @@ std::string ValidateContent(const Content& c) {
             return std::string(kListFields[i].name) + ": " + rule;
     if (auto rule = PayOutRule(c.payOutMultiplier); !rule.empty())
         return "payOutMultiplier: " + rule;
-    if (c.storeAdRewardAmt.size() < 3) return "storeAdRewardAmt: must have at least 3 amounts";
+    // The store video draws one of exactly three tiers.
+    if (c.storeAdRewardAmt.size() != 3) return "storeAdRewardAmt: must have exactly 3 amounts";
     for (auto v : c.storeAdRewardAmt)
         if (v < 1) return "storeAdRewardAmt: each amount must be at least 1";
+    if (c.dailyAmount.size() != 7) return "dailyAmount: must have exactly 7 amounts, one per day";
+    for (auto v : c.dailyAmount)
+        if (v < 1) return "dailyAmount: each amount must be at least 1";
     for (const auto& f : kAmountFields)
         if (c.*f.field < 1) return std::string(f.name) + ": must be at least 1";
     for (const auto& f : TextFields())
         if (auto rule = LinkRule(c.*f.field, f.scheme, f.mayBeEmpty); !rule.empty())
             return std::string(f.name) + ": " + rule;
+    for (const auto& [name, field] : kIdFields)
+        if (auto rule = IdRule(c.*field); !rule.empty()) return std::string(name) + ": " + rule;
+    if (auto rule = ValidateBonusContent(c); !rule.empty()) return rule;
     return {};
 }
 
@@ -173,10 +199,16 @@ std::optional<Content> ParseContent(std::string_view json, std::string& error) {
             if (key == f.name)
                 rule =
                     ReadAmount(v, c.*f.field) ? "" : "must be a whole number from 1 to 2147483647";
+        ReadBonusField(key, v, c, rule);
         if (key == "houseVideosAvailable") {
             rule = v.is_boolean() ? "" : "must be true or false";
             if (rule.empty()) c.houseVideosAvailable = v.get<bool>();
         }
+        for (const auto& [name, field] : kIdFields)
+            if (key == name) {
+                rule = v.is_string() ? "" : "must be text";
+                if (rule.empty()) c.*field = v.get<std::string>();
+            }
         for (const auto& f : TextFields())
             if (key == f.name) {
                 rule = v.is_string() ? "" : "must be text";

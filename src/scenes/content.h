@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scenes/bonus_content.h"
+
 namespace scenes {
 
 // Tunable values the scenes hand to the game's components.
@@ -20,6 +22,8 @@ struct Content {
                                                    50000, 100000, 500000, 1000000};
     std::vector<std::int32_t> payOutMultiplier{1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
     std::vector<std::int32_t> storeAdRewardAmt{25000, 50000, 100000};
+    // Chips of the daily streak's days 1 to 7.
+    std::vector<std::int32_t> dailyAmount{5000, 10000, 30000, 50000, 75000, 100000, 250000};
     std::int32_t rewardThroughFreeAds = 50000;
     std::int32_t newPlayerGift = 1000000;
     // The game's own rewarded videos: how many seconds one runs, and whether there are any
@@ -29,9 +33,28 @@ struct Content {
     std::string contactUsURL = "mailto:support@quorl.example";
     std::string rateUsURL = "https://play.google.com/store/apps/details?id=com.quorl.videopoker";
     std::string moreAppsURL = "https://play.google.com/store/apps/developer?id=Quorl";
-    std::string siblingAppLinkItune1, siblingAppLinkAndroid1;
-    std::string siblingAppLinkItune2, siblingAppLinkAndroid2;
-    std::string siblingAppLinkItune3, siblingAppLinkAndroid3;
+    // The main menu's free-chips videos: how many before a rest, and the rest in minutes.
+    std::int32_t numberOfVideosCount = 3;
+    std::int32_t delayForNextVideo = 30;
+    // The game's identifiers at the advertising network, per phone platform.
+    std::string iosId = "3190001";
+    std::string androidId = "3190002";
+    std::string siblingAppLinkItune1, siblingAppLinkItune2, siblingAppLinkItune3;
+    // The store pages the main menu opens for the three sibling apps.
+    std::string siblingAppLinkAndroid1 =
+        "https://play.google.com/store/apps/details?id=com.quorl.solitaire";
+    std::string siblingAppLinkAndroid2 =
+        "https://play.google.com/store/apps/details?id=com.quorl.slots";
+    std::string siblingAppLinkAndroid3 =
+        "https://play.google.com/store/apps/details?id=com.quorl.bingo";
+    // The spin wheel: the amount of each 24-degree segment from 0 degrees on, the angle it
+    // starts at, and the minutes from one free spin to the next.
+    std::vector<std::int32_t> winningAmounts{1000, 5000, 2500,  10000, 1500,   25000, 2000, 50000,
+                                             3000, 7500, 20000, 4000,  100000, 500,   15000};
+    std::int32_t wheelStartAngle = 0;
+    std::int32_t spinWheelCooldownMinutes = 240;
+    // The slot bonus table, in draw order.
+    std::vector<SlotRowContent> ManiaPotAllGains = DefaultSlotTable();
 };
 
 // Content from the JSON text of assets/content.json. A field that is absent keeps its default;

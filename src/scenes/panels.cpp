@@ -1,7 +1,10 @@
 #include "scenes/panels.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
+#include "player/CurrencyConvertion.h"
 #include "player/GetFreeChips.h"
+#include "player/Store.h"
 #include "presentation/PopUp.h"
 #include "presentation/Settings.h"
 #include "scenes/content.h"
@@ -88,6 +91,41 @@ engine::Template ChestRewardTemplate() {
         PressButton(body, "Image", "button_gold", {200, -300}, {340, 130}, "2X VIDEO",
                     [self] { self->OnClickGetDoubleReawrd(); });
     });
+}
+
+engine::Template CoinReceivedTemplate() {
+    return engine::Template("CoinReceived", [](engine::Element& root) {
+        root.size = {720, 320};
+        engine::Element& body = Node(root, "Image", {0, 300}, {720, 320});
+        body.AddComponent<engine::Image>().sprite = {"panel_gold"};
+        Picture(body, "Coin", "coin", {-250, 0}, {150, 150});
+        Label(body, "Title", "CHIPS RECEIVED", {60, 70}, {520, 70}, 46, kDark).bold = true;
+        Label(body, "Amt", "", {60, -40}, {520, 100}, 70, kDark).bold = true;
+    });
+}
+
+engine::Element& StorePanel(engine::Element& canvas) {
+    auto [root, body, popup] = ScenePanel(canvas, "Store", {900, 1200}, "STORE");
+    auto& store = root.AddComponent<Store>();
+    Picture(body, "Coin", "coin", {0, 270}, {260, 260});
+    std::string tiers;
+    const auto& amounts = CurrentContent().storeAdRewardAmt;
+    for (size_t i = 0; i < amounts.size(); ++i)
+        tiers += (i == 0                    ? ""
+                  : i + 1 == amounts.size() ? " OR "
+                                            : ", ") +
+                 quorl::VideoPoker::FormatShortAmount(amounts[i], engine::CurrentCulture());
+    Label(body, "Rewards", "WIN " + tiers + " CHIPS", {0, 60}, {800, 80}, 50, kGold).bold = true;
+    Label(body, "Rule", "Two videos every two hours", {0, -10}, {800, 60}, 36);
+    engine::Button& video = PressButton(
+        body, "videoBtn", "button_green", {0, -150}, {600, 150}, "WATCH VIDEO",
+        [s = &store] { s->OnClickVideoAdBtn(); }, 50);
+    video.interactable = false;
+    store.videoBtn = &video.element();
+    store.videoStatus = &Label(body, "Status", "", {0, -280}, {800, 60}, 36).element();
+    PressButton(body, "Close", "button_red", {0, -480}, {360, 110}, "CLOSE",
+                [p = &popup] { p->ClosePopUp(); });
+    return root;
 }
 
 }  // namespace scenes

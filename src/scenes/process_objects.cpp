@@ -16,10 +16,6 @@ namespace {
 
 using engine::AudioClip;
 
-// The game's identifiers at the advertising network; the house videos ignore them.
-constexpr const char* kIosGameId = "3190001";
-constexpr const char* kAndroidGameId = "3190002";
-
 // Clip names are the sound manager's field names; each clip is the synthesised sound of
 // that name, and its length is that sound's own.
 AudioClip Clip(const char* name) {
@@ -81,8 +77,9 @@ void AddProcessWideObjects(engine::World& world) {
     // game's own house videos, which live beside the controller.
     auto& gcRoot = world.CreateRoot("GameController");
     auto& gc = gcRoot.AddComponent<quorl::VideoPoker::GameController>();
-    gc.iosId = kIosGameId;
-    gc.androidId = kAndroidGameId;
+    // The game's identifiers at the advertising network; the house videos ignore them.
+    gc.iosId = c.iosId;
+    gc.androidId = c.androidId;
     if (auto* installed = services::DefaultRewardedVideo()) {
         gc.video = installed;
     } else {
@@ -101,6 +98,8 @@ void AddProcessWideObjects(engine::World& world) {
 void RegisterScenes(engine::World& world) {
     world.RegisterScene(kStartScene, [](engine::World& w) { AddProcessWideObjects(w); });
     RegisterTableScene(world);
+    RegisterMenuScene(world);
+    RegisterSpinWheelScene(world);
     world.RegisterScene(kCardsTestScene, BuildCardsTestScene);
 }
 

@@ -6,6 +6,8 @@
 namespace scenes {
 
 void RegisterTableScene(engine::World& world);
+void RegisterMenuScene(engine::World& world);
+void RegisterSpinWheelScene(engine::World& world);
 
 // Registers every scene of the game by name.
 void RegisterScenes(engine::World& world);

@@ -11,6 +11,7 @@
 #include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
 #include "scenes/card_content.h"
+#include "scenes/chest_look.h"
 #include "scenes/content.h"
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
@@ -83,24 +84,6 @@ std::vector<engine::Picture> Suit(const std::string& suit) {
             f.name.compare(f.name.size() - tail.size(), tail.size(), tail) == 0)
             out.push_back(f);
     return out;
-}
-
-engine::AnimationClip WobbleClip() {
-    engine::AnimationClip clip;
-    clip.length = 1.2f;
-    clip.loop = true;
-    clip.rotation = {{0, {0, 0, 0}},     {0.1f, {0, 0, 12}}, {0.2f, {0, 0, -12}}, {0.3f, {0, 0, 8}},
-                     {0.4f, {0, 0, -8}}, {0.5f, {0, 0, 0}},  {1.2f, {0, 0, 0}}};
-    clip.scale = {{0, Vector3::One()}, {0.25f, Vector3::Uniform(1.12f)}, {0.5f, Vector3::One()}};
-    return clip;
-}
-
-engine::AnimationClip IdleClip() {
-    engine::AnimationClip clip;
-    clip.length = 0.01f;
-    clip.rotation = {{0, {0, 0, 0}}};
-    clip.scale = {{0, Vector3::One()}};
-    return clip;
 }
 
 // --- templates ---
@@ -213,17 +196,6 @@ engine::Template NewPlayerBonusTemplate() {
     });
 }
 
-engine::Template CoinReceivedTemplate() {
-    return engine::Template("CoinReceived", [](Element& root) {
-        root.size = {720, 320};
-        Element& body = Node(root, "Image", {0, 300}, {720, 320});
-        body.AddComponent<engine::Image>().sprite = {"panel_gold"};
-        Picture(body, "Coin", "coin", {-250, 0}, {150, 150});
-        Label(body, "Title", "CHIPS RECEIVED", {60, 70}, {520, 70}, 46, kDark).bold = true;
-        Label(body, "Amt", "", {60, -40}, {520, 100}, 70, kDark).bold = true;
-    });
-}
-
 // --- panels present in the scene ---
 
 void SelectBetPanel(Element& canvas, GamePlayVideoPoker& table) {
@@ -262,17 +234,6 @@ void DealAgainPrompt(Element& canvas, GamePlayVideoPoker& table) {
     body.AddComponent<engine::Image>().sprite = {"panel_gold"};
     Label(body, "Text", "NO WIN - DEAL AGAIN", {}, {700, 100}, 52, kDark).bold = true;
     table.dealAgainPopup = &root;
-}
-
-void StorePanel(Element& canvas, GamePlayVideoPoker& table) {
-    auto [root, body, popup] = ScenePanel(canvas, "Store", {900, 1200}, "STORE");
-    Picture(body, "Coin", "coin", {0, 250}, {260, 260});
-    engine::Button& video = PressButton(body, "Video", "button_green", {0, -20}, {600, 150},
-                                        "FREE CHIPS (VIDEO)", nullptr, 46);
-    video.interactable = false;
-    PressButton(body, "Close", "button_red", {0, -480}, {360, 110}, "CLOSE",
-                [p = &popup] { p->ClosePopUp(); });
-    table.Store = &root;
 }
 
 // --- the table ---
@@ -323,9 +284,7 @@ void ChestBar(Element& canvas, GamePlayVideoPoker& table) {
     Element& bar = Node(canvas, "ChestBar", {0, layout::kChestY}, {1040, 140});
     engine::Button& chest = PressButton(bar, "TopChest", "chest_closed", {-430, 0}, {120, 110}, "",
                                         [t = &table] { t->OnClickTopChest(); });
-    auto& anim = chest.element().AddComponent<engine::Animator>();
-    anim.clips["ChestAnim"] = WobbleClip();
-    anim.clips["ChestIdle"] = IdleClip();
+    AddChestAnimations(chest.element().AddComponent<engine::Animator>());
     table.topChest = &chest.element();
     Element& frame = Picture(bar, "Frame", "chest_bar_frame", {80, 0}, {760, 56}).element();
     auto& fill = Picture(frame, "Fill", "chest_bar_fill", {}, {744, 42});
@@ -429,7 +388,7 @@ void BuildTable(engine::World& world) {
     DealAgainPrompt(canvas, table);
     SelectBetPanel(canvas, table);
     NoCashPanel(canvas, table);
-    StorePanel(canvas, table);
+    table.Store = &StorePanel(canvas);
 
     table.settings = SettingsTemplate();
     table.newPlayerBonus = NewPlayerBonusTemplate();

@@ -12,9 +12,9 @@
 #include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
-#include "presentation/Settings.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scene_names.h"
+#include "table/ChestBar.h"
 #include "table/WinPopUp.h"
 
 namespace quorl::VideoPoker {
@@ -53,14 +53,6 @@ std::int32_t ToInt32(std::int64_t v) {
 
 std::string N0(std::int64_t v) {
     return engine::CurrentCulture().FormatN0(v);
-}
-
-// Touches on the panel come on a moment after it opens.
-void StartEnableTouch(engine::Element& panel) {
-    if (auto* p = panel.GetComponent<PopUp>())
-        p->StartEnableTouch();
-    else if (auto* s = panel.GetComponent<Settings>())
-        s->StartEnableTouch();
 }
 
 }  // namespace
@@ -323,7 +315,7 @@ void GamePlayVideoPoker::ShowBetAmounts() {
             SetText(cell->Find("Text"), Player().CurrencyConvertion(static_cast<double>(amount)));
         }
     }
-    StartEnableTouch(*selectBet);
+    presentation::StartEnableTouch(*selectBet);
     presentation::OpenPopUp(*selectBet, 1.0f);
 }
 
@@ -379,7 +371,7 @@ void GamePlayVideoPoker::OnClickMaxBet() {
 void GamePlayVideoPoker::ShowNoCash() {
     if (!noCash) return;
     noCash->SetActive(true);
-    StartEnableTouch(*noCash);
+    presentation::StartEnableTouch(*noCash);
     presentation::OpenPopUp(*noCash, 1.0f);
 }
 
@@ -454,7 +446,7 @@ void GamePlayVideoPoker::OpenStore() {
     if (auto* sm = Sound()) sm->PlayClickSound();
     if (!Store) return;
     Store->SetActive(true);
-    StartEnableTouch(*Store);
+    presentation::StartEnableTouch(*Store);
     presentation::OpenPopUp(*Store, 0.8f);
 }
 
@@ -462,7 +454,7 @@ void GamePlayVideoPoker::OpenSettings() {
     if (auto* sm = Sound()) sm->PlayClickSound();
     if (!settings.Valid()) return;
     engine::Element& panel = engine::Instantiate(settings, canvas, false);
-    StartEnableTouch(panel);
+    presentation::StartEnableTouch(panel);
     presentation::OpenPopUp(panel, 1.0f);
 }
 
@@ -691,29 +683,8 @@ void GamePlayVideoPoker::CloseDoubleOrNothing(std::int64_t stake) {
 // --- chest and new-player gift ---
 
 void GamePlayVideoPoker::FillChestBar(int amt) {
-    auto& player = Player();
-    // The tier of the chests collected so far applies at once, also right after a collect.
-    player.GetChestRecievedCount();
-    const std::int32_t goal = std::max(player.maxChestAmount, 1);
-    auto* anim = topChest ? topChest->GetComponent<engine::Animator>() : nullptr;
-    const auto showOpen = [&] {
-        if (anim) anim->SetTrigger("ChestAnim");
-        if (chestFillText) chestFillText->text = "OPEN";
-    };
-    if (player.GetChestCount() >= goal) {
-        showOpen();
-        if (chestFillbar) chestFillbar->fillAmount = 1;
-        return;
-    }
-    if (anim) anim->SetTrigger("ChestIdle");
-    player.UpdateChest(amt);
-    const std::int32_t count = player.GetChestCount();
-    const float ratio = static_cast<float>(count) / static_cast<float>(goal);
-    // Halves go to the even neighbour: 0.5 % shows 0 %, 1.5 % shows 2 %.
-    const float percent = std::nearbyint(ratio * 100.0f);
-    if (chestFillText) chestFillText->text = std::to_string(static_cast<long long>(percent)) + " %";
-    if (chestFillbar) chestFillbar->fillAmount = engine::Clamp01(ratio);
-    if (count >= goal) showOpen();
+    quorl::VideoPoker::FillChestBar({topChest, chestFillbar, chestFillText}, amt,
+                                    ChestIdle::BeforeAdding);
 }
 
 void GamePlayVideoPoker::OnClickTopChest() {
@@ -732,7 +703,7 @@ void GamePlayVideoPoker::OnClickTopChest() {
 void GamePlayVideoPoker::ShowNewPlayerBonusPopup() {
     if (!newPlayerBonus.Valid()) return;
     engine::Element& panel = engine::Instantiate(newPlayerBonus, canvas, false);
-    StartEnableTouch(panel);
+    presentation::StartEnableTouch(panel);
     presentation::OpenPopUp(panel, 1.0f);
 }
 

@@ -68,8 +68,7 @@ TEST_F(GameTest, AFreshInstallStartsWithTheSeededBalanceOnDisk) {
     {
         auto game = Start();
         ASSERT_TRUE(game);
-        // Until the main menu exists the game opens the table.
-        EXPECT_EQ(game->engine().world().activeSceneName(), "GamePlayVideoPoker");
+        EXPECT_EQ(game->engine().world().activeSceneName(), "VideoPokerMainMenu");
         ASSERT_NE(VideoPokerController::Instance, nullptr);
         EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 500000);
     }
@@ -140,7 +139,7 @@ Notice SaveNotice(app::Game& g) {
 TEST_F(GameTest, WhileSavesFailTheGamePlaysOnAndShowsTheNotice) {
     const fs::path data = dir / "data";
     fs::create_directories(data / "settings.json.tmp");  // no save can be written
-    auto game = Start({.seed = 1});
+    auto game = Start({.seed = 1, .mode = quorl::VideoPoker::GameMode::JACKS_OR_BETTER});
     ASSERT_TRUE(game);
     auto& eng = game->engine();
     game->Flush();
@@ -302,7 +301,7 @@ class GameContentTest : public GameTest {
 TEST_F(GameContentTest, TheContentFileFeedsTheScenes) {
     const fs::path file = dir / "content.json";
     WriteFile(file, R"({"newPlayerGift": 250000, "betAmtForJackorBetter": [500, 5000]})");
-    auto game = Start({.contentFile = file});
+    auto game = Start({.mode = quorl::VideoPoker::GameMode::JACKS_OR_BETTER, .contentFile = file});
     ASSERT_TRUE(game);
     game->engine().Step(1.0f / 60);
     EXPECT_EQ(VideoPokerController::Instance->betAmtForJackorBetter,

@@ -11,12 +11,16 @@
 #include "cards/Card.h"
 #include "cards/Deck.h"
 #include "cards/GameMode.h"
+#include "menu/MiniGameSlots.h"
+#include "menu/StartSlotMiniGame.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "presentation/Settings.h"
+#include "scenes/bonus_content.h"
 #include "scenes/card_content.h"
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
+#include "scenes/slot_machine.h"
 #include "table/DoubleNothing.h"
 #include "table/GamePlayVideoPoker.h"
 
@@ -46,6 +50,14 @@ class ScenePictures {
         }
         if (auto* fx = e.GetComponent<engine::ParticleEffect>()) Add(fx->sprite);
         if (auto* s = e.GetComponent<Settings>()) AddAll(s->soundSprite);
+        if (auto* s = e.GetComponent<StartSlotMiniGame>()) {
+            Add(s->handleDown);
+            Add(s->handleUp);
+        }
+        if (auto* t = e.GetComponent<MiniGameSlots>())
+            for (const AllGainsManiaPot& row : t->ManiaPotAllGains)
+                for (const engine::Picture* p : {&row.Row1, &row.Row2, &row.Row3})
+                    Add(*p);
         if (auto* c = e.GetComponent<Card>()) {
             Add(c->cardFace);
             Add(c->cardBg);
@@ -95,7 +107,8 @@ class ScenePictures {
 
 TEST(ScenePictures, EveryPictureTheScenesNameIsPaintedByItsOwnRecipe) {
     ScenePictures found;
-    for (const char* scene : {scenes::kTableScene, scenes::kCardsTestScene}) {
+    for (const char* scene :
+         {scenes::kTableScene, scenes::kCardsTestScene, scenes::kSpinWheelScene}) {
         engine::Engine eng{{.seed = 1}};
         eng.settings().SetInt("IsNewUser", 1);
         scenes::RegisterScenes(eng.world());
@@ -104,9 +117,12 @@ TEST(ScenePictures, EveryPictureTheScenesNameIsPaintedByItsOwnRecipe) {
         for (const auto& root : eng.world().roots())
             found.Walk(*root);
     }
-    for (const engine::Template& t :
-         {scenes::CardTemplate(), scenes::SettingsTemplate(), scenes::ChestRewardTemplate()})
+    for (const engine::Template& t : {scenes::CardTemplate(), scenes::SettingsTemplate(),
+                                      scenes::ChestRewardTemplate(), scenes::SlotMachineTemplate()})
         found.Template(t);
+    // A rolling reel passes every symbol.
+    for (const char* symbol : scenes::kSlotSymbols)
+        found.Add({symbol});
     found.AddAll(scenes::CardFaces());
     for (GameMode mode : {GameMode::JACKS_OR_BETTER, GameMode::TEN_OR_BETTER, GameMode::DEUCES_WILD,
                           GameMode::JOKER_POKER})
@@ -114,8 +130,9 @@ TEST(ScenePictures, EveryPictureTheScenesNameIsPaintedByItsOwnRecipe) {
 
     // The walk reaches the faces, the backs, the felts and the panels' pictures.
     ASSERT_GE(found.names.size(), 53u + 4u * 2);
-    for (const char* some : {"card_ace_of_spades", "card_joker", "back_deuces_wild",
-                             "table_bg_joker_poker", "panel", "overlay_dim"})
+    for (const char* some :
+         {"card_ace_of_spades", "card_joker", "back_deuces_wild", "table_bg_joker_poker", "panel",
+          "overlay_dim", "wheel", "slot_lever_down", "slot_symbol_crown"})
         EXPECT_EQ(found.names.count(some), 1u) << some;
 
     std::string why;

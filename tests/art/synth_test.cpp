@@ -1,4 +1,5 @@
 #include "art/synth.h"
+#include "art/synth_bonus.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(Synth, EveryClipHasItsLengthIsAudibleAndStartsAndEndsQuietly) {
         "winTextSound0",    "winTextSound1",  "winTextSound2",  "coinSound",      "gameTypeSound",
         "noWinSound",       "bgMusic",        "youWinWinSound", "bigWinWinSound", "megaWinSound",
         "jackpotWinSound",  "miniWinSound",   "miniLooseSound"};
-    EXPECT_EQ(SynthClipNames().size(), std::size(expected));
+    EXPECT_EQ(SynthClipNames().size(), std::size(expected) + BonusClipLengths().size());
     std::map<std::string, std::vector<std::int16_t>> made;
     for (const char* name : expected) {
         const float len = SynthClipLength(name);
@@ -120,7 +121,8 @@ TEST(Synth, TheScenesClipLengthsAreTheSynthesisedOnes) {
         sm->bgMusic,          sm->youWinWinSound, sm->bigWinWinSound, sm->megaWinSound,
         sm->jackpotWinSound,  sm->miniWinSound,   sm->miniLooseSound};
     clips.insert(clips.end(), sm->winTextSound.begin(), sm->winTextSound.end());
-    ASSERT_EQ(clips.size(), SynthClipNames().size());
+    // The bonus screens' own clips are not the sound manager's.
+    ASSERT_EQ(clips.size() + BonusClipLengths().size(), SynthClipNames().size());
     for (const auto& clip : clips) {
         EXPECT_NE(std::find(SynthClipNames().begin(), SynthClipNames().end(), clip.name),
                   SynthClipNames().end())

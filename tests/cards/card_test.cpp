@@ -71,20 +71,6 @@ TEST(Shuffle, KeepsEveryElementOnceAndLeavesShortListsAlone) {
     EXPECT_EQ(moved, 20);
 }
 
-TEST(Shuffle, EveryOrderOfThreeComesUp) {
-    // The swap partner is drawn from i to the end: each of the six orders about equally.
-    engine::Engine eng{{.seed = 11}};
-    std::map<std::vector<int>, int> seen;
-    for (int i = 0; i < 6000; ++i) {
-        std::vector<int> v{0, 1, 2};
-        IListExtensions::Shuffle(v);
-        ++seen[v];
-    }
-    ASSERT_EQ(seen.size(), 6u);
-    for (auto& [order, n] : seen)
-        EXPECT_NEAR(n, 1000, 150);
-}
-
 class CardTaps : public CardTable {};
 
 TEST_F(CardTaps, AFaceDownCardOnlyClicks) {

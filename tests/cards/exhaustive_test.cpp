@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "card_table.h"
+#include "strategy/strategy.h"
 
 namespace cards_test {
 namespace {
@@ -202,6 +203,14 @@ class Exhaustive : public ::testing::Test {
                                 fault = std::to_string(FlagCount(*judge)) + " flags";
                             else
                                 fault = CheckRaised(dealt, *judge, wildRank, id);
+                            // The hold analysis judges with an evaluator of its own.
+                            strategy::Hand ids;
+                            for (size_t i = 0; i < 5; ++i)
+                                ids[i] =
+                                    strategy::CardId(dealt[i]->cardNumber, dealt[i]->cardSuite);
+                            if (fault.empty() && strategy::Category(mode, ids) != id)
+                                fault = "hold analysis judges " +
+                                        std::to_string(strategy::Category(mode, ids));
                             ++tally[static_cast<size_t>(std::clamp(id, 0, 10))];
                             if (fault.empty()) continue;
                             if (++mismatches <= 12) {

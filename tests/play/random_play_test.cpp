@@ -338,7 +338,8 @@ class RandomPlayer {
         bool lost = false;
         for (size_t i = std::max(seen_.logEnd, log.firstIndex()); i < log.endIndex(); ++i)
             if (log.At(i) == "Loose") lost = true;
-        if (seen_.hadTable && seen_.table.get() != table) Gone();
+        // The table went: to the menu (its reference is null now) or for a new one.
+        if (seen_.hadTable && (!table || seen_.table.get() != table)) Gone();
         if (table && seen_.table.get() == table) {
             if (seen_.bDeal && !table->bDeal) {
                 ++fig_.rounds;

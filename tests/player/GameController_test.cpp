@@ -68,6 +68,9 @@ TEST_F(VideoRoutingTest, EachFlagPaysItsRewardOnceInTheRoutingOrder) {
     p.bDailyLogin = true;
     p.bStoreAd = true;
     p.bChestClick = true;
+    // What the flags pay for: an unclaimed daily offer and a full chest.
+    eng.settings().SetInt("DailyRewardClaimed", 0);
+    eng.settings().SetInt("ChestCount", 5000);
     const std::int64_t start = Coins();
 
     Watch(ShowResult::Finished, /*freeCoins=*/true);
@@ -102,6 +105,7 @@ TEST_F(VideoRoutingTest, SkippedDailyVideoLeavesItsFlagForTheNextStoreVideo) {
     auto& p = Player();
     p.rewardThroughDailyLogin = 7000;
     p.bDailyLogin = true;
+    eng.settings().SetInt("DailyRewardClaimed", 0);
     const std::int64_t start = Coins();
     Watch(ShowResult::Skipped);
     Watch(ShowResult::Failed);
@@ -115,6 +119,40 @@ TEST_F(VideoRoutingTest, SkippedDailyVideoLeavesItsFlagForTheNextStoreVideo) {
     EXPECT_FALSE(p.bDailyLogin);
     EXPECT_TRUE(p.bStoreAd) << "left for the video after it";
     EXPECT_EQ(CountNamed("CoinReceived"), 0) << "the doubled daily reward shows on the menu";
+}
+
+// A flag whose reward was paid another way (the daily offer claimed plainly, the chest
+// collected) is cleared, and the video goes to the next flag set.
+TEST_F(VideoRoutingTest, AStaleFlagIsClearedAndTheVideoGoesToTheNextFlag) {
+    struct Case {
+        const char* name;
+        bool daily, chest, store;
+        const char* paid;  // the reason of the line the video writes, "" for none
+    };
+    const Case cases[] = {
+        {"claimed daily offer, then the store", true, false, true, "store-video"},
+        {"emptied chest, then the store", false, true, true, "store-video"},
+        {"claimed daily offer, then an emptied chest", true, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& p = Player();
+        eng.settings().SetInt("DailyRewardClaimed", 1);
+        eng.settings().SetInt("ChestCount", 10);
+        p.rewardThroughDailyLogin = 10000;
+        p.bDailyLogin = c.daily;
+        p.bChestClick = c.chest;
+        p.bStoreAd = c.store;
+        const size_t lines = p.ledger().lines().size();
+        Watch();
+        EXPECT_FALSE(p.bDailyLogin || p.bChestClick || p.bStoreAd);
+        EXPECT_EQ(p.ledger().lines().size(), lines + (*c.paid ? 1 : 0));
+        if (*c.paid) {
+            EXPECT_EQ(LastReason(), c.paid);
+        }
+        EXPECT_EQ(eng.settings().GetInt("ChestCollectCount", 0), 0) << "no chest was paid";
+    }
+    EXPECT_TRUE(Logged("Not Recieving any coins"));
 }
 
 TEST_F(VideoRoutingTest, NothingIsPaidForAnotherPlacementOrWhenNoVideoIsReady) {

@@ -65,7 +65,7 @@ TEST_F(ChestTest, CollectingPaysTheTierOnceAndTheNextTierAppliesAtOnce) {
     EXPECT_EQ(TapWhy("ChestBar/TopChest"), "is covered by 'Canvas/ChestReward'");
     EXPECT_EQ(CountNamed("ChestReward"), 1);
     EXPECT_EQ(TextOf("ChestReward/Image/Amount"), "50000 Chips");
-    EXPECT_FALSE(Interactable("ChestReward/Image/Image"));  // no videos yet
+    EXPECT_FALSE(Interactable("ChestReward/Image/Image"));  // no video ready yet
     TapOrFail("ChestReward/Image/Collect");
     Tap("ChestReward/Image/Collect");
     EXPECT_EQ(Coins(), before + 50000);

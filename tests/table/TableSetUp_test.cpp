@@ -283,7 +283,7 @@ TEST_F(SetUpTest, StoreOpensAtEightTenthsAndBackLeavesForTheMenu) {
     Run(0.35);  // it shrinks away, then hides
     TapOrFail("TopUI/Back");
     eng.Step(kFrame);
-    EXPECT_TRUE(Logged("Scene 'VideoPokerMainMenu' is not registered"));
+    EXPECT_EQ(eng.world().activeSceneName(), scenes::kMainMenuScene);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ async function playStackedRound(width, height, scale, profile = false) {
   await page.waitForTimeout(1200);
   await expectTableDrawn(page);
   await page.screenshot({ path: path.join(outDir, name + '-table.png') });
-  const before = await text(page, 'Canvas/TopUI/Chips/Amount');
+  const before = await text(page, 'Canvas/TopUI/Chips');
 
   await touch(page, 'Canvas/Deal');
   await until(page, 'the deal did not turn the Deal button into Draw', async () =>
@@ -255,9 +255,9 @@ async function playStackedRound(width, height, scale, profile = false) {
     (await shown(page, 'Canvas/WinPopUp1')) !== 1);
   let balance = null;
   await until(page, 'the balance never settles', async () => {
-    const a = await text(page, 'Canvas/TopUI/Chips/Amount');
+    const a = await text(page, 'Canvas/TopUI/Chips');
     await page.waitForTimeout(1500);
-    const b = await text(page, 'Canvas/TopUI/Chips/Amount');
+    const b = await text(page, 'Canvas/TopUI/Chips');
     balance = b;
     return a === b;
   }, 30);
@@ -270,10 +270,11 @@ async function playStackedRound(width, height, scale, profile = false) {
     page.evaluate(() => Module.vpPage.stored > 0));
   await page.waitForTimeout(300);
   await load(page, '?seed=7');
-  await until(page, 'the reloaded page does not show the balance', async () =>
-    (await text(page, 'Canvas/TopUI/Chips/Amount')) !== null);
-  const again = await text(page, 'Canvas/TopUI/Chips/Amount');
-  if (again !== balance) fail(`the balance was ${balance} before the reload and ${again} after`);
+  let again = null;
+  await until(page, `the balance was ${balance} before the reload, not after`, async () =>
+    (again = await text(page, 'Canvas/TopUI/Chips')) === balance);
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(outDir, name + '-menu.png') });
   console.log(`browser test: ${name}: stacked round played by touch, balance ${before} -> ` +
               `${balance}, kept across a reload (${Date.now() - started} ms)`);
   return { context, page };
@@ -340,7 +341,7 @@ async function frameFigures() {
                                              deviceScaleFactor: 1, hasTouch: true });
   const page = await context.newPage();
   page.vpErrors = [];
-  await load(page, '?seed=7');
+  await load(page, '?seed=7&mode=JACKS_OR_BETTER');
   // A first visit: the welcome gift comes up first.
   await touch(page, 'Canvas/NewPlayerBonus/Image/Take');
   await until(page, 'the welcome gift stays up', async () =>

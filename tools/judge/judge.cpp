@@ -52,13 +52,8 @@ void AppendInt(std::string& out, std::int32_t v) {
 
 }  // namespace
 
-HandJudge::HandJudge() {
+HandReader::HandReader() {
     auto& world = engine::Scenes();
-    if (!VideoPokerController::Instance)
-        world.CreateRoot("VideoPokerController").AddComponent<VideoPokerController>();
-    hand_ = &world.CreateRoot("PokerHand").AddComponent<PokerHand>();
-    hand_->writeDiagnostics = false;
-
     const auto faces = scenes::CardFaces();
     const engine::Picture back = scenes::CardBack(GameMode::JACKS_OR_BETTER);
     for (const auto& face : faces) {
@@ -80,15 +75,15 @@ HandJudge::HandJudge() {
     }
 }
 
-bool HandJudge::JudgeLine(std::string_view line, std::uint64_t lineNumber, std::string& out,
-                          std::string& err) {
-    auto fail = [&](std::string_view reason) {
+std::optional<ReadHand> HandReader::Read(std::string_view line, std::uint64_t lineNumber,
+                                         std::string& err) {
+    auto fail = [&](std::string_view reason) -> std::optional<ReadHand> {
         err += "line ";
         err += std::to_string(lineNumber);
         err += ": ";
         err += reason;
         err += '\n';
-        return false;
+        return std::nullopt;
     };
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
@@ -125,8 +120,23 @@ bool HandJudge::JudgeLine(std::string_view line, std::uint64_t lineNumber, std::
         if (dealt[i]->cardNumber == Value::JOKER && *mode != GameMode::JOKER_POKER)
             return fail("the joker is only in the JOKER_POKER deck");
     }
+    return ReadHand{*mode, dealt};
+}
 
-    VideoPokerController::Instance->mode = *mode;
+HandJudge::HandJudge() {
+    auto& world = engine::Scenes();
+    if (!VideoPokerController::Instance)
+        world.CreateRoot("VideoPokerController").AddComponent<VideoPokerController>();
+    hand_ = &world.CreateRoot("PokerHand").AddComponent<PokerHand>();
+    hand_->writeDiagnostics = false;
+}
+
+bool HandJudge::JudgeLine(std::string_view line, std::uint64_t lineNumber, std::string& out,
+                          std::string& err) {
+    const auto read = reader_.Read(line, lineNumber, err);
+    if (!read) return false;
+    const auto& dealt = read->cards;
+    VideoPokerController::Instance->mode = read->mode;
     work_.assign(dealt.begin(), dealt.end());
     hand_->ResetPokerHand();
     hand_->setPokerHand(work_);
@@ -150,12 +160,21 @@ bool HandJudge::JudgeLine(std::string_view line, std::uint64_t lineNumber, std::
     return true;
 }
 
-int Run(std::istream& in, std::ostream& out, std::ostream& err) {
-    std::unique_ptr<engine::Engine> own;
-    if (!engine::Engine::HasCurrent())
-        own = std::make_unique<engine::Engine>(engine::EngineOptions{.seed = 1});
-    HandJudge judge;
+std::unique_ptr<engine::Engine> EngineForTool() {
+    if (engine::Engine::HasCurrent()) return nullptr;
+    return std::make_unique<engine::Engine>(engine::EngineOptions{.seed = 1});
+}
 
+int Run(std::istream& in, std::ostream& out, std::ostream& err) {
+    const auto own = EngineForTool();
+    HandJudge judge;
+    return RunLines(in, out, err,
+                    [&](std::string_view line, std::uint64_t n, std::string& o, std::string& e) {
+                        return judge.JudgeLine(line, n, o, e);
+                    });
+}
+
+int RunLines(std::istream& in, std::ostream& out, std::ostream& err, const LineHandler& handler) {
     constexpr size_t kChunk = 1 << 16;
     std::string buffer, results, errors;
     results.reserve(kChunk * 2);
@@ -179,13 +198,13 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err) {
         buffer.append(chunk.data(), got);
         size_t start = 0;
         for (size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1)
-            allGood &= judge.JudgeLine(std::string_view(buffer).substr(start, nl - start),
-                                       ++lineNumber, results, errors);
+            allGood &= handler(std::string_view(buffer).substr(start, nl - start), ++lineNumber,
+                               results, errors);
         buffer.erase(0, start);
         flush(false);
     }
     if (!buffer.empty())  // a last line without its newline
-        allGood &= judge.JudgeLine(buffer, ++lineNumber, results, errors);
+        allGood &= handler(buffer, ++lineNumber, results, errors);
     flush(true);
     out.flush();
     return allGood ? 0 : 1;

@@ -26,6 +26,10 @@ class Clock {
         wallOffset_ = 0;
     }
     void MoveWallClock(double seconds) { wallOffset_ += seconds; }
+    // Seconds the device's time zone is ahead of universal time; stored moments that count
+    // in universal time convert with it.
+    std::int64_t utcOffsetSeconds() const { return utcOffset_; }
+    void SetUtcOffset(std::int64_t seconds) { utcOffset_ = seconds; }
 
     void Advance(float dt) {
         unscaledDeltaTime_ = dt;
@@ -45,6 +49,7 @@ class Clock {
     std::uint64_t frameCount_ = 0;
     DateTime wall_ = DateTime::HostLocalNow();
     double wallOffset_ = 0;
+    std::int64_t utcOffset_ = DateTime::HostUtcOffsetSeconds();
 };
 
 }  // namespace engine

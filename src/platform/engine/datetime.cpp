@@ -74,6 +74,13 @@ DateTime DateTime::HostLocalNow() {
                      tm.tm_sec);
 }
 
+std::int64_t DateTime::HostUtcOffsetSeconds() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm.tm_gmtoff;
+}
+
 DateTime DateTime::AddSeconds(double seconds) const {
     return {ticks + static_cast<std::int64_t>(seconds * static_cast<double>(kTicksPerSecond))};
 }

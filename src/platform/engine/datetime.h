@@ -19,6 +19,8 @@ struct DateTime {
                               int second = 0);
     // The host's local wall clock: only the engine reads it.
     static DateTime HostLocalNow();
+    // The host's time zone ahead of universal time, in seconds (now).
+    static std::int64_t HostUtcOffsetSeconds();
 
     DateTime AddSeconds(double seconds) const;
     double SecondsSince(const DateTime& earlier) const;

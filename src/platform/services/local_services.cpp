@@ -6,36 +6,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/file_io.h"
 #include "platform/engine/random.h"
+#include "platform/services/local_backend.h"
+#include "platform/services/service_files.h"
 
 namespace services {
-
-namespace {
-
-bool IdChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
-}
-
-// A text for a log line that shows control characters and quotes as escapes.
-std::string Quoted(std::string_view s) {
-    return nlohmann::json(std::string(s))
-        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void PostLog(engine::MainThreadQueue& q, engine::LogLevel level, std::string line) {
-    q.Post([level, line = std::move(line)] { engine::LogLine(level, line); });
-}
-
-// Sets a damaged file aside so that it can be looked at, and says where it went.
-std::string SetAside(const std::filesystem::path& file) {
-    const auto aside = engine::WithSuffix(file, ".damaged");
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) return "it could not be set aside (" + ec.message() + ")";
-    return "set aside as " + aside.string();
-}
-
-}  // namespace
 
 // ---- LocalAuth ----
 
@@ -44,7 +18,7 @@ LocalAuth::LocalAuth(std::filesystem::path userFile, engine::MainThreadQueue& ma
     : userFile_(std::move(userFile)),
       mainThread_(mainThread),
       seed_(seed ? *seed : engine::Random::OsSeed()),
-      threads_(threads) {
+      worker_(threads) {
     if (auto text = engine::ReadWholeFile(userFile_)) {
         std::string uid = *text;
         while (!uid.empty() && (uid.back() == '\n' || uid.back() == '\r'))
@@ -58,79 +32,37 @@ LocalAuth::LocalAuth(std::filesystem::path userFile, engine::MainThreadQueue& ma
                                                "; the next sign-in makes a new user");
         }
     }
-    if (threads_) worker_ = std::thread([this] { WorkerLoop(); });
 }
 
-LocalAuth::~LocalAuth() {
-    if (!worker_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
-}
+LocalAuth::~LocalAuth() = default;
 
 bool LocalAuth::ValidUserId(std::string_view uid) {
-    if (uid.empty() || uid.size() > 128) return false;
-    for (char c : uid)
-        if (!IdChar(c)) return false;
-    return true;
+    return ValidId(uid, 128);
 }
 
 void LocalAuth::Log(engine::LogLevel level, std::string line) {
     PostLog(mainThread_, level, std::move(line));
 }
 
-void LocalAuth::Enqueue(std::function<void()> job) {
-    if (!threads_) {
-        job();  // its completion is posted all the same
-        return;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-}
-
-void LocalAuth::WorkerLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;  // stopping, and everything handed over has run
-        auto job = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        job();
-        lock.lock();
-        busy_ = false;
-        idle_.notify_all();
-    }
-}
-
 void LocalAuth::Wait() {
-    if (!threads_) return;  // inline work is done when it returns
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    worker_.Wait();
 }
 
 void LocalAuth::CheckDependencies(std::function<void(bool available)> done) {
-    Enqueue([done = std::move(done)] {
+    worker_.Enqueue([done = std::move(done)] {
         if (done) done(true);
     });
 }
 
 void LocalAuth::FixDependencies(std::function<void()> done) {
-    Enqueue([done = std::move(done)] {
+    worker_.Enqueue([done = std::move(done)] {
         if (done) done();
     });
 }
 
 void LocalAuth::SignInAnonymously(
     std::function<void(TaskStatus status, const std::string& error)> done) {
-    Enqueue([this, done = std::move(done)] {
+    worker_.Enqueue([this, done = std::move(done)] {
         TaskStatus status = TaskStatus::Completed;
         std::string error;
         // Only this thread sets the id, so reading it unlocked here is safe.
@@ -208,9 +140,7 @@ bool LocalDatabase::ValidPath(std::string_view path) {
         const size_t slash = path.find('/', start);
         const std::string_view seg = path.substr(
             start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (seg.empty() || seg == "." || seg == "..") return false;
-        for (char c : seg)
-            if (!IdChar(c)) return false;
+        if (!ValidId(seg, seg.size())) return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
     }
@@ -348,10 +278,66 @@ std::filesystem::path LocalDatabaseFile(const std::filesystem::path& dataDir) {
     return dataDir / "database.json";
 }
 
+std::filesystem::path LocalBackendFile(const std::filesystem::path& dataDir) {
+    return dataDir / "backend.json";
+}
+
+std::filesystem::path LocalSocialFile(const std::filesystem::path& dataDir) {
+    return dataDir / "social.json";
+}
+
+std::filesystem::path DeviceIdFile(const std::filesystem::path& dataDir) {
+    return dataDir / "device_id";
+}
+
+ServiceSet MakeLocalServices(const std::filesystem::path& dataDir, engine::MainThreadQueue& queue) {
+    ServiceSet set;
+    set.auth = std::make_shared<LocalAuth>(LocalUserFile(dataDir), queue);
+    set.database = std::make_shared<LocalDatabase>(LocalDatabaseFile(dataDir), queue);
+    auto social = std::make_shared<LocalSocialSignIn>(LocalSocialFile(dataDir), queue);
+    set.backend = std::make_shared<LocalBackend>(
+        LocalBackendFile(dataDir), queue,
+        [social = std::weak_ptr<LocalSocialSignIn>(social)](const std::string& token) {
+            auto s = social.lock();
+            return s ? s->AccountOf(token) : std::nullopt;
+        });
+    set.social = std::move(social);
+    return set;
+}
+
+void InstallServices(ServiceSet set) {
+    InstallAuth(std::move(set.auth));
+    InstallDatabase(std::move(set.database));
+    InstallBackend(std::move(set.backend));
+    InstallSocialSignIn(std::move(set.social));
+}
+
+std::string LoadDeviceId(const std::filesystem::path& dataDir, std::string& error) {
+    const auto file = DeviceIdFile(dataDir);
+    if (auto text = engine::ReadWholeFile(file)) {
+        std::string id = *text;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r'))
+            id.pop_back();
+        if (ValidId(id, 64)) return id;
+        error = "device id file " + file.string() + " is damaged; " + SetAside(file) +
+                "; a new one is made";
+    }
+    engine::Random rng(engine::Random::OsSeed());
+    std::string id = RandomHex(rng, 32);
+    std::string why;
+    // The back end knows the player by it: a lost id is a lost account.
+    if (!WritePrivateFile(file, id + "\n", &why)) {
+        error = "could not keep the device id: " + why;
+        return "";
+    }
+    return id;
+}
+
 void InstallLocalServices(const std::filesystem::path& dataDir) {
-    auto& queue = engine::Current().mainThread();
-    InstallAuth(std::make_shared<LocalAuth>(LocalUserFile(dataDir), queue));
-    InstallDatabase(std::make_shared<LocalDatabase>(LocalDatabaseFile(dataDir), queue));
+    InstallServices(MakeLocalServices(dataDir, engine::Current().mainThread()));
+    std::string error;
+    InstallDeviceId(LoadDeviceId(dataDir, error));
+    if (!error.empty()) engine::LogWarning(error);
 }
 
 }  // namespace services

@@ -18,6 +18,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/write_behind.h"
 #include "platform/services/services.h"
+#include "platform/services/worker.h"
 
 namespace engine {
 class MainThreadQueue;
@@ -58,22 +59,14 @@ class LocalAuth final : public Auth {
     static bool ValidUserId(std::string_view uid);
 
   private:
-    void Enqueue(std::function<void()> job);
-    void WorkerLoop();
     void Log(engine::LogLevel level, std::string line);
 
     const std::filesystem::path userFile_;
     engine::MainThreadQueue& mainThread_;
     std::uint64_t seed_;
-    bool threads_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<std::function<void()>> jobs_;
-    bool busy_ = false;
-    bool stop_ = false;
     std::optional<std::string> uid_;
-    std::thread worker_;
+    SerialWorker worker_;  // last: it stops, running what was handed over, before the rest
 };
 
 // Values at slash-separated paths kept in one JSON file. Write returns at once; a writer (a
@@ -129,9 +122,30 @@ class LocalDatabase final : public RealtimeDatabase {
 // Where the local services keep their files inside the data directory.
 std::filesystem::path LocalUserFile(const std::filesystem::path& dataDir);
 std::filesystem::path LocalDatabaseFile(const std::filesystem::path& dataDir);
+std::filesystem::path LocalBackendFile(const std::filesystem::path& dataDir);
+std::filesystem::path LocalSocialFile(const std::filesystem::path& dataDir);
+std::filesystem::path DeviceIdFile(const std::filesystem::path& dataDir);
 
-// Installs LocalAuth and LocalDatabase for dataDir as the default services, posting to the
-// current engine's main-thread queue. Call UninstallAll before that engine goes.
+// The hosted services the game talks to, one of each.
+struct ServiceSet {
+    std::shared_ptr<Auth> auth;
+    std::shared_ptr<RealtimeDatabase> database;
+    std::shared_ptr<GameBackend> backend;
+    std::shared_ptr<SocialSignIn> social;
+};
+
+// The embedded services for dataDir, posting to `mainThread`.
+ServiceSet MakeLocalServices(const std::filesystem::path& dataDir,
+                             engine::MainThreadQueue& mainThread);
+// Makes them the default services. Call UninstallAll before the engine they post to goes.
+void InstallServices(ServiceSet set);
+
+// This installation's device identifier: made at random on the first run and kept in the
+// data directory. Empty, with `error`, when it can be neither read nor kept.
+std::string LoadDeviceId(const std::filesystem::path& dataDir, std::string& error);
+
+// Installs the embedded services for dataDir as the default ones, posting to the current
+// engine's main-thread queue, and the device identifier.
 void InstallLocalServices(const std::filesystem::path& dataDir);
 
 }  // namespace services

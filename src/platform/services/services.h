@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace services {
 
@@ -65,14 +66,126 @@ class RewardedVideo {
     virtual void Show(const std::string& placement) = 0;
 };
 
+// ---- the game back end ----
+
+// The back end's report of a failed call: a short kind ("AccountNotFound", "NotLoggedIn",
+// "ServiceUnavailable", ...) and the text for the log.
+struct BackendError {
+    std::string error;
+    std::string errorMessage;
+    // The whole report for the log, as one line.
+    std::string GenerateErrorReport() const;
+};
+
+struct LoginResult {
+    std::string playerId;
+    bool newlyCreated = false;
+};
+
+struct StatisticValue {
+    std::string StatisticName;
+    std::int32_t Value = 0;
+};
+
+// The game back end: accounts by device or social-network login, and named integer
+// statistics of the logged-in player. Calls come from the main thread; every completion runs
+// on the main thread, exactly one of success or failure.
+class GameBackend {
+  public:
+    using Failure = std::function<void(const BackendError&)>;
+    virtual ~GameBackend() = default;
+    // The title the calls belong to; the game sets it before its first login.
+    virtual std::string TitleId() const = 0;
+    virtual void SetTitleId(std::string titleId) = 0;
+    virtual void LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount,
+                                          std::function<void(const LoginResult&)> success,
+                                          Failure failure) = 0;
+    virtual void LoginWithSocial(const std::string& accessToken, const std::string& titleId,
+                                 bool createAccount,
+                                 std::function<void(const LoginResult&)> success,
+                                 Failure failure) = 0;
+    // The statistics of the logged-in player that were ever written.
+    virtual void GetPlayerStatistics(
+        std::function<void(const std::vector<StatisticValue>&)> success, Failure failure) = 0;
+    // Writes all of them in one request, or none.
+    virtual void UpdatePlayerStatistics(const std::vector<StatisticValue>& statistics,
+                                        std::function<void()> success, Failure failure) = 0;
+};
+
+// ---- the social-network sign-in ----
+
+// A picture as the social network hands it over: RGBA rows from the top.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+struct AccessToken {
+    std::string TokenString;
+    std::string UserId;
+    std::vector<std::string> Permissions;
+};
+
+struct SocialLoginResult {
+    bool Cancelled = false;
+    std::string Error;  // empty unless the sign-in failed
+};
+
+struct GraphResult {
+    std::string Error;               // empty on success
+    std::string RawResult;           // the answer's JSON text
+    std::optional<Texture> texture;  // a picture request's picture
+};
+
+// Asks the player whether the game may have these read permissions: the sign-in's consent
+// panel. The game's scenes provide it; done(true) for Allow, done(false) for Cancel, on the
+// main thread.
+class ConsentPrompt {
+  public:
+    virtual ~ConsentPrompt() = default;
+    virtual void Ask(const std::vector<std::string>& permissions,
+                     std::function<void(bool allowed)> done) = 0;
+};
+
+// The social-network sign-in. Calls come from the main thread; completions run on the main
+// thread.
+class SocialSignIn {
+  public:
+    virtual ~SocialSignIn() = default;
+    // onInitComplete when initialised (IsInitialized says whether it worked); onHideGame(false)
+    // when the network's own screens hide the game, (true) when it shows again.
+    virtual void Init(std::function<void()> onInitComplete,
+                      std::function<void(bool isGameShown)> onHideGame) = 0;
+    virtual bool IsInitialized() const = 0;
+    // Reports an app-launch event.
+    virtual void ActivateApp() = 0;
+    virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                          std::function<void(const SocialLoginResult&)> done) = 0;
+    // The token of the signed-in account, nullopt before a sign-in.
+    virtual std::optional<AccessToken> CurrentAccessToken() const = 0;
+    // A GET of the graph interface, e.g. "/me?fields=name".
+    virtual void API(const std::string& query, std::function<void(const GraphResult&)> done) = 0;
+};
+
 // The default instances the game uses. The app installs the embedded local services; tests
 // install doubles. Without an installed instance these return nullptr.
 Auth* DefaultAuth();
 RealtimeDatabase* DefaultDatabase();
 RewardedVideo* DefaultRewardedVideo();
+GameBackend* DefaultBackend();
+SocialSignIn* DefaultSocialSignIn();
+ConsentPrompt* DefaultConsentPrompt();
 void InstallAuth(std::shared_ptr<Auth> auth);
 void InstallDatabase(std::shared_ptr<RealtimeDatabase> db);
 void InstallRewardedVideo(std::shared_ptr<RewardedVideo> video);
+void InstallBackend(std::shared_ptr<GameBackend> backend);
+void InstallSocialSignIn(std::shared_ptr<SocialSignIn> social);
+// Not owned: the scene that shows the panel sets and clears it.
+void SetConsentPrompt(ConsentPrompt* prompt);
+// The device's unique identifier, as the platform gives it ("" until installed).
+const std::string& DeviceUniqueIdentifier();
+void InstallDeviceId(std::string id);
 void UninstallAll();
 
 // Text form of a value ("" for none), as a caller reads it back.

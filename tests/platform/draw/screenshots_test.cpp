@@ -17,9 +17,10 @@ using draw::Bitmap;
 
 namespace {
 
-const char* const kShots[] = {"table_rest",          "table_holding",           "table_win",
-                              "table_win_collected", "table_double_or_nothing", "table_settings",
-                              "table_history"};
+const char* const kShots[] = {
+    "table_rest",          "table_holding",           "table_win",
+    "table_win_collected", "table_double_or_nothing", "table_settings",
+    "table_history",       "spin_wheel_rest",         "spin_wheel_after_spin"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -67,6 +68,7 @@ class ScreenshotsTest : public ::testing::Test {
     void HeldCardsAreRaisedAndTheOthersStay();
     void AWinLightsItsRowAndShowsItsPopUp();
     void DoubleOrNothingAndSettingsOpenOverTheTable();
+    void ASpinTurnsTheWheelAndPays();
 
     // Share of the area's pixels that differ clearly between two shots.
 
@@ -123,6 +125,7 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     HeldCardsAreRaisedAndTheOthersStay();
     AWinLightsItsRowAndShowsItsPopUp();
     DoubleOrNothingAndSettingsOpenOverTheTable();
+    ASpinTurnsTheWheelAndPays();
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
@@ -185,6 +188,21 @@ void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
     EXPECT_GT(Changed(don, settings, kCentre), 0.5);
     // The history panel opens over the settings.
     EXPECT_GT(Changed(settings, Shot("table_history"), kCentre), 0.5);
+}
+
+void ScreenshotsTest::ASpinTurnsTheWheelAndPays() {
+    SCOPED_TRACE("a spin turns the wheel and pays");
+    const Bitmap& rest = Shot("spin_wheel_rest");
+    const Bitmap& spun = Shot("spin_wheel_after_spin");
+    // The wheel stands at y 120 with a radius of 450. Its colours come round every five
+    // segments, so after ten it is the amounts that have moved under the pointer, which stays
+    // where it was...
+    EXPECT_GT(Changed(rest, spun, {-250, -130, 250, 370}), 0.08);
+    EXPECT_LT(Changed(rest, spun, {-40, 580, 40, 640}), 0.05);
+    // ...and the balance at the top right reads more.
+    EXPECT_GT(Changed(rest, spun, {120, 850, 500, 890}), 0.02);
+    // The spin screen is not the table's.
+    EXPECT_GT(Changed(Shot("table_rest"), rest, kCentre), 0.5);
 }
 
 }  // namespace

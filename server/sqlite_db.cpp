@@ -1,0 +1,158 @@
+#include <sqlite3.h>
+
+#include <map>
+#include <mutex>
+
+#include "db.h"
+
+namespace vpserver {
+
+namespace {
+
+// SQLite lets one writer at a time in; queuing the writers of this process on a mutex is far
+// quicker than letting them spin on SQLITE_BUSY. Other processes on the same file still wait
+// through the busy timeout.
+std::mutex& WriterMutex(const std::string& path) {
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<std::mutex>> mutexes;
+    std::lock_guard lock(guard);
+    auto& m = mutexes[path];
+    if (!m) m = std::make_unique<std::mutex>();
+    return *m;
+}
+
+// "$1" placeholders become SQLite's numbered "?1".
+std::string Placeholders(const std::string& sql) {
+    std::string out = sql;
+    for (auto& c : out)
+        if (c == '$') c = '?';
+    return out;
+}
+
+class SqliteConnection : public Connection {
+  public:
+    explicit SqliteConnection(const std::string& path) : writer_(WriterMutex(path)) {
+        int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DbError("cannot open the SQLite database " + path + ": " + msg);
+        }
+        sqlite3_busy_timeout(db_, 10000);
+        // WAL lets readers run beside the writer; FULL syncs the log at every commit, so an
+        // acknowledged write survives a crash of the machine too, not only of the process.
+        Query("PRAGMA journal_mode=WAL", {});
+        Query("PRAGMA synchronous=FULL", {});
+        Query("PRAGMA foreign_keys=ON", {});
+    }
+    ~SqliteConnection() override {
+        if (inWrite_) writer_.unlock();
+        for (auto& [sql, stmt] : statements_)
+            sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
+
+    std::vector<Row> Query(const std::string& sql, const std::vector<Param>& params) override {
+        sqlite3_stmt* stmt = Prepare(sql);
+        for (size_t i = 0; i < params.size(); ++i) {
+            int idx = static_cast<int>(i + 1);
+            int rc;
+            if (auto* s = std::get_if<std::string>(&params[i]))
+                rc = sqlite3_bind_text(stmt, idx, s->data(), static_cast<int>(s->size()),
+                                       SQLITE_TRANSIENT);
+            else
+                rc = sqlite3_bind_int64(stmt, idx, std::get<int64_t>(params[i]));
+            if (rc != SQLITE_OK) Fail(stmt, "bind");
+        }
+        std::vector<Row> rows;
+        for (;;) {
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) Fail(stmt, "step");
+            Row row;
+            int n = sqlite3_column_count(stmt);
+            for (int c = 0; c < n; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_NULL)
+                    row.emplace_back(std::nullopt);
+                else
+                    row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rows;
+    }
+
+    int64_t Changes() override { return sqlite3_changes64(db_); }
+
+    void Begin(bool write) override {
+        if (write) {
+            writer_.lock();
+            inWrite_ = true;
+        }
+        try {
+            Query(write ? "BEGIN IMMEDIATE" : "BEGIN", {});
+        } catch (...) {
+            ReleaseWriter();
+            throw;
+        }
+    }
+    void Commit() override {
+        try {
+            Query("COMMIT", {});
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            ReleaseWriter();
+            throw;
+        }
+        ReleaseWriter();
+    }
+    void Rollback() override {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        ReleaseWriter();
+    }
+    void LockKey(const std::string&) override {}  // the write transaction holds the file lock
+    bool Healthy() override { return sqlite3_get_autocommit(db_) != 0 && !inWrite_; }
+
+  private:
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        auto it = statements_.find(sql);
+        if (it != statements_.end()) return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        std::string text = Placeholders(sql);
+        if (sqlite3_prepare_v2(db_, text.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            throw DbError(std::string("SQLite prepare: ") + sqlite3_errmsg(db_));
+        statements_.emplace(sql, stmt);
+        return stmt;
+    }
+    [[noreturn]] void Fail(sqlite3_stmt* stmt, const char* what) {
+        std::string msg = std::string("SQLite ") + what + ": " + sqlite3_errmsg(db_);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        throw DbError(msg);
+    }
+    void ReleaseWriter() {
+        if (inWrite_) {
+            inWrite_ = false;
+            writer_.unlock();
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::mutex& writer_;
+    bool inWrite_ = false;
+    std::map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> OpenSqlite(const std::string& path) {
+    return std::make_unique<SqliteConnection>(path);
+}
+
+}  // namespace vpserver

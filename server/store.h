@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db.h"
+
+namespace vpserver {
+
+// Everything the server keeps, in the database only: several server processes may share one.
+// Secrets arrive here already hashed. Each operation is one transaction.
+class Store {
+  public:
+    // Opens the database by URL and creates the tables it lacks.
+    Store(const std::string& databaseUrl, size_t connections);
+
+    // Anonymous users and their record.
+    void CreateUser(const std::string& uid, const std::string& tokenHash);
+    std::optional<std::string> UserByToken(const std::string& tokenHash);
+    std::optional<int64_t> ReadCredits(const std::string& uid);
+    void WriteCredits(const std::string& uid, int64_t value);
+
+    // Back-end accounts, found by a login key ("device" with the device id's hash, "social" with
+    // the social id) on one title; `newPlayerId` names the account when one is created.
+    struct Login {
+        std::string playerId;
+        bool created = false;
+    };
+    std::optional<Login> FindPlayer(const std::string& title, const std::string& kind,
+                                    const std::string& key, bool create,
+                                    const std::string& newPlayerId);
+    void CreateSession(const std::string& tokenHash, const std::string& title,
+                       const std::string& playerId, int64_t expiresAt);
+    std::optional<std::string> PlayerBySession(const std::string& tokenHash,
+                                               const std::string& title, int64_t now);
+
+    using Statistics = std::map<std::string, int32_t>;
+    Statistics ReadStatistics(const std::string& playerId);
+    // All or nothing; nullopt (and nothing written) when the player would hold more than
+    // `maxNames` statistics.
+    std::optional<Statistics> UpdateStatistics(const std::string& playerId,
+                                               const Statistics& values, size_t maxNames);
+
+    // The social provider: one social account per anonymous user.
+    struct SocialAccount {
+        std::string socialId;
+        std::string name;
+    };
+    SocialAccount SocialAccountFor(const std::string& uid, const std::string& newSocialId,
+                                   const std::string& newName);
+    void CreateSocialToken(const std::string& tokenHash, const std::string& socialId,
+                           const std::vector<std::string>& permissions);
+    struct SocialToken {
+        std::string socialId;
+        std::string name;
+        std::vector<std::string> permissions;
+    };
+    std::optional<SocialToken> SocialByToken(const std::string& tokenHash);
+
+  private:
+    template <typename F>
+    auto Transaction(bool write, F&& body);
+    template <typename F>
+    auto Read(F&& body);
+
+    std::unique_ptr<ConnectionPool> pool_;
+};
+
+}  // namespace vpserver

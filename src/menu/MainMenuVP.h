@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/element.h"
+#include "platform/engine/ui.h"
+#include "platform/engine/world.h"
+
+namespace quorl::VideoPoker {
+
+// The hub screen: the balance, the four variants with their minimum bet and jackpot, the
+// chest, the bottom slot reward every 30 minutes, the free-chips videos, the daily bonus, the
+// store, the settings and the sibling apps. It does no chip arithmetic: every reward is
+// credited by the part that owns it.
+class MainMenuVP : public engine::Component {
+  public:
+    engine::Element* canvas = nullptr;
+    engine::Template settings;
+    engine::Element* mode1 = nullptr;
+    engine::Element* mode2 = nullptr;
+    engine::Element* mode3 = nullptr;
+    engine::Element* mode4 = nullptr;
+    engine::Element* transition = nullptr;
+    engine::Element* topChest = nullptr;
+    engine::Image* chestFillbar = nullptr;
+    engine::Text* chestFillText = nullptr;
+    engine::Template getReardThroughChest;
+    engine::ParticleEffect* bottomParticle = nullptr;
+    engine::Element* bottomSunRays = nullptr;
+    engine::Text* bottomTimer = nullptr;
+    bool breadyToCollecrRewrad = false;
+    engine::Template SlotMachine;
+    engine::Element* Store = nullptr;
+    engine::Element* NoEnoughChipPanel = nullptr;
+    engine::Template coinReceivedPop;
+    engine::Element* dailyBonusPopUp = nullptr;
+    int numberOfVideosCount = 3;
+    int delayForNextVideo = 30;  // minutes
+    engine::Button* freeVideo = nullptr;
+    engine::Text* videoDlayTimerText = nullptr;
+
+    void Start() override;
+    // The free-chips button follows its count and cooldown every frame.
+    void Update() override;
+
+    // Handlers of the screen's controls.
+    void GamePlayScene(int index);
+    void OpenSettings();
+    void OpenStore();
+    void OnClickSpin();
+    void OnClickDailyBonus();
+    void OnClickCollectBottomReward();
+    void OnClickTopChest();
+    void ShowFreeCoinsAds();
+    // "BottomUI/ViewAd": a free-chips video under the same count and cooldown.
+    void OnClickViewAd();
+    void OnClickSiblingApp1Btn();
+    void OnClickSiblingApp2Btn();
+    void OnClickSiblingApp3Btn();
+
+    // Called by the parts that pay rewards while the menu is open.
+    void UpdateCash();
+    void FillChestBar(int amt);
+    void ShowCoinReceivedPop(int coin);
+
+    void LoadGameScene(int index);
+    void ShowNotEnoughChips();
+    void OnClickBottomSlotButton();
+    void ShowTime();
+    void ShowTimer();
+    void CheckForBottomReawrd();
+    void checkForBOttomAdBtn();
+    void CheckIsAdReadyToShowForFreeChips();
+    void IncrementAdCountForFreeChip();
+    std::int32_t GetAdCountForFreeChip() const;
+    void ResetAdCountForFreeChip();
+    void SetTimeToNextAdForFreeChip();
+    std::string LasttimeAdWatchedForFreeChip() const;
+
+    static constexpr const char* kAdCountKey = "AdCountForFreeChip";
+    static constexpr const char* kNextAdTimeKey = "adWatchedtimeForChip";
+
+  private:
+    engine::Element* Variant(int index) const;
+    void OpenSiblingApp(const std::string& link);
+    // "BottomUI/ViewAd" may be pressed only when a video was ready as the menu opened.
+    bool viewAdOffered_ = false;
+    engine::Ref<engine::Element> chestPopUp_;
+};
+
+}  // namespace quorl::VideoPoker

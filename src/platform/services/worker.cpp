@@ -1,0 +1,53 @@
+#include "platform/services/worker.h"
+
+namespace services {
+
+SerialWorker::SerialWorker(bool threads) : threads_(threads) {
+    if (threads_) thread_ = std::thread([this] { Loop(); });
+}
+
+SerialWorker::~SerialWorker() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void SerialWorker::Enqueue(std::function<void()> job) {
+    if (!threads_) {
+        job();
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void SerialWorker::Loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;  // stopping, and everything handed over has run
+        auto job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        job();
+        lock.lock();
+        busy_ = false;
+        idle_.notify_all();
+    }
+}
+
+void SerialWorker::Wait() {
+    if (!threads_) return;  // inline work is done when it returns
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+}  // namespace services

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/engine/threads.h"
+
+namespace services {
+
+// Runs the jobs of a service one after another: on a thread of its own, or inline on the
+// caller's thread where the platform has none (the job's completion is posted all the same).
+class SerialWorker {
+  public:
+    explicit SerialWorker(bool threads = engine::kThreadsByDefault);
+    // Runs every job handed over so far, then stops.
+    ~SerialWorker();
+    SerialWorker(const SerialWorker&) = delete;
+    SerialWorker& operator=(const SerialWorker&) = delete;
+
+    // Callable from any thread.
+    void Enqueue(std::function<void()> job);
+    // Blocks until the jobs handed over so far have run.
+    void Wait();
+    bool threaded() const { return threads_; }
+
+  private:
+    void Loop();
+    bool threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace services
