@@ -1,7 +1,10 @@
 // The browser test: the served build in Debian's headless Chromium, played through touch
 // events at phone sizes, and the scenario scripts run in the page.
 //
-//   node browser_test.mjs --page DIR --scenarios DIR --out DIR [--only a,b] [--skip-play]
+//   node browser_test.mjs --page DIR --scenarios DIR --out DIR [--server BIN] [--only a,b]
+//                         [--skip-play]
+//
+// With --server, the second phone plays on the page as videopoker-server --web serves it.
 //
 // Prints the figures it measures; exits 1 with the first failure.
 
@@ -29,6 +32,7 @@ const scenarioDir = path.resolve(option('scenarios', path.join(here, '../scenari
 const outDir = path.resolve(option('out', path.join(here, '../../build/asan/screenshots')));
 const only = option('only', '');
 const skipPlay = process.argv.includes('--skip-play');
+const serverBin = option('server', '');
 
 function onPath(name) {
   for (const dir of (process.env.PATH || '').split(':')) {
@@ -63,22 +67,28 @@ for (const f of fs.readdirSync(pageDir)) fs.symlinkSync(path.join(pageDir, f), p
 fs.symlinkSync(scenarioDir, path.join(site, 'scenarios'));
 fs.symlinkSync(here, path.join(site, 'qa'));
 
+// Starts a server of the site and returns its origin once it listens.
+const servers = [];
+async function serve(command, args, portLine) {
+  const server = spawn(command, args, { stdio: ['ignore', 'pipe', 'ignore'] });
+  servers.push(server);
+  const port = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (d) => {
+      const m = portLine.exec(String(d));
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', () => reject(new Error(command + ' ended before it listened')));
+    setTimeout(() => reject(new Error(command + ' did not start')), 10000);
+  }).catch((e) => fail(e.message));
+  return `http://127.0.0.1:${port}`;
+}
 // The same static server as `make serve`.
-const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                 '--directory', site], { stdio: ['ignore', 'pipe', 'ignore'] });
-const port = await new Promise((resolve, reject) => {
-  server.stdout.on('data', (d) => {
-    const m = /port (\d+)/.exec(String(d));
-    if (m) resolve(m[1]);
-  });
-  server.on('exit', () => reject(new Error('the static server ended')));
-  setTimeout(() => reject(new Error('the static server did not start')), 10000);
-}).catch((e) => fail(e.message));
-const origin = `http://127.0.0.1:${port}`;
+let origin = await serve('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                     '--directory', site], /port (\d+)/);
 
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
 function cleanup() {
-  server.kill();
+  for (const s of servers) s.kill();
   try {
     fs.rmSync(scratch, { recursive: true, force: true, maxRetries: 3 });
   } catch (_) {}
@@ -379,6 +389,18 @@ if (!skipPlay) {
   const first = await playStackedRound(390, 844, 3, true);
   await installsAndRunsOffline(first.context, first.page);
   await first.context.close();
+  if (serverBin) {
+    // The game's own server serves the page too, with the types a browser wants.
+    origin = await serve(serverBin, ['--listen', '127.0.0.1:0', '--web', site,
+                                     '--database', 'sqlite:' + path.join(scratch, 'server.db')],
+                         /listening on [^\s]+:(\d+)/);
+    for (const [file, type] of [['videopoker.wasm', 'application/wasm'],
+                                ['manifest.webmanifest', 'application/manifest+json']]) {
+      const got = (await fetch(origin + '/' + file)).headers.get('content-type');
+      if (got !== type) fail(`videopoker-server --web serves ${file} as ${got}, not ${type}`);
+    }
+    console.log('browser test: videopoker-server --web serves the page');
+  }
   const second = await playStackedRound(412, 915, 2.625);
   await second.context.close();
 }
