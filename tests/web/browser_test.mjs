@@ -367,6 +367,9 @@ async function frameFigures() {
     await page.waitForTimeout(1500);
   }
   const times = await page.evaluate(() => Module.vpPage.frameTimes.slice());
+  const clipMs = await page.evaluate(() => Module.vpAudio.longestClipMs());
+  console.log(`browser test: the longest clip took ${clipMs.toFixed(1)} ms to make ` +
+              `(${await page.evaluate(() => Module.vpAudio.clips())} clips, in a worker beside the page)`);
   const mb = await rendererMB();
   await context.close();
   return { frame: median(times), frames: times.length, mb };
