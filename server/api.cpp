@@ -33,7 +33,9 @@ struct ApiError {
 
 void Reply(httplib::Response& res, const json& body, int status = 200) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    if (status == 401) res.set_header("WWW-Authenticate", "Bearer");
+    // A refusal may quote a name from the URL, which need not be valid UTF-8.
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 // The bearer token of the request, or 401.

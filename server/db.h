@@ -102,9 +102,20 @@ class ConnectionPool {
 
 // Opens a database by URL: "sqlite:PATH" or "postgresql://..." (also "postgres://...").
 // Throws DbError with a clear text for anything else or a database that cannot be opened.
-std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t connections);
+// `syncEveryCommit` (SQLite): sync the log at every commit, so an acknowledged write survives
+// a crash of the machine; off, it survives a crash of the server process only.
+std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t connections,
+                                             bool syncEveryCommit);
 
-std::unique_ptr<Connection> OpenSqlite(const std::string& path);
+std::unique_ptr<Connection> OpenSqlite(const std::string& path, bool syncEveryCommit);
+
+// Copies a SQLite file's write-ahead log into the file on a thread of its own, so no request
+// waits for a checkpoint. It runs until destroyed.
+class Checkpointer {
+  public:
+    virtual ~Checkpointer() = default;
+};
+std::unique_ptr<Checkpointer> StartSqliteCheckpoints(const std::string& path, bool syncEveryCommit);
 std::unique_ptr<Connection> OpenPostgres(const std::string& url);
 
 }  // namespace vpserver

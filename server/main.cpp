@@ -24,16 +24,20 @@ struct Options {
     std::string web;  // the browser build's page folder, served from the same origin
     size_t threads = 128;
     size_t connections = 16;
+    bool syncEveryCommit = true;
 };
 
 const char* const kUsage =
     "usage: videopoker-server [--listen ADDR:PORT] [--database URL] [--cert FILE --key FILE]\n"
-    "                         [--threads N] [--db-connections N] [--web DIR]\n"
+    "                         [--threads N] [--db-connections N] [--sqlite-sync full|normal]\n"
+    "                         [--web DIR]\n"
     "  --listen ADDR:PORT     where to listen (default 127.0.0.1:8080; port 0 picks a free one)\n"
     "  --database URL         sqlite:PATH (default sqlite:videopoker.db) or postgresql://...\n"
     "  --cert, --key FILE     serve HTTPS with this PEM certificate and private key\n"
     "  --threads N            request threads, one per open connection (default 128)\n"
     "  --db-connections N     database connections shared by the threads (default 16)\n"
+    "  --sqlite-sync MODE     full (default): every commit synced, writes survive a crash of\n"
+    "                         the machine; normal: faster, writes survive a crash of the server\n"
     "  --web DIR              also serve the browser build (make web: build/web/page)\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -70,6 +74,10 @@ Options Parse(int argc, char** argv) {
             o.threads = Count(a, v);
         else if (a == "--db-connections")
             o.connections = Count(a, v);
+        else if (a == "--sqlite-sync" && (v == "full" || v == "normal"))
+            o.syncEveryCommit = v == "full";
+        else if (a == "--sqlite-sync")
+            Usage("--sqlite-sync takes full or normal");
         else if (a == "--web")
             o.web = v;
         else
@@ -103,7 +111,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<vpserver::Store> store;
     try {
-        store = std::make_unique<vpserver::Store>(opt.database, opt.connections);
+        store =
+            std::make_unique<vpserver::Store>(opt.database, opt.connections, opt.syncEveryCommit);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "videopoker-server: %s\n", e.what());
         return 1;
@@ -179,6 +188,6 @@ int main(int argc, char** argv) {
         kill(getpid(), SIGTERM);
     }
     stopper.join();
-    std::fprintf(stderr, "videopoker-server: stopped\n");
-    return 0;
+    std::fprintf(stderr, "videopoker-server: %s\n", ok ? "stopped" : "the listening socket failed");
+    return ok ? 0 : 1;
 }

@@ -1,7 +1,11 @@
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "db.h"
 
@@ -31,7 +35,7 @@ std::string Placeholders(const std::string& sql) {
 
 class SqliteConnection : public Connection {
   public:
-    explicit SqliteConnection(const std::string& path) : writer_(WriterMutex(path)) {
+    SqliteConnection(const std::string& path, bool syncEveryCommit) : writer_(WriterMutex(path)) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -42,11 +46,14 @@ class SqliteConnection : public Connection {
             throw DbError("cannot open the SQLite database " + path + ": " + msg);
         }
         sqlite3_busy_timeout(db_, 10000);
-        // WAL lets readers run beside the writer; FULL syncs the log at every commit, so an
-        // acknowledged write survives a crash of the machine too, not only of the process.
+        // WAL lets readers run beside the writer. FULL syncs the log at every commit; NORMAL
+        // leaves it to the system, which still keeps every commit through a crash of the
+        // process.
         Query("PRAGMA journal_mode=WAL", {});
-        Query("PRAGMA synchronous=FULL", {});
+        Query(syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", {});
         Query("PRAGMA foreign_keys=ON", {});
+        // The checkpointer thread keeps the log short; this is only the backstop should it lag.
+        Query("PRAGMA wal_autocheckpoint=20000", {});
     }
     ~SqliteConnection() override {
         if (inWrite_) writer_.unlock();
@@ -151,8 +158,54 @@ class SqliteConnection : public Connection {
 
 }  // namespace
 
-std::unique_ptr<Connection> OpenSqlite(const std::string& path) {
-    return std::make_unique<SqliteConnection>(path);
+std::unique_ptr<Connection> OpenSqlite(const std::string& path, bool syncEveryCommit) {
+    return std::make_unique<SqliteConnection>(path, syncEveryCommit);
+}
+
+namespace {
+
+class SqliteCheckpointer : public Checkpointer {
+  public:
+    SqliteCheckpointer(const std::string& path, bool syncEveryCommit)
+        : conn_(path, syncEveryCommit) {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            while (!stop_) {
+                wake_.wait_for(lock, std::chrono::milliseconds(500));
+                if (stop_) break;
+                lock.unlock();
+                try {
+                    // PASSIVE copies what it can without waiting for readers or writers.
+                    conn_.Query("PRAGMA wal_checkpoint(PASSIVE)", {});
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "videopoker-server: checkpoint failed: %s\n", e.what());
+                }
+                lock.lock();
+            }
+        });
+    }
+    ~SqliteCheckpointer() override {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    SqliteConnection conn_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<Checkpointer> StartSqliteCheckpoints(const std::string& path,
+                                                     bool syncEveryCommit) {
+    return std::make_unique<SqliteCheckpointer>(path, syncEveryCommit);
 }
 
 }  // namespace vpserver

@@ -39,13 +39,14 @@ int64_t Int(const std::optional<std::string>& v) {
 
 }  // namespace
 
-std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t connections) {
+std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t connections,
+                                             bool syncEveryCommit) {
     ConnectionPool::Factory factory;
     bool postgres = false;
     if (url.rfind("sqlite:", 0) == 0) {
         std::string path = url.substr(7);
         if (path.empty()) throw DbError("sqlite: needs a file path, as in sqlite:/var/lib/vp.db");
-        factory = [path] { return OpenSqlite(path); };
+        factory = [path, syncEveryCommit] { return OpenSqlite(path, syncEveryCommit); };
     } else if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
         factory = [url] { return OpenPostgres(url); };
         postgres = true;
@@ -68,8 +69,12 @@ std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t conn
     return pool;
 }
 
-Store::Store(const std::string& databaseUrl, size_t connections)
-    : pool_(OpenDatabase(databaseUrl, connections)) {}
+Store::Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit)
+    : batchWrites_(databaseUrl.rfind("sqlite:", 0) == 0),
+      pool_(OpenDatabase(databaseUrl, connections, syncEveryCommit)) {
+    if (batchWrites_)
+        checkpointer_ = StartSqliteCheckpoints(databaseUrl.substr(7), syncEveryCommit);
+}
 
 template <typename F>
 auto Store::Transaction(bool write, F&& body) {
@@ -119,14 +124,62 @@ std::optional<int64_t> Store::ReadCredits(const std::string& uid) {
     });
 }
 
+namespace {
+
+const char* const kWriteCredits =
+    "INSERT INTO credits (uid, value, updated_at) VALUES ($1, $2, $3)"
+    " ON CONFLICT (uid) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at";
+
+}  // namespace
+
 void Store::WriteCredits(const std::string& uid, int64_t value) {
-    Transaction(true, [&](Connection& c) {
-        c.Query(
-            "INSERT INTO credits (uid, value, updated_at) VALUES ($1, $2, $3)"
-            " ON CONFLICT (uid) DO UPDATE SET value = excluded.value,"
-            " updated_at = excluded.updated_at",
-            {uid, value, UnixNow()});
-    });
+    if (batchWrites_) return WriteCreditsBatched(uid, value);
+    Transaction(true, [&](Connection& c) { c.Query(kWriteCredits, {uid, value, UnixNow()}); });
+}
+
+void Store::CommitBatch(std::vector<PendingWrite*>& batch) {
+    std::exception_ptr error;
+    try {
+        Transaction(true, [&](Connection& c) {
+            int64_t now = UnixNow();
+            for (auto* w : batch)
+                c.Query(kWriteCredits, {w->uid, w->value, now});
+        });
+    } catch (...) {
+        error = std::current_exception();
+    }
+    std::lock_guard lock(batchMutex_);
+    for (auto* w : batch) {
+        w->done = true;
+        w->error = error;
+    }
+    batchDone_.notify_all();
+}
+
+void Store::WriteCreditsBatched(const std::string& uid, int64_t value) {
+    constexpr size_t kMaxBatch = 256;
+    PendingWrite mine{uid, value, false, nullptr};
+    std::unique_lock lock(batchMutex_);
+    pending_.push_back(&mine);
+    // One thread at a time leads: it commits everything queued so far, again and again until
+    // its own write is in, then hands the lead to a waiting writer.
+    for (;;) {
+        batchDone_.wait(lock, [&] { return mine.done || !leading_; });
+        if (mine.done) break;
+        leading_ = true;
+        while (!mine.done) {
+            size_t n = std::min(pending_.size(), kMaxBatch);
+            std::vector<PendingWrite*> batch(pending_.begin(),
+                                             pending_.begin() + static_cast<long>(n));
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
+            lock.unlock();
+            CommitBatch(batch);
+            lock.lock();
+        }
+        leading_ = false;
+        batchDone_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
 }
 
 std::optional<Store::Login> Store::FindPlayer(const std::string& title, const std::string& kind,

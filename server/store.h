@@ -1,8 +1,11 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +19,7 @@ namespace vpserver {
 class Store {
   public:
     // Opens the database by URL and creates the tables it lacks.
-    Store(const std::string& databaseUrl, size_t connections);
+    Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit = true);
 
     // Anonymous users and their record.
     void CreateUser(const std::string& uid, const std::string& tokenHash);
@@ -62,12 +65,31 @@ class Store {
     std::optional<SocialToken> SocialByToken(const std::string& tokenHash);
 
   private:
+    // Concurrent credit writes on SQLite share one commit: a file takes one writer at a time
+    // and every commit waits for a sync, so one sync per write would cap the server at a few
+    // hundred writes a second. A write is answered only once its batch is committed.
+    struct PendingWrite {
+        std::string uid;
+        int64_t value;
+        bool done = false;
+        std::exception_ptr error;
+    };
+    void WriteCreditsBatched(const std::string& uid, int64_t value);
+    void CommitBatch(std::vector<PendingWrite*>& batch);
+
+    bool batchWrites_ = false;
+    std::mutex batchMutex_;
+    std::condition_variable batchDone_;
+    std::vector<PendingWrite*> pending_;
+    bool leading_ = false;
+
     template <typename F>
     auto Transaction(bool write, F&& body);
     template <typename F>
     auto Read(F&& body);
 
     std::unique_ptr<ConnectionPool> pool_;
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 }  // namespace vpserver

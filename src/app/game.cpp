@@ -2,16 +2,23 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "menu/BonusPayout.h"
 #include "platform/engine/data_dir.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
+#include "platform/services/remote_services.h"
 #include "player/GameController.h"
+#include "player/ProfileController.h"
+#include "player/SplashVP.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SaveProblemNotice.h"
 #include "presentation/SoundManager.h"
+#include "scenes/consent_panel.h"
+#include "scenes/content.h"
 #include "scenes/scenes.h"
 #include "table/RoundState.h"
 
@@ -23,7 +30,8 @@ std::vector<std::filesystem::path> GameFiles(const std::filesystem::path& dataDi
     // settings also keep a ".bak".
     for (const auto& f : {engine::SettingsFile(dataDir), services::LocalUserFile(dataDir),
                           services::LocalDatabaseFile(dataDir), services::LocalBackendFile(dataDir),
-                          services::LocalSocialFile(dataDir), services::DeviceIdFile(dataDir)})
+                          services::LocalSocialFile(dataDir), services::DeviceIdFile(dataDir),
+                          services::CloudCredentialsFile(dataDir)})
         for (const char* suffix : {"", ".bak", ".tmp", ".damaged"})
             files.push_back(engine::WithSuffix(f, suffix));
     const auto log = engine::LogFilePath(dataDir);
@@ -56,6 +64,36 @@ bool RemoveGameFiles(const std::filesystem::path& dataDir, std::string& error) {
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {}
+
+namespace {
+
+// The embedded services, or the remote ones when a cloud server is named.
+bool InstallServices(Game& game, std::string& error) {
+    const auto& dir = game.options().dataDir;
+    const scenes::Content& content = scenes::CurrentContent();
+    const std::string cloud =
+        game.options().cloud.empty() ? content.cloudURL : game.options().cloud;
+    services::InstallLocalServices(dir);
+    if (!cloud.empty()) {
+        std::string why;
+        const auto url = services::ParseCloudUrl(cloud, why);
+        if (!url || !services::kRemoteServicesAvailable) {
+            error = "cloud server " + cloud + ": " +
+                    (url ? "this build has no worker threads for it" : why);
+            services::UninstallAll();
+            return false;
+        }
+#if VP_THREADS
+        services::InstallServices(
+            services::MakeRemoteServices(*url, dir, game.engine().mainThread()));
+#endif
+        game.engine().log().Write("Cloud: playing on " + url->text);
+    }
+    if (auto* backend = services::DefaultBackend()) backend->SetTitleId(content.backendTitleId);
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
     // A bad content value stops the game before anything is built from it.
@@ -94,7 +132,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
         if (verbose || level >= engine::LogLevel::Warning)
             std::fprintf(stderr, "videopoker: %s: %s\n", engine::LogLevelName(level), line.c_str());
     });
-    services::InstallLocalServices(where);
+    if (!InstallServices(*game, error)) return nullptr;
     return game;
 }
 
@@ -116,12 +154,10 @@ void Game::Start() {
     const auto reopen = quorl::VideoPoker::FinishSavedRound();
     // So is a bonus a closed game drew and did not pay.
     quorl::VideoPoker::BonusHold::PayAll();
-    // The game opens on the main menu; a hand left dealt, or --mode, opens the table.
+    // The start-up screen signs in and opens the main menu; a hand left dealt, or --mode,
+    // opens the table at once.
     const bool openTable = reopen || options_.mode || !world.HasScene(scenes::kMainMenuScene);
-    if (!openTable) {
-        world.LoadSceneNow(scenes::kMainMenuScene);
-        return;
-    }
+    if (!openTable) return;
     if (!world.HasScene(scenes::kTableScene)) {
         if (options_.mode)
             engine_->log().Write("The table scene is not available yet", engine::LogLevel::Warning);
@@ -133,6 +169,21 @@ void Game::Start() {
     world.LoadSceneNow(scenes::kTableScene);
 }
 
+void Game::SettleStartUp() {
+    auto& world = engine_->world();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (world.activeSceneName() == scenes::kStartScene &&
+           world.HasScene(scenes::kMainMenuScene) && std::chrono::steady_clock::now() < end) {
+        auto* splash = world.FindObjectOfType<SplashVP>();
+        // A sign-in that did not work leaves the login panel up: that is where it stays.
+        if (!splash || (splash->LoginElemets && splash->LoginElemets->activeSelf())) return;
+        const bool signedIn = splash->IsInvoking("loadMainMenu");
+        engine_->Step(1.0f / 60);
+        // The services answer in real time; the 2 s to the menu are the game's own.
+        if (!signedIn) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void Game::Kill() {
     if (!engine_) return;
     engine_->Kill();
@@ -142,6 +193,9 @@ void Game::Kill() {
     quorl::VideoPoker::GameController::Instance = nullptr;
     SoundManager::Instance = nullptr;
     SaveProblemNotice::Instance = nullptr;
+    ProfileController::instance = nullptr;
+    scenes::ConsentPanel::Instance = nullptr;
+    services::SetConsentPrompt(nullptr);
     engine_.reset();
 }
 
@@ -174,6 +228,7 @@ bool GameHost::StartAgain(GameOptions options, std::string& error) {
     game_ = Game::Create(std::move(options), error);
     if (!game_) return false;
     game_->Start();
+    game_->SettleStartUp();
     return true;
 }
 

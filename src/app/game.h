@@ -24,6 +24,9 @@ struct GameOptions {
     std::filesystem::path contentFile = DefaultContentFile();
     // Every log line to stderr; otherwise only warnings and errors. All go to the log file.
     bool verbose = false;
+    // The server of the cloud services; empty takes the content's cloudURL, and when that is
+    // empty too the embedded services play offline.
+    std::string cloud{};
 };
 
 // The files the game itself writes in its data directory.
@@ -48,6 +51,9 @@ class Game {
 
     // Registers the scenes and loads the first one (and the table when asked for).
     void Start();
+    // Runs the start-up screen until it has signed in and opened the main menu (at most 20 s
+    // of real time for the sign-in), as a script's starting point.
+    void SettleStartUp();
     // Blocks until every settings save so far is on disk.
     void Flush();
     // Ends the game as SIGKILL would: no destroy hooks, no shutdown saves, and the saves not

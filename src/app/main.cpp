@@ -72,6 +72,7 @@ int RunScript(const app::Options& o) {
     int rc = 0;
     auto game = StartGame(o, rc);
     if (!game) return rc;
+    if (!o.window) game->SettleStartUp();
     app::GameHost host(std::move(game), /*canRestart=*/!o.window);
     app::ScriptRunner runner(host, std::cout, std::cerr);
     runner.Load(script);

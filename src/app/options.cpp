@@ -7,22 +7,23 @@
 #include "cards/GameMode.h"
 #include "platform/engine/culture.h"
 #include "platform/engine/file_io.h"
+#include "platform/services/remote_services.h"
 
 namespace app {
 
 std::string Usage() {
     return "usage: videopoker [--data-dir DIR] [--seed N] [--mode NAME] [--culture NAME] "
            "[--fresh]\n"
-           "                  [--content FILE] [--verbose]\n"
+           "                  [--content FILE] [--cloud URL] [--verbose]\n"
            "       videopoker --headless --script FILE [--seed N] [--data-dir DIR] [--mode NAME]\n"
            "                  [--screenshot FILE] [--window] [--fresh] [--culture NAME]\n"
-           "                  [--content FILE] [--verbose]\n";
+           "                  [--content FILE] [--cloud URL] [--verbose]\n";
 }
 
 namespace {
 
 constexpr const char* kValued[] = {"--script",     "--seed",    "--data-dir", "--mode",
-                                   "--screenshot", "--culture", "--content"};
+                                   "--screenshot", "--culture", "--content",  "--cloud"};
 constexpr const char* kFlags[] = {"--headless", "--window", "--fresh", "--verbose", "--help"};
 
 // The option a CLI11 error is about: its message starts with the option's name, with or
@@ -94,6 +95,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (given("--data-dir")) o.dataDir = value["--data-dir"];
     if (given("--screenshot")) o.screenshot = value["--screenshot"];
     if (given("--content")) o.content = value["--content"];
+    if (given("--cloud")) {
+        std::string why;
+        if (!services::kRemoteServicesAvailable)
+            return fail("--cloud: this build has no worker threads, so no cloud services");
+        if (!services::ParseCloudUrl(value["--cloud"], why)) return fail("--cloud: " + why);
+        o.cloud = value["--cloud"];
+    }
     if (given("--culture")) {
         const std::string& v = value["--culture"];
         if (!engine::Culture::Find(v)) return fail("unknown --culture '" + v + "'");

@@ -24,6 +24,8 @@ struct Options {
     std::string culture = "en-US";
     // Another content file than the one shipped beside the game.
     std::optional<std::string> content;
+    // The videopoker-server to keep the cloud record and the account on (http://HOST:PORT).
+    std::optional<std::string> cloud;
 };
 
 struct ParseResult {

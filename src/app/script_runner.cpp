@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "app/element_path.h"
 #include "cards/GameMode.h"
+#include "menu/MiniGameSlots.h"
 #include "menu/SpinController.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
@@ -342,6 +345,28 @@ std::string CmdExpectLog(State& s, Args& a) {
     return "no log line containing " + Quote(*want);
 }
 
+// A real server answers in its own time, not the script's: frames run, with a pause of real
+// time between them, until the line comes.
+std::string CmdWaitLog(State& s, Args& a) {
+    const auto want = a.Text();
+    if (!want) return "usage";
+    auto& eng = s.host.engine();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const auto& log = eng.log();
+        for (size_t i = std::max(s.logCursor, log.firstIndex()); i < log.endIndex(); ++i) {
+            if (log.At(i).find(*want) != std::string::npos) {
+                s.logCursor = i + 1;
+                return {};
+            }
+        }
+        if (std::chrono::steady_clock::now() > end)
+            return "no log line containing " + Quote(*want) + " within 20 s";
+        eng.Step(s.step);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 std::string CmdExpectPlayed(State& s, Args& a) {
     const auto clip = a.Word();
     if (!clip || !a.AtEnd()) return "usage";
@@ -427,6 +452,15 @@ std::string CmdNextSpin(State&, Args& a) {
     return {};
 }
 
+// The row of the slot bonus table the next draw yields, instead of a weighted one.
+std::string CmdNextSlotRow(State&, Args& a) {
+    const auto w = a.Word();
+    long row = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, row) || row < 0) return "usage";
+    MiniGameSlots::DrawNextRow(static_cast<size_t>(row));
+    return {};
+}
+
 // The game's own videos ready or not, whatever their timers say, until the game restarts.
 std::string CmdVideoReady(State& s, Args& a) {
     const auto flag = a.Word();
@@ -479,6 +513,7 @@ const std::vector<Command>& Commands() {
         {"expect-pref", "KEY VALUE", CmdExpectPref},
         {"clock", "YYYY-MM-DDTHH:MM:SS|+SECONDS|-SECONDS", CmdClock},
         {"expect-log", "TEXT", CmdExpectLog},
+        {"wait-log", "TEXT", CmdWaitLog},
         {"expect-played", "CLIP", CmdExpectPlayed},
         {"expect-not-played", "CLIP", CmdExpectNotPlayed},
         {"expect-vibrations", "N", CmdExpectVibrations},
@@ -488,6 +523,7 @@ const std::vector<Command>& Commands() {
         {"next-cards", "C1 C2 ...", CmdNextCards},
         {"video-ready", "true|false", CmdVideoReady},
         {"next-spin", "STEPS", CmdNextSpin},
+        {"next-slot-row", "N", CmdNextSlotRow},
         {"restart", "", CmdRestart},
         {"kill", "", CmdKill},
     };

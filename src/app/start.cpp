@@ -26,6 +26,7 @@ std::unique_ptr<Game> StartGame(const Options& o, std::string& error) {
     go.mode = o.mode;
     go.verbose = o.verbose;
     if (o.content) go.contentFile = *o.content;
+    if (o.cloud) go.cloud = *o.cloud;
     auto game = Game::Create(std::move(go), error);
     if (!game) return nullptr;
     game->Start();

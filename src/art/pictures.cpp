@@ -286,6 +286,8 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
     } else if (n.find("overlay") != std::string_view::npos) {
         // The dim behind pop-ups; other overlays only shade what they cover.
         PaintOverlay(b, n == "overlay_dim" ? 158 : 96);
+    } else if (n == "hint_frame") {
+        PaintHintFrame(b);
     } else if (n == "hold_marker") {
         PaintMarker(b, f, "HELD", false);
     } else if (n == "wild_marker") {
@@ -310,6 +312,7 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
         PaintTick(b);
     } else if (StartsWith(n, "daily_cell")) {
         PaintDailyCell(b, n.size() > 11 ? n.substr(11) : "");
+    } else if (StartsWith(n, "menu_") && PaintMenuPicture(b, f, n)) {
     } else {
         PaintFallback(b, f, n);
         return false;
@@ -374,6 +377,7 @@ const std::vector<PictureSpec>& PictureCatalogue() {
         v.push_back({"chest_open", 180, 160});
         v.push_back({"chest_bar_frame", 320, 44});
         v.push_back({"chest_bar_fill", 312, 36});
+        v.push_back({"hint_frame", 206, 286});
         v.push_back({"hold_marker", 150, 48});
         v.push_back({"wild_marker", 150, 48});
         v.push_back({"coin", 80, 80});
@@ -408,6 +412,20 @@ const std::vector<PictureSpec>& PictureCatalogue() {
         for (const char* d : {"daily_cell", "daily_cell_today", "daily_cell_past"})
             v.push_back({d, 215, 320});
         v.push_back({"daily_tick", 120, 120});
+        v.push_back({"menu_bg", 1080, 1920});
+        v.push_back({"menu_top_bar", 1080, 180});
+        v.push_back({"menu_bottom_bar", 1080, 260});
+        v.push_back({"menu_balance", 520, 96});
+        v.push_back({"menu_logo", 820, 170});
+        for (const char* k : variants)
+            v.push_back({std::string("menu_tile_") + k, 500, 400});
+        v.push_back({"menu_tile_glow", 524, 424});
+        v.push_back({"menu_tile_ribbon", 400, 84});
+        v.push_back({"menu_sun_rays", 460, 460});
+        v.push_back({"menu_slot_reward", 280, 230});
+        for (const char* i : {"menu_spin", "menu_daily", "menu_video", "menu_sibling_1",
+                              "menu_sibling_2", "menu_sibling_3"})
+            v.push_back({i, 150, 150});
         return v;
     }();
     return list;
@@ -419,7 +437,9 @@ float NaturalAspect(const std::string& name) {
     if (n == "coin" || n == "button_round" || n == "spark" || n == "highlight" ||
         n == "daily_tick" || StartsWith(n, "icon_") || StartsWith(n, "suit_") ||
         StartsWith(n, "slot_symbol") || n == "wheel" || n == "wheel_hub" ||
-        (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")))
+        (StartsWith(n, "chip_") && !StartsWith(n, "chip_base")) || n == "menu_sun_rays" ||
+        n == "menu_spin" || n == "menu_daily" || n == "menu_video" ||
+        StartsWith(n, "menu_sibling_"))
         return 1;
     if (StartsWith(n, "chest_") && !StartsWith(n, "chest_bar")) return 180.0f / 160.0f;
     return 0;

@@ -109,6 +109,7 @@ void PaintBanner(Bitmap& b, Fonts& f, std::string_view which);
 void PaintSpark(Bitmap& b);
 void PaintHighlight(Bitmap& b);
 void PaintWinGlow(Bitmap& b);
+void PaintHintFrame(Bitmap& b);
 // The bonus games' pictures; false when the name is none of theirs.
 bool PaintWheel(Bitmap& b, Fonts& f, std::string_view name);
 bool PaintSlot(Bitmap& b, Fonts& f, std::string_view name);
@@ -116,5 +117,7 @@ void PaintFallback(Bitmap& b, Fonts& f, std::string_view name);
 // state: "today", "past" or anything else for a day to come.
 void PaintDailyCell(Bitmap& b, std::string_view state);
 void PaintTick(Bitmap& b);
+// The lobby's pictures ("menu_..."); false for a name it does not know.
+bool PaintMenuPicture(Bitmap& b, Fonts& f, std::string_view name);
 
 }  // namespace art::pictures

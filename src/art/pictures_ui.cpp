@@ -377,6 +377,17 @@ void PaintWinGlow(Bitmap& b) {
         });
 }
 
+void PaintHintFrame(Bitmap& b) {
+    // A gold rim around a card's face; the face itself stays clear.
+    const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+    const float t = std::max(5.0f, w * 0.045f), r = t / 2;
+    const auto gold = GoldRamp(0, h);
+    FillRoundRectWith(b, w / 2, t / 2, w / 2, t / 2, r, gold);
+    FillRoundRectWith(b, w / 2, h - t / 2, w / 2, t / 2, r, gold);
+    FillRoundRectWith(b, t / 2, h / 2, t / 2, h / 2, r, gold);
+    FillRoundRectWith(b, w - t / 2, h / 2, t / 2, h / 2, r, gold);
+}
+
 void PaintFallback(Bitmap& b, Fonts& f, std::string_view name) {
     (void)f;
     const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);

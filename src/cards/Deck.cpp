@@ -235,7 +235,7 @@ void Deck::DrawCards() {
     }
     PlayCardMoveSound();
     judgeFor_ = Table();
-    Invoke("CheckDeckForResult", 1.3f, [this] { CheckDeckForResult(); });
+    Invoke("CheckDeckForResult", 1.3f * waitFactor, [this] { CheckDeckForResult(); });
 }
 
 void Deck::OnDestroy() {

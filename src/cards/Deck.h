@@ -39,6 +39,8 @@ class Deck : public engine::Component {
     engine::Picture cardBackSprite;
     std::vector<Card*> finalCards;
     DeckState deckState = DeckState::CARDS_ON_DECK;
+    // The table's pace: its waits, the judgement after the draw among them, times this.
+    float waitFactor = 1.0f;
 
     // What the last judgement handed to the table, kept for QA and tests.
     struct Judged {

@@ -18,6 +18,8 @@ namespace BonusHold {
 inline constexpr const char* kSpinWheel = "SpinWheelWinInPlay";
 inline constexpr const char* kSlotBonus = "SlotWinInPlay";
 
+// The log line of a new hold: this text, the amount, " in " and the key in quotes.
+inline constexpr const char* kHoldingLog = "Bonus drawn, held until paid: ";
 // Adds amount to what key holds and writes the settings through to the disk at once, before
 // the bonus shows: a kill from then on still finds it.
 void Hold(const std::string& key, std::int64_t amount);

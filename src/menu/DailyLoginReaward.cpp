@@ -8,18 +8,34 @@
 
 DailyRewardEvent::Token DailyRewardEvent::Subscribe(OnDailyReward handler) {
     const Token t = next_++;
-    handlers_.emplace_back(t, std::move(handler));
+    handlers_.push_back({t, false, {}, std::move(handler)});
+    return t;
+}
+
+DailyRewardEvent::Token DailyRewardEvent::Subscribe(engine::Object& owner, OnDailyReward handler) {
+    const Token t = next_++;
+    handlers_.push_back({t, true, &owner, std::move(handler)});
     return t;
 }
 
 void DailyRewardEvent::Unsubscribe(Token token) {
-    std::erase_if(handlers_, [token](const auto& h) { return h.first == token; });
+    std::erase_if(handlers_, [token](const Handler& h) { return h.token == token; });
 }
 
-void DailyRewardEvent::Raise(std::int32_t number, std::int32_t amount) const {
+void DailyRewardEvent::DropOrphans() {
+    std::erase_if(handlers_, [](const Handler& h) { return h.owned && !h.owner; });
+}
+
+bool DailyRewardEvent::HasSubscribers() {
+    DropOrphans();
+    return !handlers_.empty();
+}
+
+void DailyRewardEvent::Raise(std::int32_t number, std::int32_t amount) {
+    DropOrphans();
     const auto handlers = handlers_;
-    for (const auto& h : handlers)
-        if (h.second) h.second(number, amount);
+    for (const Handler& h : handlers)
+        if (h.fn && (!h.owned || h.owner)) h.fn(number, amount);
 }
 
 DailyRewardEvent DailyLoginReaward::giveReward;

@@ -4,29 +4,38 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/datetime.h"
+#include "platform/engine/object.h"
 
 // A handler of the daily reward: the streak day (1 to 7) and its chips.
 using OnDailyReward = std::function<void(std::int32_t number, std::int32_t amount)>;
 
 // A static event: subscribers are called in the order they subscribed. The subscriber owns
-// its subscription and must end it before it goes away.
+// its subscription and ends it when it is disabled; one given an owner is also dropped once
+// that owner is gone (a killed game runs no hooks, and the event outlives every scene).
 class DailyRewardEvent {
   public:
     using Token = std::uint64_t;
     Token Subscribe(OnDailyReward handler);
+    Token Subscribe(engine::Object& owner, OnDailyReward handler);
     void Unsubscribe(Token token);
-    bool HasSubscribers() const { return !handlers_.empty(); }
+    bool HasSubscribers();
     // A handler may subscribe or unsubscribe while it runs; those raised see the list as it
     // was when the event was raised.
-    void Raise(std::int32_t number, std::int32_t amount) const;
+    void Raise(std::int32_t number, std::int32_t amount);
 
   private:
-    std::vector<std::pair<Token, OnDailyReward>> handlers_;
+    struct Handler {
+        Token token;
+        bool owned;
+        engine::Ref<engine::Object> owner;
+        OnDailyReward fn;
+    };
+    void DropOrphans();
+    std::vector<Handler> handlers_;
     Token next_ = 1;
 };
 

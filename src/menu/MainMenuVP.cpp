@@ -78,6 +78,18 @@ void MainMenuVP::Update() {
     CheckIsAdReadyToShowForFreeChips();
 }
 
+void MainMenuVP::OnEnable() {
+    if (dailySubscription_ == 0)
+        dailySubscription_ = DailyLoginReaward::giveReward.Subscribe(
+            *this,
+            [this](std::int32_t day, std::int32_t amount) { ShowDailyRewardPopUp(day, amount); });
+}
+
+void MainMenuVP::OnDisable() {
+    DailyLoginReaward::giveReward.Unsubscribe(dailySubscription_);
+    dailySubscription_ = 0;
+}
+
 engine::Element* MainMenuVP::Variant(int index) const {
     switch (index) {
         case 0:
@@ -175,7 +187,16 @@ void MainMenuVP::OnClickSpin() {
 }
 
 void MainMenuVP::OnClickDailyBonus() {
-    engine::LogDiagnostic("The daily bonus is not available");
+    if (dailyBonusPopUp) dailyBonusPopUp->localScale = engine::Vector3::One();
+    if (auto* daily = engine::FindObjectOfType<DailyLoginReaward>()) daily->CheckForDailyReawrd();
+}
+
+void MainMenuVP::ShowDailyRewardPopUp(int dayCount, int amount) {
+    (void)amount;
+    auto* daily = engine::FindObjectOfType<DailyLoginReaward>();
+    auto* popup = dailyBonusPopUp ? dailyBonusPopUp->GetComponent<PopUp>() : nullptr;
+    if (!daily || !popup) return;
+    popup->ShowDailyReward(dayCount, daily->dailyAmount);
 }
 
 // --- balance and chest ---
@@ -248,8 +269,9 @@ void MainMenuVP::OnClickCollectBottomReward() {
 
 void MainMenuVP::checkForBOttomAdBtn() {
     viewAdOffered_ = VideoReady();
-    if (engine::Element* e = element().Find("BottomUI/ViewAd"))
-        if (auto* b = e->GetComponent<engine::Button>()) b->interactable = viewAdOffered_;
+    engine::Element* e = element().Find("BottomUI/ViewAd");
+    viewAd_ = e ? e->GetComponent<engine::Button>() : nullptr;
+    if (viewAd_) viewAd_->interactable = viewAdOffered_;
 }
 
 void MainMenuVP::CheckIsAdReadyToShowForFreeChips() {
@@ -269,9 +291,7 @@ void MainMenuVP::CheckIsAdReadyToShowForFreeChips() {
         available = true;
     }
     if (freeVideo) freeVideo->interactable = available;
-    if (engine::Element* e = element().Find("BottomUI/ViewAd"))
-        if (auto* b = e->GetComponent<engine::Button>())
-            b->interactable = viewAdOffered_ && available;
+    if (viewAd_) viewAd_->interactable = viewAdOffered_ && available;
 }
 
 void MainMenuVP::ShowFreeCoinsAds() {

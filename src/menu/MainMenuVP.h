@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "menu/DailyLoginReaward.h"
 #include "platform/engine/component.h"
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
@@ -42,6 +43,9 @@ class MainMenuVP : public engine::Component {
     engine::Text* videoDlayTimerText = nullptr;
 
     void Start() override;
+    // The daily reward event reaches the menu while it is enabled.
+    void OnEnable() override;
+    void OnDisable() override;
     // The free-chips button follows its count and cooldown every frame.
     void Update() override;
 
@@ -64,6 +68,9 @@ class MainMenuVP : public engine::Component {
     void UpdateCash();
     void FillChestBar(int amt);
     void ShowCoinReceivedPop(int coin);
+    // The daily reward pop-up on streak day dayCount; the amounts come from the screen's
+    // daily reward list, whatever the event carried.
+    void ShowDailyRewardPopUp(int dayCount, int amount);
 
     void LoadGameScene(int index);
     void ShowNotEnoughChips();
@@ -87,7 +94,9 @@ class MainMenuVP : public engine::Component {
     void OpenSiblingApp(const std::string& link);
     // "BottomUI/ViewAd" may be pressed only when a video was ready as the menu opened.
     bool viewAdOffered_ = false;
+    engine::Button* viewAd_ = nullptr;
     engine::Ref<engine::Element> chestPopUp_;
+    DailyRewardEvent::Token dailySubscription_ = 0;
 };
 
 }  // namespace quorl::VideoPoker

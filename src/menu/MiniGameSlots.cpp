@@ -1,6 +1,20 @@
 #include "menu/MiniGameSlots.h"
 
+#include <optional>
+#include <utility>
+
 #include "platform/engine/engine.h"
+
+namespace {
+std::optional<size_t>& NextRow() {
+    static std::optional<size_t> row;
+    return row;
+}
+}  // namespace
+
+void MiniGameSlots::DrawNextRow(size_t row) {
+    NextRow() = row;
+}
 
 void MiniGameSlots::OnValidate() {
     Normalise(true);
@@ -34,6 +48,9 @@ void MiniGameSlots::Normalise(bool renumber) {
 }
 
 AllGainsManiaPot MiniGameSlots::PickLootGain() {
+    if (auto& forced = NextRow())
+        if (const size_t row = *std::exchange(forced, std::nullopt); row < ManiaPotAllGains.size())
+            return ManiaPotAllGains[row];
     return PickAt(engine::Rng().Range(0.0f, probabilityTotalWeight));
 }
 

@@ -40,6 +40,8 @@ class MiniGameSlots : public engine::Component {
     void ValidateTable();
 
     AllGainsManiaPot PickLootGain();
+    // QA only: the next draw of any table yields its row at this position.
+    static void DrawNextRow(size_t row);
     // The row a draw of r on 0..total yields: strictly inside its interval, else the tenth.
     AllGainsManiaPot PickAt(float r) const;
 

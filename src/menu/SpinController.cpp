@@ -172,4 +172,14 @@ void SpinController::ShowBalance() {
             engine::CurrentCulture().FormatN0(VideoPokerController::Instance->GetCoins());
 }
 
+void SpinCountdown::Start() {
+    if (label) readyText_ = label->text;
+}
+
+void SpinCountdown::Update() {
+    if (!label) return;
+    const std::string left = SpinController::TimeLeftText();
+    label->text = left.empty() ? readyText_ : left;
+}
+
 }  // namespace quorl::VideoPoker

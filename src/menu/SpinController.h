@@ -81,4 +81,17 @@ class SpinController : public engine::Component {
     std::optional<engine::DateTime> nextSpin_;
 };
 
+// Shows the wait until the next free spin on a label elsewhere (the menu's spin button), or
+// the label's own text once a spin is due.
+class SpinCountdown : public engine::Component {
+  public:
+    engine::Text* label = nullptr;
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    std::string readyText_;
+};
+
 }  // namespace quorl::VideoPoker

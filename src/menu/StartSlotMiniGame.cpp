@@ -1,6 +1,7 @@
 #include "menu/StartSlotMiniGame.h"
 
 #include "menu/BonusPayout.h"
+#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/SoundManager.h"
@@ -120,5 +121,5 @@ void StartSlotMiniGame::PlayOneShotWithClip(const engine::AudioClip& clip) {
 }
 
 void StartSlotMiniGame::RefreshMenuBalance() {
-    // The menu's balance text is refreshed once the menu exists in this scene.
+    if (auto* menu = engine::FindObjectOfType<quorl::VideoPoker::MainMenuVP>()) menu->UpdateCash();
 }

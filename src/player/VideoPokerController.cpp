@@ -57,10 +57,34 @@ std::string StoredNumberText(const engine::SettingsStore::Value& v) {
     return engine::ShortestText(std::get<float>(v));
 }
 
+// The legacy balance, its absolute value taken. The cloud fetch writes it as a float: that
+// counts as the whole number it holds.
+std::int64_t LegacySeed(const engine::SettingsStore& prefs) {
+    constexpr std::int64_t kDefault = 500000;
+    const auto stored = prefs.Get(VideoPokerController::COIN);
+    if (!stored) return kDefault;
+    std::optional<std::int64_t> v;
+    if (auto* f = std::get_if<float>(&*stored); f && std::isfinite(*f))
+        v = WholeNumber(std::trunc(*f));
+    else if (std::holds_alternative<std::int32_t>(*stored))
+        v = WholeNumber(*stored);
+    if (!v) {
+        engine::LogWarning("Stored legacy balance is no whole number; seeding " +
+                           std::to_string(kDefault));
+        return kDefault;
+    }
+    return *v == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max()
+                                                          : (*v < 0 ? -*v : *v);
+}
+
 constexpr double kBottomRewardWait = 30 * 60;
 constexpr double kStoreAdRest = 2 * 60 * 60;
 
 }  // namespace
+
+std::optional<std::int64_t> ParseBalanceText(std::string_view text) {
+    return ParseInt64(Trim(text));
+}
 
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     std::int64_t r;
@@ -101,7 +125,7 @@ void VideoPokerController::OnDestroy() {
 
 void VideoPokerController::LoadBalance() {
     auto& prefs = engine::Prefs();
-    const std::int64_t seed = std::llabs(static_cast<long long>(prefs.GetInt(COIN, 500000)));
+    const std::int64_t seed = LegacySeed(prefs);
     const std::string text = prefs.GetString(COINS_STRING, "");
     engine::LogDiagnostic("Coins : " + text);
     const std::string_view trimmed = Trim(text);
@@ -232,6 +256,7 @@ void VideoPokerController::FinishCount(CountId count) {
 }
 
 void VideoPokerController::SaveBalance(bool ledgerChanged) {
+    ++balanceChanges_;
     auto& prefs = engine::Prefs();
     prefs.SetString(COINS_STRING, std::to_string(coins));
     if (counts_.empty()) {

@@ -76,6 +76,8 @@ class VideoPokerController : public engine::Component {
     // Settings keys of the ledger and of the counts in progress, saved with "coins".
     static constexpr const char* LEDGER = "ChipLedger";
     static constexpr const char* COUNTS = "ChipCounts";
+    // Balance changes saved since this run created the instance.
+    std::uint64_t balanceChanges() const { return balanceChanges_; }
     std::string CurrencyConvertion(double amount) const;
     std::int64_t GetCoins() const { return coins; }
 
@@ -125,7 +127,11 @@ class VideoPokerController : public engine::Component {
     ChipLedger ledger_;
     std::vector<Count> counts_;
     std::uint64_t nextCount_ = 1;
+    std::uint64_t balanceChanges_ = 0;
 };
+
+// A balance text, trimmed of white space, as a signed 64-bit decimal number.
+std::optional<std::int64_t> ParseBalanceText(std::string_view text);
 
 // a + b clamped to the 64-bit range.
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);

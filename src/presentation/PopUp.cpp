@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menu/DailyLoginReaward.h"
+#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "player/GameController.h"
@@ -95,6 +96,7 @@ void PopUp::ClaimDailyBonus() {
     DailyLoginReaward::MarkOfferClaimed();
     player->UpdateCoin(dailyLoginRewardAmount, quorl::VideoPoker::ChipReason::kDaily);
     DrawDailyCells();
+    if (auto* menu = engine::FindObjectOfType<quorl::VideoPoker::MainMenuVP>()) menu->UpdateCash();
 }
 
 void PopUp::ClaimDailBonus2X() {

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
+#include "table/HoldAdvice.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void Settings::Start() {
     CheckSoundState();
     CheckMusicState();
     CheckVibrationState();
+    CheckPlayAids();
 }
 
 void Settings::Draw(engine::Element* row, bool on) {
@@ -76,6 +78,34 @@ void Settings::ToggleVibraion() {
     CheckVibrationState();
 }
 
+void Settings::CheckPlayAids() {
+    using quorl::VideoPoker::PlayAids;
+    Draw(hintObj, PlayAids::Hint());
+    Draw(trainerObj, PlayAids::Trainer());
+    Draw(speedObj, PlayAids::Fast());
+}
+
+void Settings::ToggleHint() {
+    using quorl::VideoPoker::PlayAids;
+    Click();
+    PlayAids::SetHint(!PlayAids::Hint());
+    CheckPlayAids();
+}
+
+void Settings::ToggleTrainer() {
+    using quorl::VideoPoker::PlayAids;
+    Click();
+    PlayAids::SetTrainer(!PlayAids::Trainer());
+    CheckPlayAids();
+}
+
+void Settings::ToggleSpeed() {
+    using quorl::VideoPoker::PlayAids;
+    Click();
+    PlayAids::SetFast(!PlayAids::Fast());
+    CheckPlayAids();
+}
+
 void Settings::ContactUs() {
     Click();
     engine::App().OpenUrl(contactUsURL);
@@ -100,6 +130,13 @@ void Settings::History() {
     if (closing_ || !historyPanel.Valid()) return;
     // Beside this panel, after it, so it is drawn and touched first.
     engine::Element& panel = engine::Instantiate(historyPanel, element().parent(), false);
+    presentation::OpenPopUp(panel, 1.0f);
+}
+
+void Settings::Statistics() {
+    Click();
+    if (closing_ || !statisticsPanel.Valid()) return;
+    engine::Element& panel = engine::Instantiate(statisticsPanel, element().parent(), false);
     presentation::OpenPopUp(panel, 1.0f);
 }
 

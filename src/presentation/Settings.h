@@ -16,11 +16,17 @@ class Settings : public engine::Component {
     engine::Element* soundObj = nullptr;
     engine::Element* musicObj = nullptr;
     engine::Element* vibrationObj = nullptr;
+    // The table aids: the hold hint, the trainer and fast play.
+    engine::Element* hintObj = nullptr;
+    engine::Element* trainerObj = nullptr;
+    engine::Element* speedObj = nullptr;
     std::string contactUsURL;
     std::string rateUsURL;
     std::string MoreAppsURL;
     // The history panel of the last hands, opened over this one.
     engine::Template historyPanel;
+    // The player's statistics against best play, opened over this one.
+    engine::Template statisticsPanel;
 
     void Start() override;
 
@@ -30,6 +36,10 @@ class Settings : public engine::Component {
     void ToggleSound();
     void ToggleMusic();
     void ToggleVibraion();
+    void CheckPlayAids();
+    void ToggleHint();
+    void ToggleTrainer();
+    void ToggleSpeed();
     void ContactUs();
     void RateUs();
     void MoreApps();
@@ -43,6 +53,7 @@ class Settings : public engine::Component {
     void DisableObject();
     void OpenSettingPanel() {}
     void History();
+    void Statistics();
 
   private:
     void Draw(engine::Element* row, bool on);

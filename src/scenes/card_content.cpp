@@ -51,6 +51,12 @@ engine::Template CardTemplate() {
             if (self) self->LockCard();
         });
 
+        // The hint's frame around the face, under the markers.
+        auto& hint = root.CreateChild("Hint");
+        hint.size = {206, 286};
+        hint.AddComponent<engine::Image>().sprite = {"hint_frame"};
+        hint.SetActive(false);
+
         // The markers sit outside the face, so no rank label or pip is hidden: HELD under the
         // card (a held card is raised, clear of the hint below the row), WILD over it.
         auto& lock = root.CreateChild("Lock");

@@ -172,6 +172,13 @@ std::string ValidateContent(const Content& c) {
     for (const auto& f : TextFields())
         if (auto rule = LinkRule(c.*f.field, f.scheme, f.mayBeEmpty); !rule.empty())
             return std::string(f.name) + ": " + rule;
+    if (auto rule = LinkRule(c.cloudURL, "http://", true); !rule.empty())
+        return "cloudURL: " + rule;
+    if (c.backendTitleId.size() > 32 ||
+        !std::all_of(c.backendTitleId.begin(), c.backendTitleId.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+        }))
+        return "backendTitleId: must be up to 32 of A-Z, a-z, 0-9, _ and -";
     for (const auto& [name, field] : kIdFields)
         if (auto rule = IdRule(c.*field); !rule.empty()) return std::string(name) + ": " + rule;
     if (auto rule = ValidateBonusContent(c); !rule.empty()) return rule;
@@ -199,6 +206,12 @@ std::optional<Content> ParseContent(std::string_view json, std::string& error) {
             if (key == f.name)
                 rule =
                     ReadAmount(v, c.*f.field) ? "" : "must be a whole number from 1 to 2147483647";
+        for (auto [name, field] : {std::pair{"backendTitleId", &Content::backendTitleId},
+                                   std::pair{"cloudURL", &Content::cloudURL}})
+            if (key == name) {
+                rule = v.is_string() ? "" : "must be text";
+                if (rule.empty()) c.*field = v.get<std::string>();
+            }
         ReadBonusField(key, v, c, rule);
         if (key == "houseVideosAvailable") {
             rule = v.is_boolean() ? "" : "must be true or false";

@@ -55,6 +55,11 @@ struct Content {
     std::int32_t spinWheelCooldownMinutes = 240;
     // The slot bonus table, in draw order.
     std::vector<SlotRowContent> ManiaPotAllGains = DefaultSlotTable();
+    // The game back end's title; empty, the back-end account takes title "42".
+    std::string backendTitleId;
+    // The videopoker-server keeping the cloud record and the account (http://HOST:PORT);
+    // empty plays on the embedded services.
+    std::string cloudURL;
 };
 
 // Content from the JSON text of assets/content.json. A field that is absent keeps its default;

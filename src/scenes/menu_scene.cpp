@@ -1,18 +1,25 @@
 #include <array>
+#include <cstdio>
 #include <string>
 
+#include "menu/DailyLoginReaward.h"
 #include "menu/MainMenuVP.h"
+#include "menu/SpinController.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
+#include "scenes/account_panel.h"
 #include "scenes/chest_look.h"
 #include "scenes/content.h"
+#include "scenes/daily_popup.h"
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
+#include "scenes/slot_machine.h"
 #include "scenes/ui_build.h"
+#include "table/HoldStats.h"
 
 namespace scenes {
 
@@ -89,6 +96,13 @@ Element& VariantTile(Element& canvas, MainMenuVP& menu, int index) {
     Label(e, "jackpot", "", {0, -18}, {440, 70}, 58, kWhite).bold = true;
     Element& ribbon = Picture(e, "Image", "menu_tile_ribbon", {0, -122}, {400, 84}).element();
     Label(ribbon, "Text", "", {}, {380, 60}, 40, kDark).bold = true;
+    // What the variant returns under best play, below the ribbon.
+    char best[48];
+    std::snprintf(
+        best, sizeof best, "BEST PLAY RETURNS %.1f%%",
+        100 * quorl::VideoPoker::BestPlayOf(static_cast<quorl::VideoPoker::GameMode>(index))
+                  .bestReturn);
+    Label(e, "BestPlay", best, {0, -182}, {440, 32}, 26, kWhite);
     Picture(e, "Glow", "menu_tile_glow", {}, {layout::kTile.x + 24, layout::kTile.y + 24})
         .element()
         .SetActive(false);
@@ -157,7 +171,11 @@ void BottomBar(Element& canvas, MainMenuVP& menu) {
 
     PressButton(bottom, "Spin", "menu_spin", {380, 20}, {150, 150}, "",
                 [m = &menu] { m->OnClickSpin(); });
-    Label(bottom, "SpinCaption", "LUCKY WHEEL", {380, -90}, {260, 44}, 32, kWhite).bold = true;
+    auto& spinCaption =
+        Label(bottom, "SpinCaption", "LUCKY WHEEL", {380, -90}, {260, 44}, 32, kWhite);
+    spinCaption.bold = true;
+    // Until the next free spin the caption counts down to it.
+    spinCaption.element().AddComponent<quorl::VideoPoker::SpinCountdown>().label = &spinCaption;
 }
 
 void NotEnoughChipsPanel(Element& canvas, MainMenuVP& menu) {
@@ -207,9 +225,14 @@ void BuildMenu(engine::World& world) {
 
     NotEnoughChipsPanel(canvas, menu);
     menu.Store = &StorePanel(canvas);
+    canvas.AddComponent<DailyLoginReaward>().dailyAmount = c.dailyAmount;
+    menu.dailyBonusPopUp = &DailyBonusPopUp(canvas);
     menu.settings = SettingsTemplate();
     menu.coinReceivedPop = CoinReceivedTemplate();
     menu.getReardThroughChest = ChestRewardTemplate();
+    menu.SlotMachine = SlotMachineTemplate();
+
+    AddAccount(world, canvas, *canvas.Find("TopUI"));
 
     // Escape closes the panel on top.
     canvas.AddComponent<engine::KeyBindings>().Bind(engine::Key::Escape, {{"**/Close"}});

@@ -9,6 +9,7 @@
 #include "presentation/Settings.h"
 #include "scenes/content.h"
 #include "scenes/recall_panel.h"
+#include "scenes/stats_panel.h"
 #include "scenes/ui_build.h"
 
 namespace scenes {
@@ -39,39 +40,45 @@ engine::Template SettingsTemplate() {
         s.rateUsURL = c.rateUsURL;
         s.MoreAppsURL = c.moreAppsURL;
         s.historyPanel = HistoryTemplate();
+        s.statisticsPanel = StatisticsTemplate();
 
         // The body stays empty: its side part slides away on closing.
-        engine::Element& body = Panel(root, {860, 1180}, "");
-        engine::Element& side = Node(body, "SidePopUp", {}, {860, 1180});
+        engine::Element& body = Panel(root, {860, 1600}, "");
+        engine::Element& side = Node(body, "SidePopUp", {}, {860, 1600});
         side.AddComponent<engine::Animator>().clips["exit"] = ExitClip();
-        Picture(side, "Panel", "panel", {}, {860, 1180});
+        Picture(side, "Panel", "panel", {}, {860, 1600});
         PanelTitle(side, "SETTINGS");
 
         Settings* settings = &s;
         const auto row = [&](const char* name, const char* label, const char* icon, float y,
                              void (Settings::*toggle)()) -> engine::Element* {
-            engine::Button& b = PressButton(side, name, "panel_dark", {0, y}, {720, 120}, "",
+            engine::Button& b = PressButton(side, name, "panel_dark", {0, y}, {720, 110}, "",
                                             [settings, toggle] { (settings->*toggle)(); });
             engine::Element& e = b.element();
-            Picture(e, "Icon", icon, {-290, 0}, {80, 80});
+            if (icon) Picture(e, "Icon", icon, {-290, 0}, {80, 80});
             Label(e, "Label", label, {-60, 0}, {360, 80}, 46, kWhite, engine::Text::Align::Left);
             Picture(e, "Image", "toggle_on", {250, 0}, {150, 70});
             return &e;
         };
-        s.soundObj = row("Sound", "Sound", "icon_sound", 330, &Settings::ToggleSound);
-        s.musicObj = row("Music", "Music", "icon_music", 190, &Settings::ToggleMusic);
+        s.soundObj = row("Sound", "Sound", "icon_sound", 600, &Settings::ToggleSound);
+        s.musicObj = row("Music", "Music", "icon_music", 480, &Settings::ToggleMusic);
         s.vibrationObj =
-            row("Vibration", "Vibration", "icon_vibration", 50, &Settings::ToggleVibraion);
+            row("Vibration", "Vibration", "icon_vibration", 360, &Settings::ToggleVibraion);
+        s.hintObj = row("Hint", "Hold hint", nullptr, 240, &Settings::ToggleHint);
+        s.trainerObj = row("Trainer", "Trainer", nullptr, 120, &Settings::ToggleTrainer);
+        s.speedObj = row("Speed", "Fast play", nullptr, 0, &Settings::ToggleSpeed);
 
-        PressButton(side, "History", "button_green", {0, -80}, {600, 96}, "HISTORY",
+        PressButton(side, "Statistics", "button_gold", {0, -120}, {600, 96}, "STATISTICS",
+                    [settings] { settings->Statistics(); });
+        PressButton(side, "History", "button_green", {0, -225}, {600, 96}, "HISTORY",
                     [settings] { settings->History(); });
-        PressButton(side, "ContactUs", "button_blue", {0, -185}, {600, 96}, "CONTACT US",
+        PressButton(side, "ContactUs", "button_blue", {0, -330}, {600, 96}, "CONTACT US",
                     [settings] { settings->ContactUs(); });
-        PressButton(side, "RateUs", "button_green", {0, -290}, {600, 96}, "RATE US",
+        PressButton(side, "RateUs", "button_green", {0, -435}, {600, 96}, "RATE US",
                     [settings] { settings->RateUs(); });
-        PressButton(side, "MoreApps", "button_gold", {0, -395}, {600, 96}, "MORE APPS",
+        PressButton(side, "MoreApps", "button_gold", {0, -540}, {600, 96}, "MORE APPS",
                     [settings] { settings->MoreApps(); });
-        PressButton(side, "Close", "button_red", {0, -505}, {360, 96}, "CLOSE",
+        PressButton(side, "Close", "button_red", {0, -660}, {360, 96}, "CLOSE",
                     [settings] { settings->CloseSettings(); });
     });
 }

@@ -5,6 +5,7 @@
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
 #include "scenes/card_content.h"
+#include "scenes/consent_panel.h"
 #include "scenes/content.h"
 #include "scenes/house_video.h"
 #include "scenes/save_notice.h"
@@ -93,10 +94,11 @@ void AddProcessWideObjects(engine::World& world) {
     SetUpSounds(smRoot.AddComponent<SoundManager>(), smRoot);
 
     AddSaveProblemNotice(world);
+    AddConsentPanel(world);
 }
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene(kStartScene, [](engine::World& w) { AddProcessWideObjects(w); });
+    world.RegisterScene(kStartScene, BuildStartScene);
     RegisterTableScene(world);
     RegisterMenuScene(world);
     RegisterSpinWheelScene(world);

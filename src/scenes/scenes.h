@@ -6,6 +6,8 @@
 namespace scenes {
 
 void RegisterTableScene(engine::World& world);
+// The start-up screen: music, the sign-in, the cloud balance, then the main menu.
+void BuildStartScene(engine::World& world);
 void RegisterMenuScene(engine::World& world);
 void RegisterSpinWheelScene(engine::World& world);
 

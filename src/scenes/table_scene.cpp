@@ -49,6 +49,8 @@ constexpr float kHoldTextY = -225;
 constexpr float kChipsY = -430;
 constexpr std::array<float, 5> kChipX = {-400, -200, 0, 200, 400};
 constexpr float kButtonsY = -800;
+constexpr float kHintY = -578;
+constexpr float kTrainerY = 148;
 }  // namespace layout
 
 // Pay-table rows from the lowest paying hand (row 0) to the royal flush (row 9); row 0's name
@@ -385,6 +387,16 @@ void BuildTable(engine::World& world) {
     PressButton(
         canvas, "Deal", "button_deal", {360, layout::kButtonsY}, {300, 170}, "Deal",
         [t = &table] { t->Deal(); }, 64);
+    // Between the chips and the bet buttons: lights the best hold while cards may be held.
+    table.hintButton = &PressButton(
+                            canvas, "Hint", "button_green", {0, layout::kHintY}, {260, 90}, "HINT",
+                            [t = &table] { t->ShowHint(); }, 44)
+                            .element();
+    // Over the row, under the chest bar: the trainer's note on a costly hold.
+    auto& note = Label(canvas, "TrainerNote", "", {0, layout::kTrainerY}, {1060, 64}, 38, kGold);
+    note.bold = true;
+    note.element().SetActive(false);
+    table.trainerText = &note;
     DealAgainPrompt(canvas, table);
     SelectBetPanel(canvas, table);
     NoCashPanel(canvas, table);

@@ -15,6 +15,8 @@
 #include "presentation/SoundManager.h"
 #include "scenes/scene_names.h"
 #include "table/ChestBar.h"
+#include "table/HoldAdvice.h"
+#include "table/HoldStats.h"
 #include "table/WinPopUp.h"
 
 namespace quorl::VideoPoker {
@@ -104,6 +106,8 @@ void GamePlayVideoPoker::Start() {
     bottomChips = root.Find("BottomUI/Chips");
     if (engine::Element* d = root.Find("Deck")) deck = d->GetComponent<Deck>();
     dealButton = root.Find("Deal");
+    SetInteractable(hintButton, false);
+    Show(trainerText ? &trainerText->element() : nullptr, false);
 
     UpdateUI(ModeIndex());
 
@@ -160,6 +164,7 @@ void GamePlayVideoPoker::OnDestroy() {
 }
 
 void GamePlayVideoPoker::Update() {
+    HoldTables::Shared().Pump();
     if (bDeal || !deck || deck->deckState != DeckState::REVEAL_CARDS ||
         roundPhase_ != SavedRound::Phase::Dealt)
         return;
@@ -233,6 +238,8 @@ bool GamePlayVideoPoker::ReopenSavedHand(const SavedRound& round) {
     Show(holdText, true);
     if (dealButton) SetText(dealButton->Find("Text"), "Draw");
     SetInteractable(dealButton, true);
+    SetInteractable(hintButton, true);
+    HoldTables::Shared().Prepare(Player().mode);
     return true;
 }
 
@@ -477,6 +484,9 @@ engine::Routine GamePlayVideoPoker::dealState() {
         // The bar is locked with the bet button: the round is paid on the bet counted out now.
         SetChipsInteractable(false);
         roundBet_ = currentBetAmount;
+        // The hold advice needs the variant's tables by the time cards can be held: built
+        // behind the game from the first deal on.
+        HoldTables::Shared().Prepare(Player().mode);
         StartRoutine(DecrementCoin(currentBetAmount));
         bDeal = false;
         if (deck) deck->CheckDeckState();
@@ -484,18 +494,29 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SaveRound(SavedRound::Phase::Dealt, true);
         SetInteractable(dealButton, false);
         SetInteractable(maxBet, false);
-        co_await engine::WaitSeconds{2.0f};
+        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
         Show(holdText, true);
         if (dealButton) SetText(dealButton->Find("Text"), "Draw");
         SetInteractable(dealButton, true);
+        SetInteractable(hintButton, true);
+        if (PlayAids::Hint()) ShowHint();
         StartRoutine(ButtonAnim(dealButton));
     } else {
+        const auto choice = AnalyzeHolds();
         bDeal = true;
-        if (deck) deck->CheckDeckState();
+        SetInteractable(hintButton, false);
+        ClearHint();
+        if (choice && PlayAids::Trainer()) WarnOnHold(*choice);
+        if (deck) {
+            deck->waitFactor = PlayAids::Pace();
+            deck->CheckDeckState();
+        }
         if (deck && deck->deckState == DeckState::DRAW_CARDS) {
-            // The replacements are dealt: their result is fixed and on disk before they show.
+            // The replacements are dealt: their result is fixed and on disk before they show,
+            // the statistics with it.
             const auto [strength, hand] = deck->JudgeHand();
             judgedHand_ = hand;
+            if (choice) HoldStats::Record(Player().mode, hand, strength, choice->best());
             SaveRound(SavedRound::Phase::Drawn, true, SaturatingMul(strength, roundBet_));
         }
         if (auto* sm = Sound()) sm->PlayVibration();
@@ -504,11 +525,62 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetChipsInteractable(true);
         SetInteractable(dealButton, false);
         Show(holdText, false);
-        co_await engine::WaitSeconds{2.0f};
+        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
         if (dealButton) SetText(dealButton->Find("Text"), "Deal");
         SetInteractable(dealButton, true);
         StartRoutine(ButtonAnim(dealButton));
     }
+}
+
+std::optional<GamePlayVideoPoker::HoldChoice> GamePlayVideoPoker::AnalyzeHolds() const {
+    if (bDeal || !deck || deck->deckState != DeckState::REVEAL_CARDS) return std::nullopt;
+    HoldChoice c;
+    c.row = deck->HandCards();
+    if (c.row.size() != 5) return std::nullopt;
+    strategy::Hand hand;
+    for (size_t i = 0; i < 5; ++i) {
+        hand[i] = AnalysisCard(*c.row[i]);
+        if (c.row[i]->isLocked()) c.held |= 1 << i;
+    }
+    c.advice = strategy::AnalyzeHand(HoldTables::Shared().Get(Player().mode), hand);
+    return c;
+}
+
+bool GamePlayVideoPoker::HoldChoice::best() const {
+    return !strategy::Less(advice.holds[static_cast<size_t>(held)],
+                           advice.holds[static_cast<size_t>(advice.best)]);
+}
+
+void GamePlayVideoPoker::ShowHint() {
+    const auto choice = AnalyzeHolds();
+    if (!choice) return;
+    for (size_t i = 0; i < 5; ++i)
+        Show(choice->row[i]->element().Find("Hint"), choice->advice.best >> i & 1);
+}
+
+void GamePlayVideoPoker::ClearHint() {
+    if (!deck) return;
+    for (Card* card : deck->HandCards())
+        Show(card->element().Find("Hint"), false);
+}
+
+void GamePlayVideoPoker::WarnOnHold(const HoldChoice& c) {
+    if (c.best()) return;
+    const auto& best = c.advice.holds[static_cast<size_t>(c.advice.best)];
+    const auto& mine = c.advice.holds[static_cast<size_t>(c.held)];
+    StopRoutine(trainerNote_);
+    trainerNote_ =
+        StartRoutine(ShowTrainerNote("Best: hold " + HoldName(c.row, c.advice.best) + " — " +
+                                     Bets(best.bets()) + " bets; yours " + Bets(mine.bets())));
+}
+
+engine::Routine GamePlayVideoPoker::ShowTrainerNote(std::string text) {
+    if (!trainerText) co_return;
+    trainerText->text = std::move(text);
+    engine::LogLine("Trainer: " + trainerText->text);
+    Show(&trainerText->element(), true);
+    co_await engine::WaitSeconds{3.0f * PlayAids::Pace()};
+    if (trainerText) Show(&trainerText->element(), false);
 }
 
 void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
@@ -522,7 +594,7 @@ void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
 }
 
 engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
-    co_await engine::WaitSeconds{1.0f};
+    co_await engine::WaitSeconds{1.0f * PlayAids::Pace()};
     // Deal unlocks before the pop-up shows: a deal in between has credited this win already.
     if (!winPending_) co_return;
     size_t tier = 3;
@@ -563,7 +635,7 @@ engine::Routine GamePlayVideoPoker::ShowingDealAgain() {
         ClearRound();
         engine::Prefs().Save();
     }
-    co_await engine::WaitSeconds{0.5f};
+    co_await engine::WaitSeconds{0.5f * PlayAids::Pace()};
     if (auto* sm = Sound()) sm->PlayNoWinSound();
     if (!dealAgainPopup) co_return;
     dealAgainPopup->SetActive(true);
@@ -635,7 +707,7 @@ engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string 
             std::erase(counts_, id);
         }
         UpdateCash();
-        co_await engine::WaitSeconds{0.01f};
+        co_await engine::WaitSeconds{0.01f * PlayAids::Pace()};
     }
 }
 

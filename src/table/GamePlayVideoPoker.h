@@ -13,6 +13,7 @@
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 #include "player/VideoPokerController.h"
+#include "strategy/strategy.h"
 #include "table/RoundState.h"
 
 namespace quorl::VideoPoker {
@@ -48,6 +49,10 @@ class GamePlayVideoPoker : public engine::Component {
     engine::Element* topChest = nullptr;
     engine::Template DoubleOrNothingPanel;
     std::vector<engine::Template> winPopUps;  // you win, big win, mega win, jackpot
+    // The hint button, which lights the best hold's cards while cards may be held, and the
+    // trainer's note on a hold that gives up value.
+    engine::Element* hintButton = nullptr;
+    engine::Text* trainerText = nullptr;
 
     // Found below the table's own element at set-up.
     engine::Image* background = nullptr;
@@ -99,6 +104,8 @@ class GamePlayVideoPoker : public engine::Component {
 
     // Round flow and payouts.
     void Deal();
+    // Lights the cards of the best hold of the hand to be drawn (each card's "Hint").
+    void ShowHint();
     void ShowingWinPanel(int score, int pokerHand);
     engine::Routine ShowingDealAgain();
     void ShowDealAgain();
@@ -139,6 +146,18 @@ class GamePlayVideoPoker : public engine::Component {
     size_t runningCounts() const { return counts_.size(); }
 
   private:
+    void ClearHint();
+    // The hand about to be drawn and the returns of its holds; nothing outside the hold phase.
+    struct HoldChoice {
+        std::vector<Card*> row;
+        strategy::HandAnalysis advice;
+        int held = 0;  // the player's hold mask
+        bool best() const;
+    };
+    std::optional<HoldChoice> AnalyzeHolds() const;
+    // The trainer: a hold returning less than the best gets a note for a moment.
+    void WarnOnHold(const HoldChoice& choice);
+    engine::Routine ShowTrainerNote(std::string text);
     // Opens the panel on the stake in winAmount.
     void OpenDoubleNothing();
     engine::Routine dealState();
@@ -168,6 +187,7 @@ class GamePlayVideoPoker : public engine::Component {
     bool winPending_ = false;
     engine::Ref<engine::Element> chestPopUp_;
     std::vector<VideoPokerController::CountId> counts_;
+    engine::RoutineId trainerNote_;
 };
 
 }  // namespace quorl::VideoPoker

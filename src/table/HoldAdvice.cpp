@@ -1,6 +1,12 @@
 #include "table/HoldAdvice.h"
 
+#include <cstdio>
+
+#include "cards/Card.h"
 #include "cards/PokerHand.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/threads.h"
 
 namespace quorl::VideoPoker {
 
@@ -9,6 +15,127 @@ strategy::Pays GamePays() {
     for (int id = 0; id < strategy::kCategories; ++id)
         pays[static_cast<std::size_t>(id)] = PokerHand::StrengthOf(id);
     return pays;
+}
+
+namespace {
+
+bool Switch(const char* key) {
+    return engine::Prefs().GetInt(key, 0) != 0;
+}
+
+void SetSwitch(const char* key, bool on) {
+    engine::Prefs().SetInt(key, on ? 1 : 0);
+    engine::Prefs().Save();
+}
+
+}  // namespace
+
+bool PlayAids::Hint() {
+    return Switch(kHintKey);
+}
+bool PlayAids::Trainer() {
+    return Switch(kTrainerKey);
+}
+bool PlayAids::Fast() {
+    return Switch(kFastKey);
+}
+void PlayAids::SetHint(bool on) {
+    SetSwitch(kHintKey, on);
+}
+void PlayAids::SetTrainer(bool on) {
+    SetSwitch(kTrainerKey, on);
+}
+void PlayAids::SetFast(bool on) {
+    SetSwitch(kFastKey, on);
+}
+float PlayAids::Pace() {
+    return Fast() ? 0.5f : 1.0f;
+}
+
+HoldTables::HoldTables() : threads(engine::kThreadsByDefault) {}
+
+HoldTables& HoldTables::Shared() {
+    static HoldTables shared;
+    return shared;
+}
+
+HoldTables::Variant& HoldTables::Of(GameMode mode) {
+    return variants_[static_cast<std::size_t>(mode) % variants_.size()];
+}
+
+void HoldTables::Prepare(GameMode mode) {
+    Variant& v = Of(mode);
+    if (v.tables || v.builder || v.job.valid()) return;
+    if (threads) {
+        v.job = std::async(std::launch::async,
+                           [mode] { return strategy::BuildTables(mode, GamePays()); });
+        return;
+    }
+    // Slices build one variant at a time: the one now in play.
+    if (slicing_ && *slicing_ != mode) Of(*slicing_).builder.reset();
+    v.builder = std::make_unique<strategy::TableBuilder>(mode, GamePays());
+    slicing_ = mode;
+}
+
+void HoldTables::Pump() {
+    if (!slicing_) return;
+    Variant& v = Of(*slicing_);
+    if (v.builder && v.builder->Advance(slicesPerFrame)) {
+        v.tables = v.builder->Take();
+        v.builder.reset();
+        slicing_.reset();
+    }
+}
+
+bool HoldTables::Ready(GameMode mode) const {
+    const Variant& v = variants_[static_cast<std::size_t>(mode) % variants_.size()];
+    return v.tables ||
+           (v.job.valid() && v.job.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+}
+
+const strategy::Tables& HoldTables::Get(GameMode mode) {
+    Prepare(mode);
+    Variant& v = Of(mode);
+    if (!v.tables) {
+        if (!Ready(mode)) engine::LogDiagnostic("Hold tables asked for before they are built");
+        if (v.job.valid()) v.tables = v.job.get();
+        if (v.builder) {
+            v.builder->Advance(1 << 20);
+            v.tables = v.builder->Take();
+            v.builder.reset();
+            slicing_.reset();
+        }
+    }
+    return *v.tables;
+}
+
+int AnalysisCard(const Card& card) {
+    return strategy::CardId(card.cardNumber, card.cardSuite);
+}
+
+std::string HoldName(const std::vector<Card*>& row, int mask) {
+    static const char* const kRanks[] = {"2", "3",  "4", "5", "6", "7", "8",
+                                         "9", "10", "J", "Q", "K", "A"};
+    static const char* const kSuits[] = {"♥", "♦", "♣", "♠"};
+    std::string out;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (!(mask >> i & 1)) continue;
+        if (!out.empty()) out += ' ';
+        const Card& c = *row[i];
+        if (c.cardNumber == Value::JOKER) {
+            out += "Joker";
+            continue;
+        }
+        out += kRanks[static_cast<int>(c.cardNumber) - 2];
+        out += kSuits[static_cast<int>(c.cardSuite) & 3];
+    }
+    return out.empty() ? "nothing" : out;
+}
+
+std::string Bets(double bets) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", bets);
+    return buf;
 }
 
 }  // namespace quorl::VideoPoker

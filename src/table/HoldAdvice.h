@@ -1,10 +1,79 @@
 #pragma once
 
+#include <array>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/GameMode.h"
 #include "strategy/strategy.h"
 
 namespace quorl::VideoPoker {
 
+class Card;
+
 // What each category pays in the game, times the bet: the evaluator's strength.
 strategy::Pays GamePays();
+
+// The player's table aids, kept in the settings store: the hint that lights the best hold
+// after each deal, the trainer that warns on a hold giving up value, and fast play, which
+// halves the table's own waits. All off by default.
+struct PlayAids {
+    static constexpr const char* kHintKey = "HoldHint";
+    static constexpr const char* kTrainerKey = "HoldTrainer";
+    static constexpr const char* kFastKey = "FastPlay";
+
+    static bool Hint();
+    static bool Trainer();
+    static bool Fast();
+    // Each change is saved at once.
+    static void SetHint(bool on);
+    static void SetTrainer(bool on);
+    static void SetFast(bool on);
+    // The factor of the table's waits: 1 at the normal pace, 0.5 fast.
+    static float Pace();
+};
+
+// The analysis tables of the variants played (about 6 MB each), built behind the game when a
+// table opens: on a worker thread where there are threads, else a few slices each frame, well
+// inside a frame's time. Kept for the rest of the run, so going back to a variant costs
+// nothing.
+class HoldTables {
+  public:
+    static HoldTables& Shared();
+
+    // Starts building the tables of mode unless they are there or on their way.
+    void Prepare(GameMode mode);
+    // Builds a few more slices when building on the main thread; once per frame.
+    void Pump();
+    // The tables of mode, finishing their build first when it is still under way (only
+    // when they are asked for within moments of the table opening).
+    const strategy::Tables& Get(GameMode mode);
+    bool Ready(GameMode mode) const;
+
+    // Threads or slices; the benchmarks and tests pick.
+    bool threads;
+    int slicesPerFrame = 12;
+
+  private:
+    HoldTables();
+    struct Variant {
+        std::unique_ptr<strategy::Tables> tables;
+        std::unique_ptr<strategy::TableBuilder> builder;     // slices
+        std::future<std::unique_ptr<strategy::Tables>> job;  // thread
+    };
+    Variant& Of(GameMode mode);
+    std::array<Variant, kGameModeCount> variants_;
+    std::optional<GameMode> slicing_;  // the one variant built in slices
+};
+
+// The analysis' number of a card on the table.
+int AnalysisCard(const Card& card);
+// Cards as the trainer names them: "K♠ K♥", in row order; "nothing" for an empty hold.
+std::string HoldName(const std::vector<Card*>& row, int mask);
+// A return in bets with two decimals: "1.54".
+std::string Bets(double bets);
 
 }  // namespace quorl::VideoPoker

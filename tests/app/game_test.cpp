@@ -68,6 +68,9 @@ TEST_F(GameTest, AFreshInstallStartsWithTheSeededBalanceOnDisk) {
     {
         auto game = Start();
         ASSERT_TRUE(game);
+        // The start-up screen first; it opens the menu once the player is signed in.
+        EXPECT_EQ(game->engine().world().activeSceneName(), "Splash");
+        game->SettleStartUp();
         EXPECT_EQ(game->engine().world().activeSceneName(), "VideoPokerMainMenu");
         ASSERT_NE(VideoPokerController::Instance, nullptr);
         EXPECT_EQ(VideoPokerController::Instance->GetCoins(), 500000);

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/engine/threads.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +27,31 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.culture, "de-DE");
     EXPECT_EQ(o.content, "c.json");
     EXPECT_TRUE(o.verbose);
+}
+
+// A build without threads has no cloud services to offer.
+TEST(OptionsTest, TheCloudIsAPlainServerAddress) {
+    struct Case {
+        const char* url;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080", ""},
+        {"https://cloud.example", ""},
+        {"ftp://cloud.example", "--cloud: the cloud address must start with http:// or https://"},
+        {"http://cloud.example/x;rm",
+         "--cloud: the cloud address needs a host name or IPv4 address (no path)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto r = app::ParseCommandLine({"--cloud", c.url});
+        if (!engine::kThreadsByDefault) {
+            EXPECT_EQ(r.error, "--cloud: this build has no worker threads, so no cloud services");
+            continue;
+        }
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.options.cloud, *c.error ? std::nullopt : std::optional<std::string>(c.url));
+    }
 }
 
 TEST(OptionsTest, DefaultsToTheWindowedGame) {

@@ -11,6 +11,7 @@
 #include "cards/Card.h"
 #include "cards/Deck.h"
 #include "cards/GameMode.h"
+#include "menu/MainMenuVP.h"
 #include "menu/MiniGameSlots.h"
 #include "menu/StartSlotMiniGame.h"
 #include "platform/engine/engine.h"
@@ -90,6 +91,10 @@ class ScenePictures {
             for (const engine::Template& tmpl : t->winPopUps)
                 Template(tmpl);
         }
+        if (auto* m = e.GetComponent<MainMenuVP>())
+            for (auto* tmpl :
+                 {&m->settings, &m->getReardThroughChest, &m->coinReceivedPop, &m->SlotMachine})
+                Template(*tmpl);
         for (const auto& ch : e.children())
             Walk(*ch);
     }
@@ -107,8 +112,8 @@ class ScenePictures {
 
 TEST(ScenePictures, EveryPictureTheScenesNameIsPaintedByItsOwnRecipe) {
     ScenePictures found;
-    for (const char* scene :
-         {scenes::kTableScene, scenes::kCardsTestScene, scenes::kSpinWheelScene}) {
+    for (const char* scene : {scenes::kTableScene, scenes::kCardsTestScene, scenes::kSpinWheelScene,
+                              scenes::kMainMenuScene}) {
         engine::Engine eng{{.seed = 1}};
         eng.settings().SetInt("IsNewUser", 1);
         scenes::RegisterScenes(eng.world());
@@ -132,7 +137,8 @@ TEST(ScenePictures, EveryPictureTheScenesNameIsPaintedByItsOwnRecipe) {
     ASSERT_GE(found.names.size(), 53u + 4u * 2);
     for (const char* some :
          {"card_ace_of_spades", "card_joker", "back_deuces_wild", "table_bg_joker_poker", "panel",
-          "overlay_dim", "wheel", "slot_lever_down", "slot_symbol_crown"})
+          "overlay_dim", "wheel", "slot_lever_down", "slot_symbol_crown", "menu_bg",
+          "menu_tile_deuces_wild", "menu_sun_rays"})
         EXPECT_EQ(found.names.count(some), 1u) << some;
 
     std::string why;

@@ -11,7 +11,13 @@
 #include <vector>
 
 #include "advisor/advisor.h"
+#include "bench/bench_util.h"
+#include "platform/engine/threads.h"
+#include "player/VideoPokerController.h"
+#include "scenes/scenes.h"
 #include "strategy/strategy.h"
+#include "support/scratch_dir.h"
+#include "table/GamePlayVideoPoker.h"
 #include "table/HoldAdvice.h"
 
 namespace {
@@ -115,5 +121,44 @@ void BM_AdvisorHands(benchmark::State& state) {
     state.SetLabel("items/s = hands advised per second, target >= 20000");
 }
 BENCHMARK(BM_AdvisorHands)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Table frames while the hold tables build in slices between frames, as on a platform without
+// threads: the worst frame must stay far inside a frame's 16.7 ms.
+void BM_TableFrameWhileTablesBuild(benchmark::State& state) {
+    using quorl::VideoPoker::HoldTables;
+    vptest::ScratchDir dir;
+    vpbench::Samples samples;
+    int frames = 0;
+    auto& tables = HoldTables::Shared();
+    tables.threads = false;
+    for (auto _ : state) {
+        vpbench::LocalGame game(dir.path(), true);
+        auto& eng = game.eng;
+        scenes::RegisterScenes(eng.world());
+        eng.world().LoadSceneNow(scenes::kStartScene);
+        // A variant no other benchmark plays, so its tables are not built yet.
+        quorl::VideoPoker::VideoPokerController::Instance->mode = GameMode::TEN_OR_BETTER;
+        eng.world().LoadSceneNow(scenes::kTableScene);
+        eng.Step(1.0f / 60);
+        engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>()->Deal();
+        while (!tables.Ready(GameMode::TEN_OR_BETTER) && frames < 100000) {
+            const auto t0 = vpbench::Clock::now();
+            eng.Step(1.0f / 60);
+            samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
+            ++frames;
+        }
+        eng.Shutdown();
+        game.Flush();
+    }
+    tables.threads = engine::kThreadsByDefault;
+    samples.Report(state);
+    state.counters["frames_to_build"] = frames;
+    state.SetLabel("worst frame (max_us) target < 16700 us");
+}
+BENCHMARK(BM_TableFrameWhileTablesBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -12,17 +12,14 @@
 #include "art/recipes.h"
 #include "platform/draw/offscreen.h"
 #include "platform/draw/png.h"
-#include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 #include "platform/services/test_doubles.h"
 #include "player/GameController.h"
 #include "player/VideoPokerController.h"
-#include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
 #include "scenes/content.h"
-#include "scenes/daily_popup.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -33,52 +30,23 @@ using quorl::VideoPoker::VideoPokerController;
 using services::ShowResult;
 
 constexpr float kFrame = 1.0f / 60;
-constexpr const char* kFixture = "DailyFixture";
-
-// What the main menu does with the daily reward: shows the pop-up on the event while enabled.
-class MenuStandIn : public engine::Component {
-  public:
-    DailyLoginReaward* daily = nullptr;
-    PopUp* popup = nullptr;
-    std::vector<std::int32_t> raised;  // the streak days the event brought
-
-    void OnEnable() override {
-        token_ = DailyLoginReaward::giveReward.Subscribe([this](std::int32_t day, std::int32_t) {
-            raised.push_back(day);
-            popup->ShowDailyReward(day, daily->dailyAmount);
-        });
-    }
-    void OnDisable() override { DailyLoginReaward::giveReward.Unsubscribe(token_); }
-
-  private:
-    DailyRewardEvent::Token token_ = 0;
-};
-
-void BuildFixture(engine::World& world) {
-    scenes::AddProcessWideObjects(world);
-    engine::Element& canvas = world.CreateRoot("Canvas");
-    canvas.size = engine::kCanvasSize;
-    canvas.AddComponent<quorl::Utils::CoroutineUtility>();
-    auto& daily = canvas.AddComponent<DailyLoginReaward>();
-    daily.dailyAmount = scenes::CurrentContent().dailyAmount;
-    engine::Element& pop = scenes::DailyBonusPopUp(canvas);
-    auto& menu = canvas.AddComponent<MenuStandIn>();
-    menu.daily = &daily;
-    menu.popup = pop.GetComponent<PopUp>();
-}
-
-// A small scene with the daily reward, its pop-up and a stand-in for the menu, on a clock set
-// by the test, with a double of the phone's advertising network (which cannot run here).
+// The main menu with its daily reward, on a clock set by the test, with a double of the
+// phone's advertising network (which cannot run here). The test listens to the daily reward
+// event beside the menu.
 class DailyTest : public ::testing::Test {
   protected:
     void SetUp() override { Start({}); }
     void TearDown() override {
+        DailyLoginReaward::giveReward.Unsubscribe(recorder_);
         services::UninstallAll();
         ads.reset();
         eng.reset();
     }
 
     void Start(const engine::SettingsStore::Map& prefs) {
+        DailyLoginReaward::giveReward.Unsubscribe(recorder_);
+        recorder_ = DailyLoginReaward::giveReward.Subscribe(
+            [this](std::int32_t day, std::int32_t) { raised.push_back(day); });
         eng.reset();
         services::UninstallAll();
         eng = std::make_unique<engine::Engine>(engine::EngineOptions{.seed = 1});
@@ -92,7 +60,6 @@ class DailyTest : public ::testing::Test {
         }
         eng->clock().SetUtcOffset(3600);
         scenes::RegisterScenes(eng->world());
-        eng->world().RegisterScene(kFixture, BuildFixture);
         eng->world().LoadSceneNow(scenes::kStartScene);
         ads->SetReady(true);
     }
@@ -105,16 +72,15 @@ class DailyTest : public ::testing::Test {
         eng->clock().SetWallClock(now);
     }
 
-    // Opens the menu at local time `when` and waits for the daily check.
-    MenuStandIn& OpenAt(DateTime when) {
+    // Opens the menu at local time `when` and waits for the daily check; the days the event
+    // brought are in `raised`.
+    void OpenAt(DateTime when) {
+        raised.clear();
         eng->clock().SetWallClock(when);
-        eng->world().LoadSceneNow(kFixture);
+        eng->world().LoadSceneNow(scenes::kMainMenuScene);
         eng->Run(1.1, kFrame);
-        return *engine::FindObjectOfType<MenuStandIn>();
     }
-    MenuStandIn& OpenOn(int y, int m, int d, int hour = 12) {
-        return OpenAt(DateTime::FromCivil(y, m, d, hour));
-    }
+    void OpenOn(int y, int m, int d, int hour = 12) { OpenAt(DateTime::FromCivil(y, m, d, hour)); }
 
     engine::Element& Find(const std::string& path) {
         engine::Element* e = eng->world().FindRoot("Canvas")->Find(path);
@@ -163,6 +129,8 @@ class DailyTest : public ::testing::Test {
 
     std::unique_ptr<engine::Engine> eng;
     std::shared_ptr<services::FakeRewardedVideo> ads;
+    std::vector<std::int32_t> raised;
+    DailyRewardEvent::Token recorder_ = 0;
     const std::vector<std::int32_t> amounts = scenes::Content{}.dailyAmount;
 };
 
@@ -206,8 +174,8 @@ TEST_F(DailyTest, TheStreakFollowsLocalCalendarDays) {
         for (const Opening& o : c.openings) {
             SCOPED_TRACE(std::to_string(o.y) + "-" + std::to_string(o.m) + "-" +
                          std::to_string(o.d));
-            MenuStandIn& menu = OpenOn(o.y, o.m, o.d, o.hour);
-            EXPECT_EQ(menu.raised,
+            OpenOn(o.y, o.m, o.d, o.hour);
+            EXPECT_EQ(raised,
                       o.raised ? std::vector<std::int32_t>{o.raised} : std::vector<std::int32_t>{});
             EXPECT_EQ(Pref("DayCount"), o.dayCount);
             if (o.raised) {
@@ -260,12 +228,12 @@ TEST_F(DailyTest, ADamagedStoredValueIsLoggedAndPaysNothingTwice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start({{"Initial_Timer", c.timer}, {"DayCount", c.dayCount}, {"DailyRewardClaimed", 0}});
-        MenuStandIn& today = OpenOn(2026, 6, 1);
-        EXPECT_EQ(today.raised.size(), c.raisedToday ? 1u : 0u);
+        OpenOn(2026, 6, 1);
+        EXPECT_EQ(raised.size(), c.raisedToday ? 1u : 0u);
         EXPECT_EQ(Pref("DayCount"), c.dayCountAfter);
         EXPECT_TRUE(Logged("holds")) << "logged";
-        MenuStandIn& tomorrow = OpenOn(2026, 6, 2);
-        EXPECT_EQ(tomorrow.raised, std::vector<std::int32_t>{c.raisedTomorrow});
+        OpenOn(2026, 6, 2);
+        EXPECT_EQ(raised, std::vector<std::int32_t>{c.raisedTomorrow});
     }
 }
 
@@ -306,6 +274,7 @@ TEST_F(DailyTest, EachOfferPaysOncePlainOrDoubledAndStaysClaimedAfterARestart) {
         }
         EXPECT_EQ(Coins() - start, (doubled ? 2 : 1) * amounts[0]);
         EXPECT_EQ(LastReason(), doubled ? "doubled-daily" : "daily");
+        EXPECT_EQ(TextOf("TopUI/Chips/Text"), engine::CurrentCulture().FormatN0(Coins()));
         EXPECT_TRUE(Find(Cell(1, "Mark")).activeSelf()) << "today shows it claimed";
         for (const char* part : {"Background", "Background/Text", "Amount"})
             EXPECT_EQ(Tap(Cell(1, part)), "is not interactable") << part;
@@ -339,8 +308,7 @@ TEST_F(DailyTest, AnUnclaimedOfferCanStillBeClaimedFromTheDailyBonusButton) {
 
 TEST_F(DailyTest, TheDailyBonusButtonBeforeAnyOfferAndAfterTheWeek) {
     // Before any offer: day one, locked.
-    ads->SetReady(true);
-    eng->world().LoadSceneNow(kFixture);
+    eng->world().LoadSceneNow(scenes::kMainMenuScene);
     eng->Step(kFrame);
     DailyBonusButton();
     EXPECT_EQ(Player().rewardThroughDailyLogin, amounts[0]);
@@ -400,9 +368,12 @@ TEST_F(DailyTest, ASkippedDailyVideoIsPaidByTheNextFinishedVideoAndClaimsTheOffe
     EXPECT_EQ(Tap(Cell(1, "Amount")), "is not interactable") << "the offer is claimed";
 }
 
-TEST_F(DailyTest, TheSubscriptionEndsWithTheMenu) {
+TEST_F(DailyTest, TheMenuListensOnlyWhileItIsOpen) {
+    DailyLoginReaward::giveReward.Unsubscribe(recorder_);
     OpenOn(2026, 6, 1);
     EXPECT_TRUE(DailyLoginReaward::giveReward.HasSubscribers());
+    EXPECT_TRUE(Logged("ShowDailyPopUp"));
+    EXPECT_TRUE(Logged("Daily Reward Amount = 5000"));
     eng->world().LoadSceneNow(scenes::kCardsTestScene);
     eng->Step(kFrame);
     EXPECT_FALSE(DailyLoginReaward::giveReward.HasSubscribers());

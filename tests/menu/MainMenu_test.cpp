@@ -5,6 +5,7 @@
 
 #include "cards/GameMode.h"
 #include "menu/menu_fixture.h"
+#include "player/GameController.h"
 #include "scenes/scene_names.h"
 
 namespace menutest {
@@ -83,6 +84,247 @@ TEST_F(MenuTest, AVariantIsEnteredWithExactlyItsMinimumBet) {
         EXPECT_EQ(Player().mode, c.mode);
         EXPECT_EQ(Coins(), least);  // entering costs nothing
     }
+}
+
+}  // namespace
+}  // namespace menutest
+
+namespace menutest {
+namespace {
+
+std::string LastReason() {
+    const auto& lines = VideoPokerController::Instance->ledger().lines();
+    return lines.empty() ? "" : lines.back().reason;
+}
+
+// The bottom slot reward: "OPEN" on a first start with its rays and sparks, 30:00 once it is
+// collected, counting down, and "OPEN" again once 30 minutes of wall clock have passed.
+TEST_F(MenuTest, TheBottomRewardOpensOnAFirstStartAndEveryThirtyMinutes) {
+    Open();
+    EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "OPEN");
+    EXPECT_TRUE(menu->bottomParticle->IsPlaying());
+    EXPECT_TRUE(Shown("BottomUI/bottomSunRays"));
+
+    const int clicks = Played("buttonClickSound");
+    TapOrFail("BottomUI/BottomReward");
+    EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "30:00");
+    EXPECT_FALSE(menu->bottomParticle->IsPlaying());
+    EXPECT_FALSE(Shown("BottomUI/bottomSunRays"));
+    // Its own click and the slot bonus opener's; the slot bonus is not in this build yet.
+    EXPECT_EQ(Played("buttonClickSound"), clicks + 2);
+    EXPECT_TRUE(Logged("The slot bonus is not available"));
+    EXPECT_EQ(eng.settings().GetString("RewardCollectTime"), "2026-12-24T09:30:00");
+
+    // While it counts down a tap does nothing, not even a click.
+    Run(1.0);
+    EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "29:59");
+    TapOrFail("BottomUI/BottomReward");
+    EXPECT_EQ(Played("buttonClickSound"), clicks + 2);
+    EXPECT_EQ(eng.settings().GetString("RewardCollectTime"), "2026-12-24T09:30:00");
+
+    // A new menu resumes from the stored time.
+    Later(600);
+    Reopen(Coins());
+    EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "19:59");
+    Later(1190);
+    Run(1.0);
+    EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer").substr(0, 3), "00:");
+    EXPECT_FALSE(menu->bottomParticle->IsPlaying());
+    Later(10);
+    Run(1.0);
+    EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "OPEN");
+    EXPECT_TRUE(menu->bottomParticle->IsPlaying());
+    EXPECT_TRUE(Shown("BottomUI/bottomSunRays"));
+    EXPECT_EQ(Coins(), 500000);  // the menu pays nothing itself
+}
+
+// A stored reward time that does not read as a time costs one full wait, never a reward due.
+TEST_F(MenuTest, ADamagedRewardTimeStartsAFullWait) {
+    eng.settings().SetString("RewardCollectTime", "tomorrow-ish");
+    Open();
+    EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "30:00");
+    EXPECT_FALSE(menu->breadyToCollecrRewrad);
+    EXPECT_TRUE(Logged("tomorrow-ish"));
+}
+
+// Three free-chips videos, then a rest of 30 minutes: the third press still shows its video
+// and pays it, the label counts down from 00:30:00, and "Free Chips" comes back after it.
+TEST_F(MenuTest, FreeChipsGiveThreeVideosThenRestThirtyMinutes) {
+    Open();
+    ASSERT_EQ(menu->numberOfVideosCount, 3);
+    ASSERT_EQ(menu->delayForNextVideo, 30);
+    // The house videos are ready a second after the start.
+    EXPECT_FALSE(Interactable("freeVideo"));
+    Run(1.1);
+    EXPECT_TRUE(Interactable("freeVideo"));
+    EXPECT_EQ(TextOf("freeVideo/videoDlayTimerText"), "Free Chips");
+
+    for (int video = 1; video <= 3; ++video) {
+        SCOPED_TRACE(video);
+        eng.clock().SetWallClock(engine::DateTime::FromCivil(2026, 12, 24, 10, video, 0));
+        const std::int64_t before = Coins();
+        TapOrFail("freeVideo");
+        eng.Step(kFrame);
+        ASSERT_TRUE(Shown("/RewardedVideo"));
+        EXPECT_NE(TapWhy("freeVideo"), "");  // the video covers it
+        if (video < 3) {
+            EXPECT_EQ(eng.settings().GetInt("AdCountForFreeChip"), video);
+        } else {
+            // The press that reaches the count starts the rest at once.
+            EXPECT_EQ(eng.settings().GetInt("AdCountForFreeChip"), 0);
+            EXPECT_EQ(eng.settings().GetString("adWatchedtimeForChip"), "2026-12-24T10:33:00");
+            EXPECT_FALSE(Interactable("freeVideo"));
+            EXPECT_EQ(TextOf("freeVideo/videoDlayTimerText"), "00:30:00");
+        }
+        WatchToTheEnd();
+        EXPECT_EQ(Coins(), before + 50000);
+        EXPECT_EQ(LastReason(), "free-chips");
+        EXPECT_EQ(TextOf("TopUI/Chips/Text"), engine::CurrentCulture().FormatN0(Coins()));
+        Run(2.1);  // the next video is ready 2 s after a show ends
+        EXPECT_EQ(Interactable("freeVideo"), video < 3);
+    }
+    EXPECT_EQ(TextOf("freeVideo/videoDlayTimerText").substr(0, 5), "00:29");
+    Later(29 * 60);
+    eng.Step(kFrame);
+    EXPECT_EQ(TextOf("freeVideo/videoDlayTimerText").substr(0, 5), "00:00");
+    EXPECT_FALSE(Interactable("freeVideo"));
+    Later(60);
+    eng.Step(kFrame);
+    EXPECT_EQ(TextOf("freeVideo/videoDlayTimerText"), "Free Chips");
+    EXPECT_TRUE(Interactable("freeVideo"));
+    EXPECT_EQ(Coins(), 500000 + 3 * 50000);
+}
+
+// The coin pop-up of a paid video shows the chips and is gone 3 s after it came.
+TEST_F(MenuTest, TheCoinPopUpGoesThreeSecondsAfterItCame) {
+    Open();
+    Run(1.1);
+    TapOrFail("freeVideo");
+    WatchToTheEnd();
+    ASSERT_EQ(CountNamed("CoinReceived"), 1);
+    EXPECT_EQ(TextOf("CoinReceived/Image/Amt"), "50,000");
+    Run(2.9);
+    EXPECT_EQ(CountNamed("CoinReceived"), 1);
+    Run(0.15);
+    EXPECT_EQ(CountNamed("CoinReceived"), 0);
+}
+
+// "BottomUI/ViewAd" is offered when a video was ready as the menu opened, and then counts
+// against the same free-chips videos and rest.
+TEST_F(MenuTest, TheBottomVideoButtonSharesTheFreeChipsCountAndRest) {
+    Open();
+    Run(1.1);
+    // No video was ready when this menu opened: the button stays off for its life.
+    EXPECT_FALSE(Interactable("BottomUI/ViewAd"));
+    Reopen(Coins());
+    ASSERT_TRUE(Interactable("BottomUI/ViewAd"));
+    eng.settings().SetInt("AdCountForFreeChip", 2);
+    const std::int64_t before = Coins();
+    TapOrFail("BottomUI/ViewAd");
+    eng.Step(kFrame);
+    EXPECT_EQ(eng.settings().GetInt("AdCountForFreeChip"), 0);
+    EXPECT_FALSE(Interactable("BottomUI/ViewAd"));
+    EXPECT_FALSE(Interactable("freeVideo"));
+    WatchToTheEnd();
+    Run(2.5);
+    EXPECT_EQ(Coins(), before + 50000);
+    // Resting: neither button can start another video.
+    EXPECT_FALSE(Interactable("BottomUI/ViewAd"));
+    EXPECT_FALSE(Interactable("freeVideo"));
+    Later(30 * 60 + 1);
+    eng.Step(kFrame);
+    EXPECT_TRUE(Interactable("BottomUI/ViewAd"));
+}
+
+// A full chest opens one reward pop-up, whose collect pays the chest's tier once and redraws
+// the menu's bar and balance.
+TEST_F(MenuTest, AFullChestOpensOnePopUpThatPaysOnce) {
+    eng.settings().SetInt("ChestCount", 360);
+    Open();
+    EXPECT_EQ(TextOf("ChestBar/Frame/chestFillText"), "45 %");
+    const int clicks = Played("buttonClickSound");
+    TapOrFail("ChestBar/topChest");  // below the threshold: nothing, not even a click
+    EXPECT_EQ(Played("buttonClickSound"), clicks);
+    EXPECT_EQ(CountNamed("ChestReward"), 0);
+
+    eng.settings().SetInt("ChestCount", 800);
+    Reopen(Coins());
+    EXPECT_EQ(TextOf("ChestBar/Frame/chestFillText"), "OPEN");
+    EXPECT_EQ(menu->topChest->GetComponent<engine::Animator>()->current(), "ChestAnim");
+    TapOrFail("ChestBar/topChest");
+    menu->OnClickTopChest();  // a second opening, as a key or a quick double tap would try
+    eng.Step(kFrame);
+    EXPECT_EQ(CountNamed("ChestReward"), 1);
+    EXPECT_NE(TapWhy("ChestBar/topChest"), "");  // the pop-up covers it
+    Run(0.5);
+    TapOrFail("ChestReward/Image/Collect");
+    EXPECT_EQ(Coins(), 550000);
+    EXPECT_EQ(LastReason(), "chest");
+    EXPECT_EQ(TextOf("TopUI/Chips/Text"), "550,000");
+    EXPECT_EQ(TextOf("ChestBar/Frame/chestFillText"), "0 %");
+    EXPECT_EQ(menu->topChest->GetComponent<engine::Animator>()->current(), "ChestIdle");
+    Run(1.1);
+    EXPECT_EQ(CountNamed("ChestReward"), 0);
+    EXPECT_EQ(eng.settings().GetInt("ChestCollectCount"), 1);
+}
+
+// Videos paid while the menu is open show there: a store video's chips in the coin pop-up, a
+// doubled chest on the chest bar.
+TEST_F(MenuTest, VideosPaidOnTheMenuShowThere) {
+    eng.settings().SetInt("ChestCount", 900);
+    Open();
+    Run(1.1);
+    auto& player = Player();
+    player.bStoreAd = true;
+    quorl::VideoPoker::GameController::Instance->ShowRewardedAd();
+    WatchToTheEnd();
+    EXPECT_EQ(LastReason(), "store-video");
+    EXPECT_EQ(CountNamed("CoinReceived"), 1);
+    EXPECT_EQ(TextOf("CoinReceived/Image/Amt"),
+              engine::CurrentCulture().FormatN0(player.rewardThroughStoreAd));
+
+    Run(2.1);
+    player.bChestClick = true;
+    quorl::VideoPoker::GameController::Instance->ShowRewardedAd();
+    WatchToTheEnd();
+    EXPECT_EQ(LastReason(), "doubled-chest");
+    EXPECT_EQ(TextOf("ChestBar/Frame/chestFillText"), "0 %");
+    EXPECT_EQ(TextOf("TopUI/Chips/Text"), engine::CurrentCulture().FormatN0(Coins()));
+}
+
+// The top bar's panels and the links: each opens what its button says.
+TEST_F(MenuTest, TheMenusButtonsOpenTheirPanelsAndLinks) {
+    Open();
+    TapOrFail("TopUI/SettingsButton");
+    ASSERT_EQ(CountNamed("Settings"), 1);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(Find("Settings/Image")->localScale.x, 1.0f);
+    Find("Settings")->SetActive(false);
+
+    TapOrFail("TopUI/StoreButton");
+    EXPECT_TRUE(Shown("Store"));
+    Run(0.5);
+    EXPECT_FLOAT_EQ(Find("Store/Image")->localScale.x, 0.8f);
+    TapOrFail("Store/Image/Close");
+    Run(0.4);
+    EXPECT_FALSE(Shown("Store"));
+
+    const auto& c = Player();
+    for (const auto& [button, link] :
+         {std::pair{"MoreGames/SiblingApp1", c.siblingAppLinkAndroid1},
+          std::pair{"MoreGames/SiblingApp2", c.siblingAppLinkAndroid2},
+          std::pair{"MoreGames/SiblingApp3", c.siblingAppLinkAndroid3}}) {
+        TapOrFail(button);
+        ASSERT_FALSE(eng.recorder().openedUrls.empty());
+        EXPECT_EQ(eng.recorder().openedUrls.back(), link) << button;
+    }
+    EXPECT_EQ(eng.recorder().openedUrls.size(), 3u);
+
+    // The wheel's scene comes with its own work; until then the menu stays.
+    TapOrFail("BottomUI/Spin");
+    eng.Step(kFrame);
+    EXPECT_TRUE(Logged("Scene 'SpinWheel' is not registered"));
+    EXPECT_EQ(eng.world().activeSceneName(), scenes::kMainMenuScene);
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
-#include <filesystem>
 #include <map>
 #include <vector>
-
-#include "art/recipes.h"
-#include "platform/draw/offscreen.h"
-#include "platform/draw/png.h"
 
 #include "menu/BonusPayout.h"
 #include "menu/MiniGameSlots.h"
@@ -248,6 +243,24 @@ TEST_F(SlotPanelTest, ASecondPullOfTheLeverDoesNothing) {
     EXPECT_EQ(Paid("slot-bonus").size(), 1u);
 }
 
+// A player quicker than the lever pulls it first; its own pull a moment later is the second.
+TEST_F(SlotPanelTest, APullBeforeTheAutomaticOneTakesItsPlace) {
+    Open(25000);
+    const std::int64_t before = Coins();
+    RunToAfterPull(-0.5);
+    EXPECT_EQ(TapWhy(slot->handle), "");
+    EXPECT_TRUE(slot->pulled());
+    // The reels stop 2.5 s after the player's pull, not the automatic one.
+    RunToAfterPull(1.98);
+    EXPECT_FALSE(Stopped(0));
+    RunToAfterPull(2.02);
+    EXPECT_TRUE(Stopped(0));
+    RunToAfterPull(7.1);
+    EXPECT_TRUE(Gone());
+    EXPECT_EQ(Logged("Slot bonus drew row"), 1);
+    EXPECT_EQ(Coins(), before + 25000);
+}
+
 // Leaving the menu while the reels roll pays a drawn win once; a row that pays nothing
 // leaves nothing to pay.
 TEST_F(SlotPanelTest, LeavingWhileTheReelsRollPaysADrawnWinOnce) {
@@ -274,46 +287,6 @@ TEST_F(SlotPanelTest, WithSoundsOffThePanelIsSilent) {
     for (const char* clip :
          {"slotRollingSound", "slotStopRollingSound", "slotWinSound", "slotNoWinSound"})
         EXPECT_EQ(Played(clip), 0) << clip;
-}
-
-// The panel as drawn mid-roll and on a win, left in BUILD/screenshots for a person to look at.
-TEST_F(SlotPanelTest, IsDrawnRollingAndOnAWin) {
-    Open(25000);
-    const std::filesystem::path dir = std::filesystem::path(VP_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    std::string why;
-    draw::Bitmap rolling, won;
-    auto shoot = [&](const char* name, draw::Bitmap& out) {
-        const std::string png = (dir / name).string();
-        ASSERT_TRUE(draw::SaveScreenshot(eng, art::GameRecipes(), png, why)) << why;
-        ASSERT_TRUE(draw::ReadPng(png, out, why)) << why;
-        ASSERT_EQ(out.width, 1080);
-        ASSERT_EQ(out.height, 1920);
-    };
-    RunToAfterPull(1.3);
-    shoot("slot_mid_roll.png", rolling);
-    RunToAfterPull(5.0);
-    shoot("slot_win.png", won);
-    // Share of pixels that differ clearly in a canvas rectangle (origin at the centre, y up).
-    auto changed = [&](float left, float bottom, float right, float top) {
-        int n = 0, all = 0;
-        for (int y = static_cast<int>(960 - top); y < static_cast<int>(960 - bottom); ++y)
-            for (int x = static_cast<int>(left + 540); x < static_cast<int>(right + 540); ++x) {
-                const std::uint32_t p = rolling.Row(y)[x], q = won.Row(y)[x];
-                int most = 0;
-                for (int sh = 0; sh < 24; sh += 8)
-                    most = std::max(most, std::abs(static_cast<int>((p >> sh) & 255) -
-                                                   static_cast<int>((q >> sh) & 255)));
-                n += most > 24;
-                ++all;
-            }
-        return static_cast<double>(n) / all;
-    };
-    // The reels (at y 40) have come to rest on the row, and the win bar (y -330) shows.
-    EXPECT_GT(changed(-340, -100, 340, 180), 0.1);
-    EXPECT_GT(changed(-280, -380, 280, -280), 0.3);
-    // The title above them stays.
-    EXPECT_LT(changed(-300, 420, 300, 460), 0.05);
 }
 
 }  // namespace

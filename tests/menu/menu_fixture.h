@@ -18,6 +18,7 @@ using quorl::VideoPoker::MainMenuVP;
 using quorl::VideoPoker::VideoPokerController;
 
 constexpr float kFrame = 1.0f / 60;
+constexpr double kHouseVideoSeconds = 5;  // the house videos' built-in length
 
 // The main menu in a headless engine, with the game's own house videos: opened on a balance
 // at a wall-clock moment, and driven by taps through the hit test.
@@ -91,6 +92,12 @@ class MenuTest : public ::testing::Test {
         EXPECT_EQ(TapWhy(path), "") << "cannot tap " << path;
     }
     void Run(double seconds) { eng.Run(seconds, kFrame); }
+    // The house video on screen plays to its end and is closed; its report lands.
+    void WatchToTheEnd() {
+        Run(kHouseVideoSeconds + 0.1);
+        TapOrFail("/RewardedVideo/Image/Close");
+        eng.Step(kFrame);
+    }
     // The wall clock jumps, as a player who leaves the phone for a while finds it.
     void Later(double seconds) { eng.clock().MoveWallClock(seconds); }
     int Played(const std::string& clip) { return eng.recorder().CountPlayed(clip); }

@@ -1,8 +1,10 @@
-// Random play: seeded sequences of what a finger can do at the table (taps on what it can
-// reach, taps anywhere, keys, waits), with stacked and random cards, reloads of the table in
-// another variant and restarts of the whole game on the same data directory. After every
-// step the books must balance: the chips the table holds for the player move only by bets,
-// judged wins, Double or Nothing results, the gift and the chest.
+// Random play: seeded sequences of what a finger can do at the table, on the main menu and in
+// the bonus games (taps on what it can reach, taps anywhere, keys, waits), with stacked and
+// random cards, reloads of the table in another variant or of the menu, rewarded videos watched
+// or skipped, and restarts of the whole game on the same data directory. After every step the
+// books must balance: the chips the game holds for the player move only by bets, judged wins,
+// Double or Nothing results, the gift, the chest, the videos watched to the end and the bonuses
+// the spin wheel and the slot draw.
 //
 // VP_PLAY_SEED and VP_PLAY_COUNT pick the first seed and the number of sequences for longer
 // runs; a failing sequence prints its seed and its steps, and VP_PLAY_COUNT=1 with that seed
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,11 +24,16 @@
 #include "cards/Deck.h"
 #include "cards/GameMode.h"
 #include "cards/PokerHand.h"
+#include "menu/BonusPayout.h"
+#include "menu/DailyLoginReaward.h"
+#include "menu/StartSlotMiniGame.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 #include "play/env_number.h"
+#include "player/GameController.h"
 #include "player/VideoPokerController.h"
+#include "presentation/PopUp.h"
 #include "scenes/card_content.h"
 #include "scenes/scene_names.h"
 #include "support/ledger_check.h"
@@ -46,7 +54,8 @@ constexpr std::int64_t kFreshBalance = 500000;
 
 struct Figures {
     long sequences = 0, steps = 0, taps = 0, canvasTaps = 0, keys = 0, frames = 0, rounds = 0,
-         wins = 0, doubles = 0, reloads = 0, restarts = 0;
+         wins = 0, doubles = 0, reloads = 0, restarts = 0, menus = 0, videos = 0, spinScreens = 0,
+         slotPanels = 0;
 };
 
 // Winning hands to stack, five for the deal and five for a draw that holds nothing.
@@ -95,9 +104,13 @@ class RandomPlayer {
         app::GameOptions o;
         o.dataDir = dir_.path() / "data";
         o.seed = seed_;
-        o.mode = static_cast<GameMode>(Pick(0, quorl::VideoPoker::kGameModeCount - 1));
-        steps_.push_back("# --mode " + std::string(quorl::VideoPoker::GameModeName(*o.mode)) +
-                         " --seed " + std::to_string(seed_) + " --fresh");
+        // Half the players open the game on the menu, the others go straight to a table.
+        if (Chance(0.5))
+            o.mode = static_cast<GameMode>(Pick(0, quorl::VideoPoker::kGameModeCount - 1));
+        steps_.push_back(
+            "# " +
+            (o.mode ? "--mode " + std::string(quorl::VideoPoker::GameModeName(*o.mode)) : "") +
+            " --seed " + std::to_string(seed_) + " --fresh");
         std::string error;
         auto game = app::Game::Create(o, error);
         if (!game) return "the game does not start: " + error;
@@ -194,10 +207,29 @@ class RandomPlayer {
     // store, bet panel) comes up less often.
     static int Weight(const engine::Element& e) {
         if (e.GetComponent<quorl::VideoPoker::Card>()) return 3;
-        static const std::pair<const char*, int> kWeights[] = {
-            {"Deal", 10}, {"Collect", 5}, {"Doubleup", 3},        {"Red", 2},
-            {"Black", 2}, {"Heart", 2},   {"Diamond", 2},         {"Club", 2},
-            {"Spade", 2}, {"Take", 3},    {"DoubleOrNothing", 3}, {"Close", 3}};
+        static const std::pair<const char*, int> kWeights[] = {{"Deal", 10},
+                                                               {"Collect", 5},
+                                                               {"Doubleup", 3},
+                                                               {"Red", 2},
+                                                               {"Black", 2},
+                                                               {"Heart", 2},
+                                                               {"Diamond", 2},
+                                                               {"Club", 2},
+                                                               {"Spade", 2},
+                                                               {"Take", 3},
+                                                               {"DoubleOrNothing", 3},
+                                                               {"Close", 3},
+                                                               {"mode1", 2},
+                                                               {"mode2", 2},
+                                                               {"mode3", 2},
+                                                               {"mode4", 2},
+                                                               {"freeVideo", 4},
+                                                               {"ViewAd", 2},
+                                                               {"videoBtn", 3},
+                                                               {"Spin", 3},
+                                                               {"SpinButton", 3},
+                                                               {"BottomReward", 4},
+                                                               {"Back", 2}};
         for (const auto& [name, w] : kWeights)
             if (e.name == name) return w;
         return 1;
@@ -239,7 +271,9 @@ class RandomPlayer {
     }
 
     void Wait() {
-        const int frames = Chance(0.25) ? Pick(30, 240) : Pick(1, 20);
+        int frames = Chance(0.25) ? Pick(30, 240) : Pick(1, 20);
+        // A video on screen is sometimes watched to its end (5 s), else closed before.
+        if (World().FindRoot("RewardedVideo") && Chance(0.5)) frames = Pick(300, 330);
         steps_.push_back("frames " + std::to_string(frames));
         Frames(frames);
     }
@@ -263,6 +297,13 @@ class RandomPlayer {
     }
 
     void Reload() {
+        if (Chance(0.3)) {
+            steps_.push_back(std::string("scene ") + scenes::kMainMenuScene);
+            ++fig_.menus;
+            World().LoadScene(scenes::kMainMenuScene);
+            Frames(2);
+            return;
+        }
         const auto mode = static_cast<GameMode>(Pick(0, quorl::VideoPoker::kGameModeCount - 1));
         steps_.push_back("mode " + std::string(quorl::VideoPoker::GameModeName(mode)));
         steps_.push_back(std::string("scene ") + scenes::kTableScene);
@@ -288,10 +329,17 @@ class RandomPlayer {
 
     // --- the books ---
 
-    // A press of one of these pays once: the gift and the chest reward.
+    // A press of one of these pays once: the gift and the chest reward. Closing a video that
+    // has played to its end pays what its routing flag asks for, once the service reports it.
     void BeforePress(engine::Element* target) {
         if (!target) return;
         const std::string path = target->Path();
+        if (EndsWith(path, "RewardedVideo/Image/Close")) {
+            engine::Element* countdown = World().FindRoot("RewardedVideo")->Find("Image/Countdown");
+            auto* text = countdown ? countdown->GetComponent<engine::Text>() : nullptr;
+            if (text && text->text == "Reward earned!") VideoPays();
+            return;
+        }
         if (EndsWith(path, "NewPlayerBonus/Image/Take") ||
             EndsWith(path, "NewPlayerBonus/Image/DoubleOrNothing")) {
             engine::Element* panel = target->parent() ? target->parent()->parent() : nullptr;
@@ -300,15 +348,44 @@ class RandomPlayer {
                 giftPanel_ = panel;
                 Flow(deal->dealAmt, "the gift");
             }
+        } else if (path.find("dailyBonusPopUp/Image/Grid/") != std::string::npos) {
+            // Today's cell claims the offer, once.
+            PopUp* popup = nullptr;
+            for (engine::Element* e = target; e && !popup; e = e->parent())
+                popup = e->GetComponent<PopUp>();
+            if (popup && !DailyLoginReaward::IsOfferClaimed())
+                Flow(popup->dailyLoginRewardAmount, "the daily reward");
         } else if (EndsWith(path, "ChestReward/Image/Collect")) {
             engine::Element* panel = target->parent() ? target->parent()->parent() : nullptr;
             auto* player = VideoPokerController::Instance;
             if (panel && player && chestPanel_.get() != panel) {
                 chestPanel_ = panel;
                 player->GetChestRecievedCount();
-                Flow(player->rewardThroughChest, "a chest");
+                // A chest its doubled video has paid already is empty: the collect only closes.
+                if (player->GetChestCount() >= player->maxChestAmount)
+                    Flow(player->rewardThroughChest, "a chest");
             }
         }
+    }
+
+    // The first routing flag set decides the reward; a store video pays one of its tiers.
+    void VideoPays() {
+        auto* player = VideoPokerController::Instance;
+        auto* gc = quorl::VideoPoker::GameController::Instance;
+        if (!player || !gc) return;
+        videoPays_.clear();
+        if (gc->fromFreeCoins) {
+            videoPays_ = {player->rewardThroughFreeAds};
+        } else if (player->bDailyLogin) {
+            videoPays_ = {2 * std::int64_t{player->rewardThroughDailyLogin}};
+        } else if (player->bStoreAd) {
+            videoPays_.assign(player->storeAdRewardAmt.begin(), player->storeAdRewardAmt.end());
+        } else if (player->bChestClick) {
+            player->GetChestRecievedCount();
+            videoPays_ = {2 * std::int64_t{player->rewardThroughChest}};
+        }
+        videoFrame_ = Eng().clock().frameCount();
+        steps_.push_back("#   a video watched to its end");
     }
 
     void Flow(std::int64_t amount, const char* why) {
@@ -325,6 +402,8 @@ class RandomPlayer {
         engine::Ref<DoubleNothing> panel;
         std::int64_t stake = 0;
         size_t logEnd = 0;
+        bool onWheel = false;
+        engine::Ref<StartSlotMiniGame> slot;
     };
 
     // Reads what the table holds after a tap or a frame, counts the bets, wins and Double or
@@ -336,8 +415,17 @@ class RandomPlayer {
         auto* panel = engine::FindObjectOfType<DoubleNothing>();
         const auto& log = Eng().log();
         bool lost = false;
-        for (size_t i = std::max(seen_.logEnd, log.firstIndex()); i < log.endIndex(); ++i)
+        const std::string holding = quorl::VideoPoker::BonusHold::kHoldingLog;
+        for (size_t i = std::max(seen_.logEnd, log.firstIndex()); i < log.endIndex(); ++i) {
             if (log.At(i) == "Loose") lost = true;
+            // A bonus counts from its draw: it is held until paid.
+            if (log.At(i).starts_with(holding))
+                Flow(std::stoll(log.At(i).substr(holding.size())), "a bonus drawn");
+        }
+        const bool onWheel = World().activeSceneName() == scenes::kSpinWheelScene;
+        if (onWheel && !seen_.onWheel) ++fig_.spinScreens;
+        auto* slot = engine::FindObjectOfType<StartSlotMiniGame>();
+        if (slot && seen_.slot.get() != slot) ++fig_.slotPanels;
         // The table went: to the menu (its reference is null now) or for a new one.
         if (seen_.hadTable && (!table || seen_.table.get() != table)) Gone();
         if (table && seen_.table.get() == table) {
@@ -373,6 +461,8 @@ class RandomPlayer {
         seen_.panel = panel;
         seen_.stake = panel ? panel->currentWinAmt : 0;
         seen_.logEnd = log.endIndex();
+        seen_.onWheel = onWheel;
+        seen_.slot = slot;
         Check(nullptr);
     }
 
@@ -407,10 +497,26 @@ class RandomPlayer {
         // As the last look saw them.
         auto* table = seen_.table.get();
         auto* panel = seen_.panel.get();
-        const std::int64_t held = player->CountingRest() +
-                                  (table && table->winPending() ? table->winAmount : 0) +
-                                  (panel ? panel->currentWinAmt : 0);
+        using quorl::VideoPoker::BonusHold::Held;
+        const std::int64_t held =
+            player->CountingRest() + (table && table->winPending() ? table->winAmount : 0) +
+            (panel ? panel->currentWinAmt : 0) + Held(quorl::VideoPoker::BonusHold::kSpinWheel) +
+            Held(quorl::VideoPoker::BonusHold::kSlotBonus);
         const std::int64_t worth = Coins() + held;
+        // A finished video's reward lands once the service's report is delivered, a frame on.
+        if (!videoPays_.empty()) {
+            const std::int64_t change = worth - (opening_ + flows_);
+            for (const std::int64_t pays : videoPays_)
+                if (change == pays) {
+                    ++fig_.videos;
+                    Flow(change, "a video's reward");
+                    videoPays_.clear();
+                    break;
+                }
+            if (!videoPays_.empty() && change == 0 && Eng().clock().frameCount() <= videoFrame_ + 3)
+                return;
+            videoPays_.clear();
+        }
         if (unjudgedBet_ > 0 || unsettledStake_ > 0) {
             const std::int64_t change = worth - (opening_ + flows_);
             if (change != 0 && SettledOnTheWayOut(change)) Flow(change, "settled on the way out");
@@ -446,6 +552,8 @@ class RandomPlayer {
     std::int64_t flows_ = 0;
     Seen seen_;
     std::int64_t unjudgedBet_ = 0, unsettledStake_ = 0;
+    std::vector<std::int64_t> videoPays_;  // what a video closed after its end may pay
+    std::uint64_t videoFrame_ = 0;
     engine::Ref<engine::Element> giftPanel_, chestPanel_;
     std::vector<std::string> steps_;
     std::string failure_;
@@ -476,10 +584,16 @@ TEST(RandomPlay, WhatAFingerCanDoKeepsTheBooksInEveryVariant) {
     std::printf(
         "random play from seed %llu: %ld sequences, %ld steps, %ld button taps, %ld taps "
         "anywhere, %ld keys, %ld frames, %ld rounds, %ld wins, %ld doubles won, %ld reloads, "
-        "%ld restarts, %ld failed, in %.1f s\n",
+        "%ld menus, %ld videos paid, %ld restarts, %ld spin wheel visits, %ld slot bonuses, "
+        "%ld failed, in %.1f s\n",
         static_cast<unsigned long long>(first), fig.sequences, fig.steps, fig.taps, fig.canvasTaps,
-        fig.keys, fig.frames, fig.rounds, fig.wins, fig.doubles, fig.reloads, fig.restarts, failed,
-        secs);
+        fig.keys, fig.frames, fig.rounds, fig.wins, fig.doubles, fig.reloads, fig.menus, fig.videos,
+        fig.restarts, fig.spinScreens, fig.slotPanels, failed, secs);
+    // The default run reaches both bonus games.
+    if (count >= 40) {
+        EXPECT_GT(fig.spinScreens, 0);
+        EXPECT_GT(fig.slotPanels, 0);
+    }
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../support/ledger_check.h"
 #include "../table/table_fixture.h"
+#include "art/recipes.h"
+#include "platform/draw/offscreen.h"
+#include "platform/draw/png.h"
 #include "platform/engine/stored_time.h"
 #include "platform/services/test_doubles.h"
 
@@ -116,6 +120,32 @@ TEST_F(StoreTest, ThePanelIsClosedByItsCloseButton) {
     Run(0.35);
     EXPECT_FALSE(Must("Store").activeSelf());
     EXPECT_EQ(TextOf("Store/Image/Rewards"), "WIN 25K, 50K OR 100K CHIPS");
+}
+
+// The store as drawn over the table, left in BUILD/screenshots/store.png for a person to look
+// at; its video button is drawn locked while it rests.
+TEST_F(StoreTest, IsDrawnOverTheTableWithItsVideoButton) {
+    OpenTheStore();
+    std::string why;
+    draw::Offscreen* off = draw::Offscreen::Shared(art::GameRecipes(), why);
+    ASSERT_NE(off, nullptr) << why;
+    const std::filesystem::path dir = std::filesystem::path(VP_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "store.png").string();
+    ASSERT_TRUE(draw::SaveScreenshot(eng, art::GameRecipes(), png, why)) << why;
+    draw::Bitmap ready;
+    ASSERT_TRUE(draw::ReadPng(png, ready, why)) << why;
+    ASSERT_EQ(ready.width, 1080);
+    PressVideo();
+    PressVideo();
+    ASSERT_FALSE(Usable());
+    const draw::Bitmap resting = off->Draw(eng.world());
+    // The button's middle row (canvas y -150 in the panel at 0.8).
+    const int y = static_cast<int>(960 + 150 * 0.8f);
+    int differ = 0;
+    for (int x = 300; x < 780; ++x)
+        differ += ready.Row(y)[x] != resting.Row(y)[x];
+    EXPECT_GT(differ, 100);
 }
 
 }  // namespace

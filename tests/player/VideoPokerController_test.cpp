@@ -87,6 +87,14 @@ TEST_F(PlayerStateTest, BalanceLoadCases) {
          {{"coins", std::string("99999999999999999999")}},
          500000,
          "500000"},
+        // The cloud fetch writes "coin" as a float: the seed is its whole number.
+        {"float legacy seed", {{"coin", 12345678.0f}}, 12345678, "12345678"},
+        {"float legacy seed with a fraction", {{"coin", -2.75f}}, 2, "2"},
+        {"float legacy seed beyond 64 bits", {{"coin", 1e30f}}, 500000, "500000"},
+        {"float legacy seed that is no number",
+         {{"coin", std::numeric_limits<float>::quiet_NaN()}},
+         500000,
+         "500000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

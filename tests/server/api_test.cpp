@@ -201,6 +201,29 @@ TEST_P(ServerApi, TheSocialProviderGivesATokenWithTheGrantedPermissionsANameAndA
     EXPECT_EQ(second.body["playerId"], first.body["playerId"]);
 }
 
+// Servers keep nothing of their own: a second process on the same database serves the same
+// players, their tokens, sessions and records.
+TEST_P(ServerApi, TwoServersOnOneDatabaseServeTheSamePlayers) {
+    auto second = vptest::ServerProcess::OnDatabase(server().DatabaseUrl());
+    auto a = api();
+    vptest::Api b(second->Url());
+    auto [uid, token] = a.SignIn();
+    ASSERT_EQ(b.Call("PUT", CreditsPath(uid), json{{"value", 4242}}, token).status, 200);
+    EXPECT_EQ(a.Call("GET", CreditsPath(uid), "", token).body["value"], 4242);
+
+    auto login = a.Call("POST", "/v1/backend/42/login/device",
+                        json{{"deviceId", "shared-" + uid}, {"createAccount", true}});
+    std::string session = login.body["sessionToken"];
+    ASSERT_EQ(b.Call("POST", "/v1/backend/42/statistics",
+                     json{{"statistics", {{"PlayerLevel", 9}}}}, session)
+                  .status,
+              200);
+    EXPECT_EQ(a.Call("GET", "/v1/backend/42/statistics", "", session).body["statistics"],
+              (json{{"PlayerLevel", 9}}));
+    auto again = b.Call("POST", "/v1/backend/42/login/device", json{{"deviceId", "shared-" + uid}});
+    EXPECT_EQ(again.body["playerId"], login.body["playerId"]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ServerApi, ::testing::Values("sqlite", "postgresql"),
                          vptest::StoreName);
 

@@ -17,8 +17,11 @@ class ServerKill : public ::testing::TestWithParam<std::string> {};
 // restart every record holds the last balance the server acknowledged, or the one that was
 // in flight when it died, never an older one.
 TEST_P(ServerKill, LosesNoAcknowledgedWrite) {
+    // SQLite is killed in both its sync modes: even unsynced commits must outlive the process.
     auto server = GetParam() == "postgresql" ? vptest::ServerProcess::Postgres()
-                                             : vptest::ServerProcess::Sqlite();
+                  : GetParam() == "sqlite"
+                      ? vptest::ServerProcess::Sqlite()
+                      : vptest::ServerProcess::Sqlite({"--sqlite-sync", "normal"});
     constexpr int kPlayers = 24;
     struct Player {
         std::string uid, token;
@@ -78,7 +81,11 @@ TEST_P(ServerKill, LosesNoAcknowledgedWrite) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ServerKill, ::testing::Values("sqlite", "postgresql"),
-                         vptest::StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, ServerKill,
+                         ::testing::Values("sqlite", "sqlite-sync-normal", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param == "sqlite-sync-normal" ? "SQLiteSyncNormal"
+                                                                       : vptest::StoreName(info);
+                         });
 
 }  // namespace

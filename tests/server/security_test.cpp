@@ -156,6 +156,8 @@ TEST_P(ServerSecurity, RefusesEveryRequestThatIsNotTheCallersOwnAndWellFormed) {
         {"picture too large", "GET",
          "/v1/social/graph/me/picture?type=square&height=99999&width=99999", "", "Bearer " + access,
          400},
+        {"a parameter name that is not UTF-8", "GET", "/v1/social/graph/me?fields=name&%FF=1", "",
+         "Bearer " + access, 400},
         {"another graph node", "GET", "/v1/social/graph/" + otherUid, "", "Bearer " + access, 404},
     };
     auto api = this->api();

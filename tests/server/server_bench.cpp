@@ -1,7 +1,8 @@
 // Load figures for videopoker-server: many players writing their credits at once, on SQLite
 // and on PostgreSQL. It prints its figures; nothing here passes or fails on speed.
 //
-//   vp_server_bench [--clients N] [--seconds S] [--store sqlite|postgresql|both] [--smoke]
+//   vp_server_bench [--clients N] [--seconds S] [--store sqlite|postgresql|both]
+//                   [--sqlite-sync full|normal] [--smoke]
 
 #include <algorithm>
 #include <atomic>
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     int clients = 100;
     double seconds = 5;
     std::string which = "both";
+    std::vector<std::string> serverArgs;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--smoke") {
@@ -115,10 +117,13 @@ int main(int argc, char** argv) {
             seconds = std::atof(argv[++i]);
         } else if (a == "--store" && i + 1 < argc) {
             which = argv[++i];
+        } else if (a == "--sqlite-sync" && i + 1 < argc) {
+            serverArgs = {"--sqlite-sync", argv[++i]};
         } else {
-            std::fprintf(stderr,
-                         "usage: vp_server_bench [--clients N] [--seconds S] "
-                         "[--store sqlite|postgresql|both] [--smoke]\n");
+            std::fprintf(
+                stderr,
+                "usage: vp_server_bench [--clients N] [--seconds S] "
+                "[--store sqlite|postgresql|both] [--sqlite-sync full|normal] [--smoke]\n");
             return 2;
         }
     }
@@ -131,8 +136,8 @@ int main(int argc, char** argv) {
     size_t errors = 0;
     for (const std::string store : {"sqlite", "postgresql"}) {
         if (which != "both" && which != store) continue;
-        auto server =
-            store == "sqlite" ? vptest::ServerProcess::Sqlite() : vptest::ServerProcess::Postgres();
+        auto server = store == "sqlite" ? vptest::ServerProcess::Sqlite(serverArgs)
+                                        : vptest::ServerProcess::Postgres();
         auto paced = Load(server->Url(), clients, seconds, 50);
         Print(store.c_str(), "paced, 20 writes/s each", paced);
         auto flat = Load(server->Url(), clients, seconds, 0);

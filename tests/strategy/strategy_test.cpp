@@ -8,6 +8,7 @@
 
 #include "strategy/strategy.h"
 #include "table/HoldAdvice.h"
+#include "table/HoldStats.h"
 
 namespace {
 
@@ -121,6 +122,11 @@ TEST_P(EachVariant, HoldsMatchEveryDrawJudgedAndBestPlayIsPinned) {
         paid += static_cast<strategy::Int128>(v.categoryWeight[static_cast<size_t>(id)]) *
                 pays[static_cast<size_t>(id)];
     EXPECT_TRUE(paid == v.returnNumerator);
+    // What the game shows for best play is this analysis.
+    const auto& shown = quorl::VideoPoker::BestPlayOf(c.mode);
+    EXPECT_NEAR(shown.bestReturn, v.bestPlayReturn(), 1e-13);
+    for (int id = 0; id < strategy::kCategories; ++id)
+        EXPECT_NEAR(shown.probability[static_cast<size_t>(id)], v.probability(id), 1e-15) << id;
     if (c.mode != GameMode::DEUCES_WILD && c.mode != GameMode::JOKER_POKER) {
         EXPECT_EQ(v.categoryWeight[9], 0);  // five of a kind needs a wild card
     }

@@ -226,6 +226,13 @@ class ServerProcess {
             new ServerProcess(url, std::make_shared<ScratchDir>(), std::move(extraArgs)));
     }
 
+    // Another server on a database already in use: servers behind one load balancer.
+    static std::unique_ptr<ServerProcess> OnDatabase(const std::string& url,
+                                                     std::vector<std::string> extraArgs = {}) {
+        return std::unique_ptr<ServerProcess>(
+            new ServerProcess(url, std::make_shared<ScratchDir>(), std::move(extraArgs)));
+    }
+
     ~ServerProcess() { Stop(); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -274,7 +281,8 @@ class ServerProcess {
         pid_t pid = ::fork();
         if (pid < 0) throw std::runtime_error("fork failed");
         if (pid == 0) {
-            // Dies with the test binary, so a crashed test leaves no server behind.
+            // Dies with the test binary, so a crashed test leaves no server behind. (Strictly,
+            // with the thread that started it: start servers from a thread that outlives them.)
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(out[1], 1);
             int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

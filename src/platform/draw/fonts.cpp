@@ -43,6 +43,24 @@ std::vector<int> Decode(std::string_view s) {
     return out;
 }
 
+// What a sign the font lacks is drawn as: the suits as their letters, dashes as a hyphen.
+int StandIn(int cp) {
+    switch (cp) {
+        case 0x2660:
+            return 'S';
+        case 0x2665:
+            return 'H';
+        case 0x2666:
+            return 'D';
+        case 0x2663:
+            return 'C';
+        case 0x2013:
+        case 0x2014:
+            return '-';
+    }
+    return 0;
+}
+
 }  // namespace
 
 struct Fonts::Font {
@@ -72,7 +90,8 @@ struct Fonts::Font {
         float pen = 0, inkLeft = 0, inkRight = 0;
         int prev = 0;
         for (int cp : Decode(text)) {
-            const int g = stbtt_FindGlyphIndex(&info, cp);
+            int g = stbtt_FindGlyphIndex(&info, cp);
+            if (g == 0 && StandIn(cp)) g = stbtt_FindGlyphIndex(&info, StandIn(cp));
             if (prev) pen += scale * stbtt_GetGlyphKernAdvance(&info, prev, g);
             int advance = 0, lsb = 0;
             stbtt_GetGlyphHMetrics(&info, g, &advance, &lsb);
@@ -123,6 +142,13 @@ bool Fonts::Open(const std::string& dir, std::string& why) {
         stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->lineGap);
         faces_[i] = std::move(f);
     }
+    return true;
+}
+
+bool Fonts::Covers(std::string_view text, Face face) const {
+    const Font& font = *faces_[static_cast<int>(face)];
+    for (int cp : Decode(text))
+        if (stbtt_FindGlyphIndex(&font.info, cp) == 0) return false;
     return true;
 }
 

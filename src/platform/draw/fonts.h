@@ -34,6 +34,9 @@ class Fonts {
     Bitmap Render(std::string_view text, Face face, int px, int outline = 0);
     // Width and height in pixels of one line.
     void Measure(std::string_view text, Face face, int px, int& w, int& h);
+    // True when the face has a glyph of its own for every character of text (a missing suit
+    // or dash is drawn as a letter or a hyphen instead).
+    bool Covers(std::string_view text, Face face) const;
     // The distance in pixels from one line's baseline to the next.
     int LineSkip(Face face, int px);
 

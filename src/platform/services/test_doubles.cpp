@@ -242,4 +242,104 @@ void FakeRewardedVideo::Show(const std::string& placement) {
     Tell([placement, r](RewardedVideoListener& l) { l.OnAdsDidFinish(placement, r); });
 }
 
+// ---- FakeBackend ----
+
+void FakeBackend::LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount,
+                                           std::function<void(const LoginResult&)> success,
+                                           Failure fail) {
+    calls.push_back("LoginWithAndroidDeviceID " + androidDeviceId + " " +
+                    (createAccount ? "true" : "false") + " title " + titleId_);
+    Deliver(login, [this, success, fail](Outcome o) {
+        if (o == Outcome::Succeed) {
+            if (success) success(loginResult);
+        } else if (fail) {
+            fail(failure);
+        }
+    });
+}
+
+void FakeBackend::LoginWithSocial(const std::string& accessToken, const std::string& titleId,
+                                  bool createAccount,
+                                  std::function<void(const LoginResult&)> success, Failure fail) {
+    calls.push_back("LoginWithSocial " + accessToken + " " + titleId + " " +
+                    (createAccount ? "true" : "false"));
+    Deliver(login, [this, success, fail](Outcome o) {
+        if (o == Outcome::Succeed) {
+            if (success) success(loginResult);
+        } else if (fail) {
+            fail(failure);
+        }
+    });
+}
+
+void FakeBackend::GetPlayerStatistics(
+    std::function<void(const std::vector<StatisticValue>&)> success, Failure fail) {
+    calls.push_back("GetPlayerStatistics");
+    Deliver(read, [this, success, fail](Outcome o) {
+        if (o == Outcome::Succeed) {
+            if (success) success(statistics);
+        } else if (fail) {
+            fail(failure);
+        }
+    });
+}
+
+void FakeBackend::UpdatePlayerStatistics(const std::vector<StatisticValue>& stats,
+                                         std::function<void()> success, Failure fail) {
+    calls.push_back("UpdatePlayerStatistics");
+    updates.push_back(stats);
+    Deliver(update, [this, success, fail](Outcome o) {
+        if (o == Outcome::Succeed) {
+            if (success) success();
+        } else if (fail) {
+            fail(failure);
+        }
+    });
+}
+
+// ---- FakeSocialSignIn ----
+
+void FakeSocialSignIn::Init(std::function<void()> onInitComplete, std::function<void(bool)> hide) {
+    calls.push_back("Init");
+    onHideGame = std::move(hide);
+    Deliver(init, [this, onInitComplete](Outcome) {
+        initialized_ = initWorks;
+        if (onInitComplete) onInitComplete();
+    });
+}
+
+void FakeSocialSignIn::LogInWithReadPermissions(
+    const std::vector<std::string>& permissions,
+    std::function<void(const SocialLoginResult&)> done) {
+    std::string joined;
+    for (const auto& p : permissions)
+        joined += (joined.empty() ? "" : ",") + p;
+    calls.push_back("LogIn " + joined);
+    Deliver(signIn, [this, permissions, done](Outcome o) {
+        SocialLoginResult r;
+        if (o == Outcome::Succeed)
+            token_ = AccessToken{tokenOnSignIn, "fake-social-user", permissions};
+        else if (o == Outcome::Cancel)
+            r.Cancelled = true;
+        else
+            r.Error = signIn.error;
+        if (done) done(r);
+    });
+}
+
+void FakeSocialSignIn::API(const std::string& query, std::function<void(const GraphResult&)> done) {
+    calls.push_back("API " + query);
+    Deliver(graph, [query, done](Outcome o) {
+        GraphResult r;
+        if (o != Outcome::Succeed) {
+            r.Error = "fake failure";
+        } else if (query.find("picture") != std::string::npos) {
+            r.texture = Texture{128, 128, std::vector<std::uint8_t>(128 * 128 * 4, 200)};
+        } else {
+            r.RawResult = R"({"id":"fake-social-user","name":"Fake Player"})";
+        }
+        if (done) done(r);
+    });
+}
+
 }  // namespace services

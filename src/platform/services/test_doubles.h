@@ -165,4 +165,60 @@ class FakeRewardedVideo final : public RewardedVideo, public FakeService {
     RewardedVideoListener* listener_ = nullptr;
 };
 
+// A game back end that answers as the test says; every call is recorded by name and
+// argument ("LoginWithAndroidDeviceID dev true title 42", "GetPlayerStatistics", ...).
+class FakeBackend final : public GameBackend, public FakeService {
+  public:
+    Answer login;
+    Answer read;
+    Answer update;
+    LoginResult loginResult{"fake-player", false};
+    std::vector<StatisticValue> statistics;  // what a read returns
+    BackendError failure{"ServiceUnavailable", "fake failure"};
+    std::vector<std::string> calls;
+    std::vector<std::vector<StatisticValue>> updates;  // every update asked for
+
+    std::string TitleId() const override { return titleId_; }
+    void SetTitleId(std::string id) override { titleId_ = std::move(id); }
+    void LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount,
+                                  std::function<void(const LoginResult&)> success,
+                                  Failure failure) override;
+    void LoginWithSocial(const std::string& accessToken, const std::string& titleId,
+                         bool createAccount, std::function<void(const LoginResult&)> success,
+                         Failure failure) override;
+    void GetPlayerStatistics(std::function<void(const std::vector<StatisticValue>&)> success,
+                             Failure failure) override;
+    void UpdatePlayerStatistics(const std::vector<StatisticValue>& stats,
+                                std::function<void()> success, Failure failure) override;
+
+  private:
+    std::string titleId_;
+};
+
+// A social network that initialises, signs in and answers graph requests as the test says:
+// Succeed grants the permissions asked, Cancel reports a cancelled sign-in, Fail an error.
+class FakeSocialSignIn final : public SocialSignIn, public FakeService {
+  public:
+    bool initWorks = true;
+    Answer init;
+    Answer signIn;
+    Answer graph;
+    std::string tokenOnSignIn = "fake-social-token";
+    std::vector<std::string> calls;        // "Init", "ActivateApp", "LogIn p1,p2", "API query"
+    std::function<void(bool)> onHideGame;  // as Init was given it
+
+    void Init(std::function<void()> onInitComplete,
+              std::function<void(bool isGameShown)> onHideGame) override;
+    bool IsInitialized() const override { return initialized_; }
+    void ActivateApp() override { calls.push_back("ActivateApp"); }
+    void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                  std::function<void(const SocialLoginResult&)> done) override;
+    std::optional<AccessToken> CurrentAccessToken() const override { return token_; }
+    void API(const std::string& query, std::function<void(const GraphResult&)> done) override;
+
+  private:
+    bool initialized_ = false;
+    std::optional<AccessToken> token_;
+};
+
 }  // namespace services

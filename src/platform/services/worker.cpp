@@ -44,6 +44,12 @@ void SerialWorker::Loop() {
     }
 }
 
+void SerialWorker::DropPending() {
+    std::deque<std::function<void()>> dropped;
+    std::lock_guard lock(mutex_);
+    dropped.swap(jobs_);
+}
+
 void SerialWorker::Wait() {
     if (!threads_) return;  // inline work is done when it returns
     std::unique_lock lock(mutex_);

@@ -24,6 +24,8 @@ class SerialWorker {
     void Enqueue(std::function<void()> job);
     // Blocks until the jobs handed over so far have run.
     void Wait();
+    // Forgets the jobs that have not started.
+    void DropPending();
     bool threaded() const { return threads_; }
 
   private:

@@ -63,6 +63,13 @@ TEST(Fonts, ALineIsAsLargeAsItsMeasureAndItsInkIsWhite) {
     }
 }
 
+TEST(Fonts, TheTrainersSuitsAndDashHaveGlyphsOfTheirOwn) {
+    Fonts& f = Shared();
+    for (Face face : {Face::Sans, Face::SansBold})
+        EXPECT_TRUE(f.Covers("Best: hold K♠ K♥ Q♦ J♣ — 1.54 bets", face));
+    EXPECT_FALSE(f.Covers("\xe4\xb8\x80", Face::Sans));  // a CJK sign it lacks
+}
+
 TEST(Fonts, SizeBoldAndOutlineWidenTheLine) {
     Fonts& f = Shared();
     int w20 = 0, w40 = 0, bold = 0, h = 0;

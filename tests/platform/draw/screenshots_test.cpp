@@ -17,10 +17,21 @@ using draw::Bitmap;
 
 namespace {
 
-const char* const kShots[] = {
-    "table_rest",          "table_holding",           "table_win",
-    "table_win_collected", "table_double_or_nothing", "table_settings",
-    "table_history",       "spin_wheel_rest",         "spin_wheel_after_spin"};
+const char* const kShots[] = {"table_rest",
+                              "table_holding",
+                              "table_win",
+                              "table_win_collected",
+                              "table_double_or_nothing",
+                              "table_settings",
+                              "table_history",
+                              "menu_rest",
+                              "menu_chest",
+                              "spin_wheel_rest",
+                              "spin_wheel_after_spin",
+                              "menu_daily",
+                              "menu_store",
+                              "slot_mid_roll",
+                              "slot_win"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -69,6 +80,9 @@ class ScreenshotsTest : public ::testing::Test {
     void AWinLightsItsRowAndShowsItsPopUp();
     void DoubleOrNothingAndSettingsOpenOverTheTable();
     void ASpinTurnsTheWheelAndPays();
+    void TheChestRewardOpensOverTheMenu();
+    void TheDailyRewardAndTheStoreOpenOverTheMenu();
+    void TheSlotRollsAndStopsOnAWin();
 
     // Share of the area's pixels that differ clearly between two shots.
 
@@ -126,6 +140,9 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     AWinLightsItsRowAndShowsItsPopUp();
     DoubleOrNothingAndSettingsOpenOverTheTable();
     ASpinTurnsTheWheelAndPays();
+    TheChestRewardOpensOverTheMenu();
+    TheDailyRewardAndTheStoreOpenOverTheMenu();
+    TheSlotRollsAndStopsOnAWin();
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
@@ -203,6 +220,31 @@ void ScreenshotsTest::ASpinTurnsTheWheelAndPays() {
     EXPECT_GT(Changed(rest, spun, {120, 850, 500, 890}), 0.02);
     // The spin screen is not the table's.
     EXPECT_GT(Changed(Shot("table_rest"), rest, kCentre), 0.5);
+}
+
+void ScreenshotsTest::TheChestRewardOpensOverTheMenu() {
+    SCOPED_TRACE("the chest reward opens over the menu");
+    const Bitmap& menu = Shot("menu_rest");
+    const Bitmap& chest = Shot("menu_chest");
+    // The lobby is its own screen, not the table's felt.
+    EXPECT_GT(Changed(Shot("table_rest"), menu, kCentre), 0.5);
+    EXPECT_GT(Changed(menu, chest, kCentre), 0.5);
+}
+
+void ScreenshotsTest::TheDailyRewardAndTheStoreOpenOverTheMenu() {
+    SCOPED_TRACE("the daily reward and the store open over the menu");
+    EXPECT_GT(Changed(Shot("menu_daily"), Shot("menu_store"), kCentre), 0.5);
+}
+
+void ScreenshotsTest::TheSlotRollsAndStopsOnAWin() {
+    SCOPED_TRACE("the slot rolls and stops on a win");
+    const Bitmap& rolling = Shot("slot_mid_roll");
+    const Bitmap& won = Shot("slot_win");
+    // The reels (at y 40) come to rest on the row, and the win bar (at y -330) shows...
+    EXPECT_GT(Changed(rolling, won, {-340, -100, 340, 180}), 0.1);
+    EXPECT_GT(Changed(rolling, won, {-280, -380, 280, -280}), 0.3);
+    // ...under the title, which stays.
+    EXPECT_LT(Changed(rolling, won, {-300, 420, 300, 460}), 0.05);
 }
 
 }  // namespace

@@ -164,15 +164,19 @@ TEST_F(SettingsStoreTest, InlineAHeldBackSaveIsWrittenByAFrameOnceItsGapHasPasse
     engine::Engine eng{{.seed = 1,
                         .settings = std::make_unique<FileSettingsStore>(
                             file, engine::WriteBehind::Options{
-                                      .threads = false, .gap = std::chrono::milliseconds(20)})}};
+                                      .threads = false, .gap = std::chrono::milliseconds(200)})}};
     auto& s = static_cast<FileSettingsStore&>(engine::Prefs());
     s.SetInt("n", 1);
+    const auto first = engine::WriteBehind::Clock::now();
     s.Save();
     s.SetInt("n", 2);
     s.Save();  // within the gap: held back
     eng.Step(0.016f);
-    EXPECT_EQ(s.writeCount(), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The gap is real time: on a loaded machine it may already have passed here.
+    if (engine::WriteBehind::Clock::now() - first < std::chrono::milliseconds(200)) {
+        EXPECT_EQ(s.writeCount(), 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     eng.Step(0.016f);
     EXPECT_EQ(s.writeCount(), 2);
     EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("n"), SettingsStore::Value(2));

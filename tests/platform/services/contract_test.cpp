@@ -362,10 +362,17 @@ TEST_P(SocialContract, BadPermissionsAreRefusedAndADeniedConsentCancels) {
     EXPECT_EQ(run.social->CurrentAccessToken(), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, AuthContract, ::testing::ValuesIn(vptest::ContractBackingNames()));
-INSTANTIATE_TEST_SUITE_P(All, DatabaseContract,
-                         ::testing::ValuesIn(vptest::ContractBackingNames()));
-INSTANTIATE_TEST_SUITE_P(All, BackendContract, ::testing::ValuesIn(vptest::ContractBackingNames()));
-INSTANTIATE_TEST_SUITE_P(All, SocialContract, ::testing::ValuesIn(vptest::ContractBackingNames()));
+std::string BackingName(const ::testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, AuthContract, ::testing::ValuesIn(vptest::ContractBackingNames()),
+                         BackingName);
+INSTANTIATE_TEST_SUITE_P(All, DatabaseContract, ::testing::ValuesIn(vptest::ContractBackingNames()),
+                         BackingName);
+INSTANTIATE_TEST_SUITE_P(All, BackendContract, ::testing::ValuesIn(vptest::ContractBackingNames()),
+                         BackingName);
+INSTANTIATE_TEST_SUITE_P(All, SocialContract, ::testing::ValuesIn(vptest::ContractBackingNames()),
+                         BackingName);
 
 }  // namespace

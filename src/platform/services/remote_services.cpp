@@ -1,0 +1,689 @@
+#include "platform/services/remote_services.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/file_io.h"
+#include "platform/services/local_backend.h"
+#include "platform/services/service_files.h"
+
+namespace services {
+
+namespace {
+
+constexpr const char* kCredentialsFormat = "videopoker-cloud";
+
+bool IsHex(const nlohmann::json& j, size_t digits) {
+    if (!j.is_string()) return false;
+    const auto& s = j.get_ref<const std::string&>();
+    return s.size() == digits && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+RemoteSession::Reply Send(httplib::Client& cli, const std::string& method, const std::string& path,
+                          const nlohmann::json* body, const std::string& bearer) {
+    httplib::Headers headers;
+    if (!bearer.empty()) headers.emplace("Authorization", "Bearer " + bearer);
+    const std::string text = body ? body->dump() : std::string();
+    httplib::Result res = method == "GET"   ? cli.Get(path, headers)
+                          : method == "PUT" ? cli.Put(path, headers, text, "application/json")
+                                            : cli.Post(path, headers, text, "application/json");
+    RemoteSession::Reply r;
+    if (!res) {
+        r.error = "the server could not be reached (" + httplib::to_string(res.error()) + ")";
+        return r;
+    }
+    r.status = res->status;
+    r.body = nlohmann::json::parse(res->body, nullptr, false);
+    if (r.body.is_discarded()) r.body = nullptr;
+    if (r.status != 200) {
+        const auto it = r.body.is_object() ? r.body.find("error") : r.body.end();
+        r.error = "HTTP " + std::to_string(r.status) +
+                  (it != r.body.end() && it->is_string() ? ": " + it->get<std::string>() : "");
+    } else if (!r.body.is_object()) {
+        r.error = "the server's answer is not a JSON object";
+    }
+    return r;
+}
+
+std::unique_ptr<httplib::Client> MakeClient(const CloudUrl& url) {
+    auto cli = std::make_unique<httplib::Client>(url.text);
+    if (url.tls) {
+        cli->enable_server_certificate_verification(true);
+        if (!url.caFile.empty()) cli->set_ca_cert_path(url.caFile);
+    }
+    return cli;
+}
+
+void Configure(httplib::Client& cli) {
+    cli.set_connection_timeout(std::chrono::seconds(2));
+    cli.set_read_timeout(std::chrono::seconds(5));
+    cli.set_write_timeout(std::chrono::seconds(5));
+}
+
+// Whether trying again later may work: the server away, busy or failing.
+bool Transient(const RemoteSession::Reply& r) {
+    return r.status == 0 || r.status == 408 || r.status == 429 || r.status >= 500;
+}
+
+std::optional<std::vector<std::uint8_t>> Base64(std::string_view in) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    while (!in.empty() && in.back() == '=')
+        in.remove_suffix(1);
+    std::vector<std::uint8_t> out;
+    out.reserve(in.size() * 3 / 4);
+    std::uint32_t acc = 0;
+    int bits = 0;
+    for (char c : in) {
+        const int v = value(c);
+        if (v < 0) return std::nullopt;
+        acc = (acc << 6) | static_cast<std::uint32_t>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<std::uint8_t>(acc >> bits));
+        }
+    }
+    return out;
+}
+
+BackendError FromReply(const RemoteSession::Reply& r) {
+    const char* kind = "InternalServerError";
+    switch (r.status) {
+        case 0:
+            kind = "ServiceUnavailable";
+            break;
+        case 400:
+        case 413:
+            kind = "InvalidParams";
+            break;
+        case 401:
+            kind = "NotAuthenticated";
+            break;
+        case 403:
+            kind = "NotAuthorized";
+            break;
+        case 404:
+            kind = "AccountNotFound";
+            break;
+        case 200:
+            kind = "InvalidResponse";
+            break;
+        default:
+            break;
+    }
+    return {kind, r.error};
+}
+
+}  // namespace
+
+// ---- the address and the session ----
+
+RemoteSession::RemoteSession(CloudUrl url, std::filesystem::path dataDir,
+                             engine::MainThreadQueue& mainThread)
+    : url_(std::move(url)), file_(CloudCredentialsFile(dataDir)), mainThread_(mainThread) {
+    if (!url_.tls && !url_.Loopback())
+        Log(engine::LogLevel::Warning, "Cloud: " + url_.text +
+                                           " is not encrypted: the player's tokens cross the "
+                                           "network in the clear; use https://");
+    Load();
+}
+
+RemoteSession::~RemoteSession() {
+    // Requests not started yet are not wanted any more; one in flight ends first.
+    worker_.DropPending();
+}
+
+void RemoteSession::Log(engine::LogLevel level, std::string line) {
+    PostLog(mainThread_, level, std::move(line));
+}
+
+void RemoteSession::Load() {
+    const auto text = engine::ReadWholeFile(file_);
+    if (!text) return;
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object() || doc.value("format", "") != kCredentialsFormat ||
+        !doc.contains("servers") || !doc["servers"].is_object()) {
+        Log(engine::LogLevel::Warning, "Cloud: credentials file " + file_.string() +
+                                           " is damaged; " + SetAside(file_) +
+                                           "; the next sign-in makes a new player");
+        return;
+    }
+    others_ = doc["servers"];
+    const auto it = others_.find(url_.text);
+    if (it == others_.end()) return;
+    const auto& s = *it;
+    Credentials c;
+    if (s.is_object() && IsHex(s.value("uid", nlohmann::json()), 32) &&
+        IsHex(s.value("token", nlohmann::json()), 64)) {
+        c.uid = s["uid"];
+        c.token = s["token"];
+        if (IsHex(s.value("socialToken", nlohmann::json()), 64) &&
+            IsHex(s.value("socialId", nlohmann::json()), 32) && s.contains("socialPermissions") &&
+            s["socialPermissions"].is_array()) {
+            c.socialToken = s["socialToken"];
+            c.socialId = s["socialId"];
+            for (const auto& p : s["socialPermissions"])
+                if (p.is_string()) c.socialPermissions.push_back(p);
+        }
+        creds_ = std::move(c);
+    } else {
+        Log(engine::LogLevel::Warning, "Cloud: the credentials for " + url_.text +
+                                           " are damaged; the next sign-in makes a new player");
+    }
+}
+
+RemoteSession::Credentials RemoteSession::credentials() const {
+    std::lock_guard lock(mutex_);
+    return creds_;
+}
+
+bool RemoteSession::Keep(const Credentials& c, std::string& error) {
+    std::lock_guard lock(mutex_);
+    nlohmann::json servers = others_;
+    nlohmann::json mine = {{"uid", c.uid}, {"token", c.token}};
+    if (!c.socialToken.empty()) {
+        mine["socialToken"] = c.socialToken;
+        mine["socialId"] = c.socialId;
+        mine["socialPermissions"] = c.socialPermissions;
+    }
+    servers[url_.text] = mine;
+    const nlohmann::json doc = {
+        {"format", kCredentialsFormat}, {"version", 1}, {"servers", servers}};
+    if (!WritePrivateFile(file_, doc.dump(1), &error)) return false;
+    others_ = std::move(servers);
+    creds_ = c;
+    return true;
+}
+
+RemoteSession::Reply RemoteSession::Call(const std::string& method, const std::string& path,
+                                         const nlohmann::json* body,
+                                         const std::string& bearer) const {
+    auto cli = MakeClient(url_);
+    Configure(*cli);
+    return Send(*cli, method, path, body, bearer);
+}
+
+// ---- RemoteAuth ----
+
+void RemoteAuth::CheckDependencies(std::function<void(bool available)> done) {
+    session_->worker().Enqueue([done = std::move(done)] {
+        if (done) done(true);
+    });
+}
+
+void RemoteAuth::FixDependencies(std::function<void()> done) {
+    session_->worker().Enqueue([done = std::move(done)] {
+        if (done) done();
+    });
+}
+
+void RemoteAuth::SignInAnonymously(
+    std::function<void(TaskStatus status, const std::string& error)> done) {
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    session->worker().Enqueue([session, done = std::move(done)] {
+        auto finish = [&](TaskStatus s, std::string error) {
+            if (done) session->mainThread().Post([done, s, error] { done(s, error); });
+        };
+        const auto creds = session->credentials();
+        if (!creds.token.empty()) {
+            const auto me = session->Call("GET", "/v1/auth/me", nullptr, creds.token);
+            if (me.ok() && me.body.value("uid", "") == creds.uid) {
+                finish(TaskStatus::Completed, "");
+                return;
+            }
+            if (me.status != 401) {
+                // Still this player: the record catches up once the server answers.
+                session->Log(
+                    engine::LogLevel::Warning,
+                    "Cloud: signed in as the known player without the server: " + me.error);
+                finish(TaskStatus::Completed, "");
+                return;
+            }
+            session->Log(engine::LogLevel::Warning,
+                         "Cloud: the server does not know this player; signing in anew");
+        }
+        const nlohmann::json empty = nlohmann::json::object();
+        const auto r = session->Call("POST", "/v1/auth/anonymous", &empty, "");
+        if (!r.ok() || !IsHex(r.body.value("uid", nlohmann::json()), 32) ||
+            !IsHex(r.body.value("token", nlohmann::json()), 64)) {
+            finish(TaskStatus::Faulted,
+                   r.error.empty() ? "the server's answer is not a sign-in" : r.error);
+            return;
+        }
+        RemoteSession::Credentials fresh;
+        fresh.uid = r.body["uid"];
+        fresh.token = r.body["token"];
+        std::string error;
+        if (!session->Keep(fresh, error)) {
+            finish(TaskStatus::Faulted, "could not keep the sign-in: " + error);
+            return;
+        }
+        finish(TaskStatus::Completed, "");
+    });
+}
+
+std::optional<std::string> RemoteAuth::CurrentUserId() const {
+    auto c = session_->credentials();
+    if (c.uid.empty()) return std::nullopt;
+    return c.uid;
+}
+
+// ---- RemoteDatabase ----
+
+RemoteDatabase::RemoteDatabase(std::shared_ptr<RemoteSession> session, Options options)
+    : session_(std::move(session)), options_(options) {
+    thread_ = std::thread([this] { Loop(); });
+}
+
+RemoteDatabase::~RemoteDatabase() {
+    const bool sent = Flush(options_.flushLimit);
+    size_t left = 0;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        left = pending_.size();
+        if (cancel_) cancel_();
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (!sent && engine::Engine::HasCurrent())
+        engine::LogWarning("Cloud: " + std::to_string(left) +
+                           " record write(s) not sent before quitting; the device keeps the "
+                           "balance and the next change sends it");
+}
+
+int RemoteDatabase::sends() const {
+    std::lock_guard lock(mutex_);
+    return sends_;
+}
+
+void RemoteDatabase::Read(const std::string& path,
+                          std::function<void(TaskStatus status, const DbValue& value)> done) {
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    auto finish = [session, done](TaskStatus s, DbValue v) {
+        if (done) session->mainThread().Post([done, s, v] { done(s, v); });
+    };
+    if (!LocalDatabase::ValidPath(path)) {
+        engine::LogWarning("Cloud: rejected the read of path " + Quoted(path));
+        finish(TaskStatus::Faulted, {});
+        return;
+    }
+    session->worker().Enqueue([session, path, finish] {
+        const auto creds = session->credentials();
+        if (creds.token.empty()) {
+            session->Log(engine::LogLevel::Warning, "Cloud: read of " + path + " before sign-in");
+            finish(TaskStatus::Faulted, {});
+            return;
+        }
+        const auto r = session->Call("GET", "/v1/db/" + path, nullptr, creds.token);
+        const auto it = r.ok() ? r.body.find("value") : r.body.end();
+        if (r.ok() && it != r.body.end() && it->is_null()) {
+            finish(TaskStatus::Completed, {});
+        } else if (r.ok() && it != r.body.end() && it->is_number_integer()) {
+            finish(TaskStatus::Completed, DbValue{it->get<std::int64_t>()});
+        } else {
+            session->Log(engine::LogLevel::Warning,
+                         "Cloud: read of " + path + " failed: " +
+                             (r.error.empty() ? "the answer holds no whole number" : r.error));
+            finish(TaskStatus::Faulted, {});
+        }
+    });
+}
+
+void RemoteDatabase::Write(const std::string& path, DbValue value,
+                           std::function<void(TaskStatus status)> done) {
+    const auto* v = std::get_if<std::int64_t>(&value);
+    if (!LocalDatabase::ValidPath(path) || !v) {
+        engine::LogWarning(std::string("Cloud: rejected the write of ") +
+                           (v ? "path " : "a value that is no whole number at ") + Quoted(path));
+        if (done) session_->mainThread().Post([done] { done(TaskStatus::Faulted); });
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        auto [it, fresh] = pending_.try_emplace(path);
+        it->second.value = *v;  // the newest wins
+        if (done) it->second.done.push_back(std::move(done));
+        if (fresh) order_.push_back(path);
+    }
+    wake_.notify_all();
+}
+
+bool RemoteDatabase::Flush(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] { return pending_.empty() && !sending_; });
+}
+
+void RemoteDatabase::Loop() {
+    auto client = MakeClient(session_->url());
+    httplib::Client& cli = *client;
+    Configure(cli);
+    cli.set_keep_alive(true);
+    auto pause = options_.firstRetry;
+    std::unique_lock lock(mutex_);
+    cancel_ = [&cli] { cli.stop(); };
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !order_.empty(); });
+        if (stop_) break;
+        const std::string path = order_.front();
+        Pending sent = std::move(pending_[path]);
+        pending_.erase(path);
+        order_.pop_front();
+        sending_ = true;
+        lock.unlock();
+
+        const auto creds = session_->credentials();
+        const nlohmann::json body = {{"value", sent.value}};
+        RemoteSession::Reply r;
+        if (creds.token.empty())
+            r.error = "not signed in";
+        else
+            r = Send(cli, "PUT", "/v1/db/" + path, &body, creds.token);
+        const bool ok = r.ok() && r.body.value("value", nlohmann::json()) == sent.value;
+        const bool retry = !ok && (Transient(r) || creds.token.empty());
+
+        lock.lock();
+        sending_ = false;
+        ++sends_;
+        if (retry) {
+            // Put it back in front unless a newer value came meanwhile, whose callers also
+            // wait for it.
+            auto [it, fresh] = pending_.try_emplace(path);
+            if (fresh) {
+                it->second.value = sent.value;
+                order_.push_front(path);
+            }
+            it->second.done.insert(it->second.done.begin(), sent.done.begin(), sent.done.end());
+            if (!failing_)
+                session_->Log(engine::LogLevel::Warning,
+                              "Cloud: record write failed (" + r.error + "); trying again");
+            failing_ = true;
+            wake_.wait_for(lock, pause, [this] { return stop_; });
+            pause = std::min(pause * 2, options_.maxRetry);
+            continue;
+        }
+        pause = options_.firstRetry;
+        if (ok && failing_)
+            session_->Log(engine::LogLevel::Info, "Cloud: record writes work again");
+        if (ok) failing_ = false;
+        if (!ok)
+            session_->Log(engine::LogLevel::Error,
+                          "Cloud: the server refused the record write of " + path + ": " + r.error);
+        if (!sent.done.empty())
+            session_->mainThread().Post([done = std::move(sent.done), ok] {
+                for (auto& d : done)
+                    d(ok ? TaskStatus::Completed : TaskStatus::Faulted);
+            });
+        if (pending_.empty()) idle_.notify_all();
+    }
+    cancel_ = nullptr;
+}
+
+// ---- RemoteBackend ----
+
+std::string RemoteBackend::TitleId() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->titleId;
+}
+
+void RemoteBackend::SetTitleId(std::string titleId) {
+    std::lock_guard lock(state_->mutex);
+    state_->titleId = std::move(titleId);
+}
+
+void RemoteBackend::LoginWithAndroidDeviceID(const std::string& androidDeviceId, bool createAccount,
+                                             std::function<void(const LoginResult&)> success,
+                                             Failure failure) {
+    Login(TitleId(), "device", {{"deviceId", androidDeviceId}, {"createAccount", createAccount}},
+          std::move(success), std::move(failure));
+}
+
+void RemoteBackend::LoginWithSocial(const std::string& accessToken, const std::string& titleId,
+                                    bool createAccount,
+                                    std::function<void(const LoginResult&)> success,
+                                    Failure failure) {
+    Login(titleId, "social", {{"accessToken", accessToken}, {"createAccount", createAccount}},
+          std::move(success), std::move(failure));
+}
+
+void RemoteBackend::Login(const std::string& titleId, const std::string& kind, nlohmann::json body,
+                          std::function<void(const LoginResult&)> success, Failure failure) {
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    auto fail = [session, failure](BackendError e) {
+        if (failure) session->mainThread().Post([failure, e] { failure(e); });
+    };
+    if (!ValidId(titleId, backend_rules::kMaxTitleId)) {
+        fail(
+            {"InvalidTitleId", "title id " + Quoted(titleId) + " is not 1 to 32 of [A-Za-z0-9_-]"});
+        return;
+    }
+    session->worker().Enqueue(
+        [state = state_, session, titleId, kind, body = std::move(body), success, fail] {
+            const auto r =
+                session->Call("POST", "/v1/backend/" + titleId + "/login/" + kind, &body, "");
+            if (!r.ok() || !IsHex(r.body.value("playerId", nlohmann::json()), 32) ||
+                !IsHex(r.body.value("sessionToken", nlohmann::json()), 64)) {
+                fail(FromReply(r));
+                return;
+            }
+            LoginResult result{r.body["playerId"], r.body.value("newlyCreated", false)};
+            {
+                std::lock_guard lock(state->mutex);
+                state->sessionTitle = titleId;
+                state->sessionToken = r.body["sessionToken"];
+            }
+            if (success) session->mainThread().Post([success, result] { success(result); });
+        });
+}
+
+void RemoteBackend::GetPlayerStatistics(
+    std::function<void(const std::vector<StatisticValue>&)> success, Failure failure) {
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    session->worker().Enqueue([state = state_, session, success, failure] {
+        std::string title, token;
+        {
+            std::lock_guard lock(state->mutex);
+            title = state->sessionTitle;
+            token = state->sessionToken;
+        }
+        BackendError error{"NotLoggedIn", "log in before reading statistics"};
+        std::vector<StatisticValue> out;
+        bool ok = false;
+        if (!token.empty()) {
+            const auto r =
+                session->Call("GET", "/v1/backend/" + title + "/statistics", nullptr, token);
+            const auto it = r.ok() ? r.body.find("statistics") : r.body.end();
+            ok = it != r.body.end() && it->is_object();
+            for (auto s = ok ? it->begin() : r.body.end(); ok && s != it->end(); ++s) {
+                if (!s->is_number_integer() || *s > INT32_MAX || *s < INT32_MIN) {
+                    ok = false;
+                    break;
+                }
+                out.push_back({s.key(), s->get<std::int32_t>()});
+            }
+            error = r.ok() ? BackendError{"InvalidResponse", "the statistics do not read"}
+                           : FromReply(r);
+        }
+        if (ok) {
+            if (success) session->mainThread().Post([success, out] { success(out); });
+        } else if (failure) {
+            session->mainThread().Post([failure, error] { failure(error); });
+        }
+    });
+}
+
+void RemoteBackend::UpdatePlayerStatistics(const std::vector<StatisticValue>& statistics,
+                                           std::function<void()> success, Failure failure) {
+    nlohmann::json stats = nlohmann::json::object();
+    for (const auto& s : statistics)
+        stats[s.StatisticName] = s.Value;
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    session->worker().Enqueue([state = state_, session, stats, success, failure] {
+        std::string title, token;
+        {
+            std::lock_guard lock(state->mutex);
+            title = state->sessionTitle;
+            token = state->sessionToken;
+        }
+        BackendError error{"NotLoggedIn", "log in before writing statistics"};
+        bool ok = false;
+        if (!token.empty()) {
+            const nlohmann::json body = {{"statistics", stats}};
+            const auto r =
+                session->Call("POST", "/v1/backend/" + title + "/statistics", &body, token);
+            ok = r.ok();
+            error = FromReply(r);
+        }
+        if (ok) {
+            if (success) session->mainThread().Post(success);
+        } else if (failure) {
+            session->mainThread().Post([failure, error] { failure(error); });
+        }
+    });
+}
+
+// ---- RemoteSocialSignIn ----
+
+void RemoteSocialSignIn::Init(std::function<void()> onInitComplete, std::function<void(bool)>) {
+    {
+        std::lock_guard lock(mutex_);
+        initialized_ = true;
+    }
+    if (onInitComplete) session_->mainThread().Post(std::move(onInitComplete));
+}
+
+bool RemoteSocialSignIn::IsInitialized() const {
+    std::lock_guard lock(mutex_);
+    return initialized_;
+}
+
+void RemoteSocialSignIn::LogInWithReadPermissions(
+    const std::vector<std::string>& permissions,
+    std::function<void(const SocialLoginResult&)> done) {
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    auto finish = [session, done](SocialLoginResult r) {
+        if (done) session->mainThread().Post([done, r] { done(r); });
+    };
+    std::string error;
+    if (!IsInitialized()) {
+        finish({false, "the social network is not initialised"});
+        return;
+    }
+    if (!KnownSocialPermissions(permissions, error)) {
+        finish({false, error});
+        return;
+    }
+    auto granted = [session, permissions, finish, alive = std::weak_ptr<int>(alive_)](bool allow) {
+        if (alive.expired()) return;
+        if (!allow) {
+            finish({true, ""});
+            return;
+        }
+        session->worker().Enqueue([session, permissions, finish] {
+            auto creds = session->credentials();
+            if (creds.token.empty()) {
+                finish({false, "sign in to the game first"});
+                return;
+            }
+            const nlohmann::json body = {{"permissions", permissions}};
+            const auto r = session->Call("POST", "/v1/social/token", &body, creds.token);
+            if (!r.ok() || !IsHex(r.body.value("accessToken", nlohmann::json()), 64) ||
+                !IsHex(r.body.value("socialId", nlohmann::json()), 32)) {
+                finish({false, r.error.empty() ? "the server's answer holds no token" : r.error});
+                return;
+            }
+            creds.socialToken = r.body["accessToken"];
+            creds.socialId = r.body["socialId"];
+            creds.socialPermissions.clear();
+            if (r.body.contains("permissions") && r.body["permissions"].is_array())
+                for (const auto& p : r.body["permissions"])
+                    if (p.is_string()) creds.socialPermissions.push_back(p);
+            std::string error;
+            if (!session->Keep(creds, error)) {
+                finish({false, "could not keep the sign-in: " + error});
+                return;
+            }
+            finish({});
+        });
+    };
+    if (auto* prompt = DefaultConsentPrompt())
+        prompt->Ask(permissions, std::move(granted));
+    else
+        granted(true);  // nobody to ask (a service test): granted as asked
+}
+
+std::optional<AccessToken> RemoteSocialSignIn::CurrentAccessToken() const {
+    const auto c = session_->credentials();
+    if (c.socialToken.empty()) return std::nullopt;
+    return AccessToken{c.socialToken, c.socialId, c.socialPermissions};
+}
+
+void RemoteSocialSignIn::API(const std::string& query,
+                             std::function<void(const GraphResult&)> done) {
+    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    std::string q = query;
+    while (!q.empty() && q.front() == '/')
+        q.erase(q.begin());
+    // The request becomes part of the address: only what a graph query needs, no "..".
+    const bool plain = !q.empty() && q.find("..") == std::string::npos &&
+                       std::all_of(q.begin(), q.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') ||
+                                  std::string_view("_/?=&,.-").find(c) != std::string_view::npos;
+                       });
+    session->worker().Enqueue([session, q, plain, done] {
+        GraphResult g;
+        const auto token = session->credentials().socialToken;
+        if (!plain) {
+            g.Error = "bad graph request " + Quoted(q);
+        } else if (token.empty()) {
+            g.Error = "not signed in";
+        } else {
+            const auto r = session->Call("GET", "/v1/social/graph/" + q, nullptr, token);
+            if (!r.ok()) {
+                g.Error = r.error;
+            } else {
+                g.RawResult = r.body.dump();
+                if (r.body.contains("data")) {
+                    const int w = r.body.value("width", 0), h = r.body.value("height", 0);
+                    auto bytes = r.body["data"].is_string()
+                                     ? Base64(r.body["data"].get<std::string>())
+                                     : std::nullopt;
+                    if (bytes && w > 0 && h > 0 && r.body.value("format", "") == "rgba8" &&
+                        bytes->size() == static_cast<size_t>(w) * h * 4) {
+                        g.texture = Texture{w, h, std::move(*bytes)};
+                        g.RawResult = nlohmann::json{{"width", w}, {"height", h}}.dump();
+                    } else {
+                        g.Error = "the picture does not read";
+                    }
+                }
+            }
+        }
+        if (done) session->mainThread().Post([done, g = std::move(g)] { done(g); });
+    });
+}
+
+ServiceSet MakeRemoteServices(const CloudUrl& url, const std::filesystem::path& dataDir,
+                              engine::MainThreadQueue& mainThread, RemoteDatabase::Options writer) {
+    auto session = std::make_shared<RemoteSession>(url, dataDir, mainThread);
+    ServiceSet set;
+    set.auth = std::make_shared<RemoteAuth>(session);
+    set.database = std::make_shared<RemoteDatabase>(session, writer);
+    set.backend = std::make_shared<RemoteBackend>(session);
+    set.social = std::make_shared<RemoteSocialSignIn>(session);
+    return set;
+}
+
+}  // namespace services

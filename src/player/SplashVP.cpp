@@ -1,0 +1,149 @@
+#include "player/SplashVP.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/object.h"
+#include "player/VideoPokerController.h"
+#include "presentation/SoundManager.h"
+
+namespace {
+
+constexpr const char* kMainMenu = "VideoPokerMainMenu";
+constexpr float kMenuDelay = 2;
+
+// Runs on whichever thread completed the check: it only hands the step to the main thread,
+// where the screen's fields live.
+std::function<void()> OnMainThread(engine::MainThreadQueue& queue, engine::Ref<SplashVP> self) {
+    return [&queue, self] {
+        queue.Post([self] {
+            if (auto* s = self.get()) s->InitializeCloud();
+        });
+    };
+}
+
+}  // namespace
+
+void SplashVP::Start() {
+    // The manager may have started it with the first scene: again would restart the tune.
+    if (auto* sm = SoundManager::Instance; sm && !(sm->BgMusicSrc && sm->BgMusicSrc->isPlaying()))
+        sm->PlayBGMusic();
+    auto* hosted = services::DefaultAuth();
+    if (!hosted) {
+        engine::LogError("SplashVP: no authentication service; nobody signs in");
+        return;
+    }
+    auto next = OnMainThread(engine::Current().mainThread(), engine::Ref<SplashVP>(this));
+    hosted->CheckDependencies([hosted, next](bool available) {
+        if (available)
+            next();
+        else
+            hosted->FixDependencies(next);  // whatever its outcome, the sign-in is tried
+    });
+}
+
+void SplashVP::InitializeCloud() {
+    engine::LogLine("InitializeCloud");
+    auth = services::DefaultAuth();
+    AnonymousLogin();
+}
+
+void SplashVP::AnonymousLogin() {
+    if (!auth) auth = services::DefaultAuth();
+    if (!auth) return;
+    auth->SignInAnonymously([self = engine::Ref<SplashVP>(this)](services::TaskStatus status,
+                                                                 const std::string& error) {
+        if (status == services::TaskStatus::Cancelled)
+            engine::LogError("SignInAnonymouslyAsync was canceled.");
+        else if (status == services::TaskStatus::Faulted)
+            engine::LogError("SignInAnonymouslyAsync encountered an error: " + error);
+        auto* s = self.get();
+        if (!s) return;
+        // After a failed sign-in the login panel lets the player try again.
+        if (status != services::TaskStatus::Completed) {
+            s->ShowLoginElements();
+            return;
+        }
+        engine::LogLine("User signed in successfully");
+        s->GoToMainMenu();
+    });
+}
+
+void SplashVP::GoToMainMenu() {
+    if (IsInvoking("loadMainMenu")) return;  // on its way already
+    fetchUserDataFromCloud();
+    Invoke("loadMainMenu", kMenuDelay, [this] { loadMainMenu(); });
+}
+
+void SplashVP::loadMainMenu() {
+    engine::Scenes().LoadScene(kMainMenu);
+}
+
+void SplashVP::fetchUserDataFromCloud() {
+    auto* db = services::DefaultDatabase();
+    const auto uid = auth ? auth->CurrentUserId() : std::nullopt;
+    if (!db || !uid) {
+        engine::LogWarning("fetchUserDataFromCloud: no signed-in user or no database");
+        return;
+    }
+    db->Read("users/" + *uid + "/credits", [](services::TaskStatus status,
+                                              const services::DbValue& value) {
+        if (status != services::TaskStatus::Completed) {
+            engine::LogError("fetchUserDataFromCloud faulted");
+            return;
+        }
+        const auto credits = quorl::VideoPoker::ParseBalanceText(services::ToText(value));
+        if (std::holds_alternative<std::monostate>(value)) {
+            engine::LogLine("fetchUserDataFromCloud: the record holds no credits yet");
+            return;
+        }
+        if (!credits) {
+            engine::LogWarning("fetchUserDataFromCloud: the record's credits \"" +
+                               services::ToText(value) + "\" are no whole number; ignored");
+            return;
+        }
+        // A balance changed meanwhile is newer than this copy, and is on its way to the record.
+        if (auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
+            vpc && vpc->balanceChanges() > 0) {
+            engine::LogLine("fetchUserDataFromCloud: the balance changed before the cloud copy " +
+                            std::to_string(*credits) + " came; the device keeps " +
+                            std::to_string(vpc->GetCoins()));
+            return;
+        }
+        auto& prefs = engine::Prefs();
+        prefs.SetString(COINS_STRING, std::to_string(*credits));
+        prefs.SetFloat(COIN, static_cast<float>(*credits));
+        prefs.Save();
+        engine::LogLine("fetchUserDataFromCloud: the cloud balance " + std::to_string(*credits) +
+                        " is on the device");
+    });
+}
+
+void SplashVP::ShowPanel(bool login) {
+    if (LoginElemets) LoginElemets->SetActive(login);
+    if (splashElements) splashElements->SetActive(!login);
+}
+
+void SplashVP::ShowLoginElements() {
+    engine::LogLine("ShowLoginElements");
+    if (!auth || !LoginElemets || !splashElements) {
+        engine::LogLine("ShowLoginElements :: CATCH :: True");
+        ShowPanel(true);
+        return;
+    }
+    if (auth->CurrentUserId()) {
+        GoToMainMenu();
+        return;
+    }
+    engine::LogLine("ShowLoginElements :: True");
+    ShowPanel(true);
+}
+
+void SplashVP::OnCIckGuest() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
+    ShowPanel(false);
+    AnonymousLogin();
+}
+
+void SplashVP::OnClickApple() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
+    ShowPanel(false);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/element.h"
+#include "platform/services/services.h"
+
+// The start-up screen: music at once, the services' dependency check, the anonymous
+// sign-in, the cloud balance copied to the device, and the main menu 2 s after the sign-in.
+class SplashVP : public engine::Component {
+  public:
+    engine::Element* splashElements = nullptr;
+    engine::Element* LoginElemets = nullptr;
+    services::Auth* auth = nullptr;
+    static constexpr const char* COIN = "coin";
+    static constexpr const char* COINS_STRING = "coins";
+
+    void Start() override;
+
+    void OnCIckGuest();
+    void OnClickApple();
+    void ShowLoginElements();
+
+    void InitializeCloud();
+    void AnonymousLogin();
+    void GoToMainMenu();
+    // Reads users/{uid}/credits once and copies it to the device keys. Its completion
+    // belongs to no screen object: it still lands after the menu replaced this screen.
+    void fetchUserDataFromCloud();
+    void loadMainMenu();
+
+  private:
+    void ShowPanel(bool login);
+};

@@ -1,0 +1,215 @@
+// What only the remote services do: keep the player's credentials, and keep the cloud record
+// written while the server comes and goes. The contract suite covers the rest.
+#include "platform/engine/threads.h"
+#if VP_THREADS
+#include "platform/services/remote_services.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/engine/engine.h"
+#include "support/contract_backings.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using services::DbValue;
+using services::TaskStatus;
+using vptest::PumpUntil;
+
+class RemoteServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(backing.problem(), ""); }
+    void TearDown() override { runs.clear(); }
+
+    services::ServiceSet& Run() {
+        std::filesystem::create_directories(dir / "phone");
+        runs.push_back(backing.Make(dir / "phone", eng.mainThread()));
+        return runs.back();
+    }
+    TaskStatus SignIn(services::Auth& auth) {
+        std::optional<TaskStatus> s;
+        auth.SignInAnonymously([&](TaskStatus status, const std::string&) { s = status; });
+        EXPECT_TRUE(PumpUntil(eng, [&] { return s.has_value(); }));
+        return s.value_or(TaskStatus::Cancelled);
+    }
+    bool Logged(const std::string& part) {
+        for (const auto& l : eng.log().lines())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    vptest::ScratchDir dir;
+    engine::Engine eng{{.seed = 1}};
+    // Short pauses between tries, so that a test sees several.
+    vptest::RemoteBacking backing{false,
+                                  {.firstRetry = std::chrono::milliseconds(20),
+                                   .maxRetry = std::chrono::milliseconds(100),
+                                   .flushLimit = std::chrono::milliseconds(300)}};
+    std::deque<services::ServiceSet> runs;
+};
+
+TEST(CloudUrl, OnlyAPlainServerAddressIsTaken) {
+    struct Case {
+        const char* url;
+        const char* normalised;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"http://cloud.example/", "http://cloud.example:80"},
+        {"https://cloud.example", "https://cloud.example:443"},
+        {"ftp://cloud.example", nullptr},
+        {"http://cloud.example:0", nullptr},
+        {"http://cloud.example:99999", nullptr},
+        {"http://cloud.example/v1", nullptr},
+        {"http://user@cloud.example", nullptr},
+        {"http://:8080", nullptr},
+        {"cloud.example:8080", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::string error;
+        const auto u = services::ParseCloudUrl(c.url, error);
+        if (c.normalised) {
+            ASSERT_TRUE(u) << error;
+            EXPECT_EQ(u->text, c.normalised);
+        } else {
+            EXPECT_FALSE(u);
+            EXPECT_NE(error, "");
+        }
+    }
+}
+
+TEST_F(RemoteServicesTest, TheCredentialsAreThePlayersAloneAndNeverLogged) {
+    auto& run = Run();
+    ASSERT_EQ(SignIn(*run.auth), TaskStatus::Completed);
+    std::optional<services::SocialLoginResult> social;
+    run.social->Init([] {}, [](bool) {});
+    run.social->LogInWithReadPermissions({"public_profile"},
+                                         [&](const services::SocialLoginResult& r) { social = r; });
+    ASSERT_TRUE(PumpUntil(eng, [&] { return social.has_value(); }));
+    ASSERT_EQ(social->Error, "");
+
+    const auto file = services::CloudCredentialsFile(dir / "phone");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string kept = vptest::ReadText(file);
+    const std::string social_token = run.social->CurrentAccessToken()->TokenString;
+    EXPECT_NE(kept.find(social_token), std::string::npos);
+    const auto doc = nlohmann::json::parse(kept);
+    const std::string token = doc["servers"][backing.server().Url()]["token"];
+    for (const auto& line : eng.log().lines()) {
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+        EXPECT_EQ(line.find(social_token), std::string::npos) << line;
+    }
+
+    // A damaged file is set aside and the next sign-in makes a new player.
+    const std::string uid = *run.auth->CurrentUserId();
+    runs.clear();
+    vptest::WriteText(file, "{\"format\": \"videopoker-cloud\", \"servers\": 7}");
+    auto& again = Run();
+    EXPECT_EQ(again.auth->CurrentUserId(), std::nullopt);
+    ASSERT_EQ(SignIn(*again.auth), TaskStatus::Completed);
+    EXPECT_NE(again.auth->CurrentUserId(), uid);
+    EXPECT_TRUE(std::filesystem::exists(dir / "phone" / "cloud.json.damaged"));
+}
+
+TEST_F(RemoteServicesTest, AKnownPlayerSignsInWhileTheServerIsAwayANewOneCannot) {
+    auto& run = Run();
+    ASSERT_EQ(SignIn(*run.auth), TaskStatus::Completed);
+    const auto uid = run.auth->CurrentUserId();
+    runs.clear();
+    backing.server().Stop();
+    auto& later = Run();
+    EXPECT_EQ(SignIn(*later.auth), TaskStatus::Completed);
+    EXPECT_EQ(later.auth->CurrentUserId(), uid);
+    EXPECT_TRUE(Logged("signed in as the known player without the server"));
+    std::filesystem::remove(services::CloudCredentialsFile(dir / "phone"));
+    runs.clear();
+    EXPECT_EQ(SignIn(*Run().auth), TaskStatus::Faulted);
+    backing.server().Restart();
+}
+
+TEST_F(RemoteServicesTest, RecordWritesWaitOutTheServerAndTheNewestLands) {
+    auto& run = Run();
+    ASSERT_EQ(SignIn(*run.auth), TaskStatus::Completed);
+    const std::string path = "users/" + *run.auth->CurrentUserId() + "/credits";
+    backing.server().Stop();
+    std::vector<TaskStatus> done;
+    for (std::int64_t v : {111, 222, 333})
+        run.database->Write(path, DbValue{v}, [&](TaskStatus s) { done.push_back(s); });
+    // Tried and tried again while it is away; one log line says so.
+    ASSERT_TRUE(PumpUntil(eng, [&] { return Logged("record write failed"); }));
+    auto* db = static_cast<services::RemoteDatabase*>(run.database.get());
+    ASSERT_TRUE(PumpUntil(eng, [&] { return db->sends() >= 3; }));
+    EXPECT_TRUE(done.empty());
+    backing.server().Restart();
+    ASSERT_TRUE(PumpUntil(eng, [&] { return done.size() == 3; }));
+    EXPECT_EQ(done, std::vector<TaskStatus>(3, TaskStatus::Completed));
+    EXPECT_TRUE(Logged("record writes work again"));
+    std::optional<DbValue> read;
+    run.database->Read(path, [&](TaskStatus, const DbValue& v) { read = v; });
+    ASSERT_TRUE(PumpUntil(eng, [&] { return read.has_value(); }));
+    EXPECT_EQ(*read, DbValue{std::int64_t{333}});
+}
+
+TEST_F(RemoteServicesTest, QuittingWhileTheServerIsAwayWaitsOnlyItsLimit) {
+    auto& run = Run();
+    ASSERT_EQ(SignIn(*run.auth), TaskStatus::Completed);
+    const std::string path = "users/" + *run.auth->CurrentUserId() + "/credits";
+    backing.server().Stop();
+    run.database->Write(path, DbValue{std::int64_t{5}});
+    runs.clear();  // quits: gives up after the flush limit, saying so
+    EXPECT_TRUE(Logged("record write(s) not sent before quitting"));
+    backing.server().Restart();
+}
+
+TEST_F(RemoteServicesTest, WritesTheServerRefusesAreReportedNotRetried) {
+    auto& run = Run();
+    ASSERT_EQ(SignIn(*run.auth), TaskStatus::Completed);
+    std::optional<TaskStatus> other, fraction;
+    // Another player's record, and a value that is not a whole balance.
+    run.database->Write("users/" + std::string(32, 'a') + "/credits", DbValue{std::int64_t{1}},
+                        [&](TaskStatus s) { other = s; });
+    run.database->Write("users/" + *run.auth->CurrentUserId() + "/credits", DbValue{1.5},
+                        [&](TaskStatus s) { fraction = s; });
+    ASSERT_TRUE(PumpUntil(eng, [&] { return other && fraction; }));
+    EXPECT_EQ(*other, TaskStatus::Faulted);
+    EXPECT_EQ(*fraction, TaskStatus::Faulted);
+    EXPECT_TRUE(Logged("the server refused the record write"));
+}
+
+// Over https the game checks the server's certificate: one it cannot trust gets nothing.
+TEST(RemoteServicesTls, SignsInOnlyWithAServerItTrusts) {
+    vptest::ScratchDir dir;
+    vptest::serverproc::RunAs me;
+    ASSERT_EQ(vptest::serverproc::Run(
+                  {"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
+                   "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                   "-keyout", (dir / "key.pem").string(), "-out", (dir / "cert.pem").string()},
+                  me, (dir / "openssl.log").string()),
+              0)
+        << vptest::ReadText(dir / "openssl.log");
+    auto server = vptest::ServerProcess::Sqlite(
+        {"--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string()});
+    std::string error;
+    auto url =
+        services::ParseCloudUrl("https://127.0.0.1:" + std::to_string(server->Port()), error);
+    ASSERT_TRUE(url) << error;
+    engine::Engine eng{{.seed = 1}};
+    auto signIn = [&](const std::string& caFile, const char* phone) {
+        url->caFile = caFile;
+        std::filesystem::create_directories(dir / phone);
+        auto set = services::MakeRemoteServices(*url, dir / phone, eng.mainThread());
+        std::optional<TaskStatus> s;
+        set.auth->SignInAnonymously([&](TaskStatus status, const std::string&) { s = status; });
+        EXPECT_TRUE(PumpUntil(eng, [&] { return s.has_value(); }));
+        return s.value_or(TaskStatus::Cancelled);
+    };
+    EXPECT_EQ(signIn((dir / "cert.pem").string(), "trusting"), TaskStatus::Completed);
+    EXPECT_EQ(signIn("", "untrusting"), TaskStatus::Faulted) << "a self-signed certificate";
+}
+
+}  // namespace
+#endif

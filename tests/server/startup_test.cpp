@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+#include "support/server_process.h"
+
+namespace {
+
+// A server that cannot start says why on standard error and exits non-zero.
+TEST(ServerStartup, RefusesBadOptionsAndUnusableDatabasesWithAClearReason) {
+    vptest::ScratchDir dir;
+    const std::string bin = VP_BINARY_DIR "/server/videopoker-server";
+    const std::string db = "sqlite:" + (dir / "ok.db").string();
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {{"--listen", "127.0.0.1", "--database", db}, 2, "ADDR:PORT"},
+        {{"--listen", "127.0.0.1:99999", "--database", db}, 2, "0 to 65535"},
+        {{"--database"}, 2, "missing value"},
+        {{"--port", "80"}, 2, "unknown option"},
+        {{"--threads", "0", "--database", db}, 2, "--threads"},
+        {{"--cert", "c.pem", "--database", db}, 2, "--cert and --key"},
+        {{"--sqlite-sync", "off", "--database", db}, 2, "full or normal"},
+        {{"--database", "mysql://db"}, 1, "sqlite: or postgresql://"},
+        {{"--database", "sqlite:"}, 1, "file path"},
+        {{"--database", "sqlite:" + (dir / "no/such/folder/x.db").string()},
+         1,
+         "cannot open the SQLite database"},
+        {{"--database", "postgresql:///nodb?host=" + dir.path().string() + "&port=1"},
+         1,
+         "cannot connect to PostgreSQL"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::vector<std::string> args{bin, "--listen", "127.0.0.1:0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string log = (dir / ("case" + std::to_string(n++) + ".log")).string();
+        int rc = vptest::serverproc::Run(args, vptest::serverproc::RunAs{}, log);
+        std::string said = vptest::ReadText(log);
+        EXPECT_EQ(rc, c.exitCode) << c.args[0] << " " << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(said.find("listening on"), std::string::npos) << said;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/scratch_dir.h"
+#include "support/server_process.h"
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, made with the openssl tool.
+void MakeCertificate(const vptest::ScratchDir& dir) {
+    vptest::serverproc::RunAs me;
+    int rc = vptest::serverproc::Run(
+        {"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+         (dir / "key.pem").string(), "-out", (dir / "cert.pem").string()},
+        me, (dir / "openssl.log").string());
+    ASSERT_EQ(rc, 0) << vptest::ReadText(dir / "openssl.log");
+}
+
+TEST(ServerTls, ServesHttpsWithTheGivenCertificateAndRefusesPlainHttp) {
+    vptest::ScratchDir dir;
+    MakeCertificate(dir);
+    auto server = vptest::ServerProcess::Sqlite(
+        {"--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string()});
+
+    httplib::SSLClient tls("127.0.0.1", server->Port());
+    tls.set_ca_cert_path((dir / "cert.pem").string().c_str());
+    tls.enable_server_certificate_verification(true);
+    auto signIn = tls.Post("/v1/auth/anonymous", "{}", "application/json");
+    ASSERT_TRUE(signIn) << httplib::to_string(signIn.error());
+    EXPECT_EQ(signIn->status, 200);
+    EXPECT_TRUE(nlohmann::json::parse(signIn->body).contains("token"));
+
+    httplib::Client plain("127.0.0.1", server->Port());
+    plain.set_read_timeout(2, 0);
+    auto refused = plain.Post("/v1/auth/anonymous", "{}", "application/json");
+    EXPECT_FALSE(refused && refused->status == 200);
+}
+
+TEST(ServerTls, WillNotStartWithACertificateItCannotLoad) {
+    vptest::ScratchDir dir;
+    vptest::WriteText(dir / "cert.pem", "not a certificate");
+    vptest::WriteText(dir / "key.pem", "not a key");
+    EXPECT_THROW(vptest::ServerProcess::Sqlite(
+                     {"--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string()}),
+                 std::runtime_error);
+}
+
+}  // namespace
