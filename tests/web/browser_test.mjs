@@ -384,8 +384,7 @@ async function runScenario(file) {
   const rc = await page.evaluate(() => Module.vpPage.scriptResult);
   const err = await page.evaluate(() => Module.vpErr.join('\n'));
   await context.close();
-  if (rc !== 0) fail(`scenario ${file} failed in the browser:\n${err}`);
-  return Date.now() - t;
+  return { ms: Date.now() - t, failed: rc !== 0 ? err : null };
 }
 
 if (!skipPlay) {
@@ -415,9 +414,17 @@ if (only) {
     if (!scenarios.includes(w + '.vps')) fail(`no scenario ${w} in ${scenarioDir}`);
   scenarios = scenarios.filter((f) => wanted.includes(f.replace(/\.vps$/, '')));
 }
+// Every scenario runs; the failures are listed together at the end.
+const failedScenarios = [];
 for (const f of scenarios) {
-  const ms = await runScenario(f);
-  console.log(`browser test: scenario ${f.replace(/\.vps$/, '')} passed (${ms} ms)`);
+  const name = f.replace(/\.vps$/, '');
+  const { ms, failed } = await runScenario(f);
+  if (failed) {
+    failedScenarios.push(name);
+    console.error(`browser test: scenario ${name} failed in the browser:\n${failed}`);
+  } else {
+    console.log(`browser test: scenario ${name} passed (${ms} ms)`);
+  }
 }
 
 if (!skipPlay) {
@@ -429,4 +436,7 @@ if (!skipPlay) {
 console.log(`browser test: first frame ${Math.round(median(figures.firstFrame))} ms after the ` +
             `page starts loading, median of ${figures.firstFrame.length} loads (target 500 ms)`);
 await browser.close();
+if (failedScenarios.length)
+  fail(`${failedScenarios.length} of ${scenarios.length} scenarios failed in the browser: ` +
+       failedScenarios.join(', '));
 process.exit(0);
