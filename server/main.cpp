@@ -21,6 +21,7 @@ struct Options {
     std::string listen = "127.0.0.1:8080";
     std::string database = "sqlite:videopoker.db";
     std::string cert, key;
+    std::string web;  // the browser build's page folder, served from the same origin
     size_t threads = 128;
     size_t connections = 16;
     bool syncEveryCommit = true;
@@ -29,13 +30,15 @@ struct Options {
 const char* const kUsage =
     "usage: videopoker-server [--listen ADDR:PORT] [--database URL] [--cert FILE --key FILE]\n"
     "                         [--threads N] [--db-connections N] [--sqlite-sync full|normal]\n"
+    "                         [--web DIR]\n"
     "  --listen ADDR:PORT     where to listen (default 127.0.0.1:8080; port 0 picks a free one)\n"
     "  --database URL         sqlite:PATH (default sqlite:videopoker.db) or postgresql://...\n"
     "  --cert, --key FILE     serve HTTPS with this PEM certificate and private key\n"
     "  --threads N            request threads, one per open connection (default 128)\n"
     "  --db-connections N     database connections shared by the threads (default 16)\n"
     "  --sqlite-sync MODE     full (default): every commit synced, writes survive a crash of\n"
-    "                         the machine; normal: faster, writes survive a crash of the server\n";
+    "                         the machine; normal: faster, writes survive a crash of the server\n"
+    "  --web DIR              also serve the browser build (make web: build/web/page)\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::fprintf(stderr, "videopoker-server: %s\n%s", problem.c_str(), kUsage);
@@ -75,6 +78,8 @@ Options Parse(int argc, char** argv) {
             o.syncEveryCommit = v == "full";
         else if (a == "--sqlite-sync")
             Usage("--sqlite-sync takes full or normal");
+        else if (a == "--web")
+            o.web = v;
         else
             Usage("unknown option " + a);
     }
@@ -135,6 +140,18 @@ int main(int argc, char** argv) {
     server->set_read_timeout(10, 0);
     server->set_write_timeout(10, 0);
     vpserver::InstallRoutes(*server, *store);
+    if (!opt.web.empty()) {
+        // The page and its game from the same origin as the services. httplib refuses paths
+        // that climb out of the folder; the types are those a browser insists on.
+        if (!server->set_mount_point("/", opt.web)) {
+            std::fprintf(stderr, "videopoker-server: --web: %s is not a folder\n", opt.web.c_str());
+            return 1;
+        }
+        server->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        server->set_file_extension_and_mimetype_mapping("js", "text/javascript");
+        server->set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+        server->set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+    }
     // httplib listens with a backlog of 5: a hundred players connecting at once would overflow
     // it and see their connections reset. The socket is taken here and listens again below.
     int listenSocket = -1;

@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
         std::cerr << "videopoker: " << error << '\n';
         return 1;
     }
+    // A script starts where the headless runner's does: past the start-up screen.
+    if (o.script) game->SettleStartUp();
     g_host = std::make_unique<app::GameHost>(std::move(game));
 
     web::PageOptions page;

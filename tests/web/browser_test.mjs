@@ -1,7 +1,10 @@
 // The browser test: the served build in Debian's headless Chromium, played through touch
 // events at phone sizes, and the scenario scripts run in the page.
 //
-//   node browser_test.mjs --page DIR --scenarios DIR --out DIR [--only a,b] [--skip-play]
+//   node browser_test.mjs --page DIR --scenarios DIR --out DIR [--server BIN] [--only a,b]
+//                         [--skip-play]
+//
+// With --server, the second phone plays on the page as videopoker-server --web serves it.
 //
 // Prints the figures it measures; exits 1 with the first failure.
 
@@ -29,6 +32,7 @@ const scenarioDir = path.resolve(option('scenarios', path.join(here, '../scenari
 const outDir = path.resolve(option('out', path.join(here, '../../build/asan/screenshots')));
 const only = option('only', '');
 const skipPlay = process.argv.includes('--skip-play');
+const serverBin = option('server', '');
 
 function onPath(name) {
   for (const dir of (process.env.PATH || '').split(':')) {
@@ -63,22 +67,28 @@ for (const f of fs.readdirSync(pageDir)) fs.symlinkSync(path.join(pageDir, f), p
 fs.symlinkSync(scenarioDir, path.join(site, 'scenarios'));
 fs.symlinkSync(here, path.join(site, 'qa'));
 
+// Starts a server of the site and returns its origin once it listens.
+const servers = [];
+async function serve(command, args, portLine) {
+  const server = spawn(command, args, { stdio: ['ignore', 'pipe', 'ignore'] });
+  servers.push(server);
+  const port = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (d) => {
+      const m = portLine.exec(String(d));
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', () => reject(new Error(command + ' ended before it listened')));
+    setTimeout(() => reject(new Error(command + ' did not start')), 10000);
+  }).catch((e) => fail(e.message));
+  return `http://127.0.0.1:${port}`;
+}
 // The same static server as `make serve`.
-const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                 '--directory', site], { stdio: ['ignore', 'pipe', 'ignore'] });
-const port = await new Promise((resolve, reject) => {
-  server.stdout.on('data', (d) => {
-    const m = /port (\d+)/.exec(String(d));
-    if (m) resolve(m[1]);
-  });
-  server.on('exit', () => reject(new Error('the static server ended')));
-  setTimeout(() => reject(new Error('the static server did not start')), 10000);
-}).catch((e) => fail(e.message));
-const origin = `http://127.0.0.1:${port}`;
+let origin = await serve('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                     '--directory', site], /port (\d+)/);
 
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
 function cleanup() {
-  server.kill();
+  for (const s of servers) s.kill();
   try {
     fs.rmSync(scratch, { recursive: true, force: true, maxRetries: 3 });
   } catch (_) {}
@@ -228,7 +238,7 @@ async function playStackedRound(width, height, scale, profile = false) {
   await page.waitForTimeout(1200);
   await expectTableDrawn(page);
   await page.screenshot({ path: path.join(outDir, name + '-table.png') });
-  const before = await text(page, 'Canvas/TopUI/Chips/Amount');
+  const before = await text(page, 'Canvas/TopUI/Chips');
 
   await touch(page, 'Canvas/Deal');
   await until(page, 'the deal did not turn the Deal button into Draw', async () =>
@@ -255,9 +265,9 @@ async function playStackedRound(width, height, scale, profile = false) {
     (await shown(page, 'Canvas/WinPopUp1')) !== 1);
   let balance = null;
   await until(page, 'the balance never settles', async () => {
-    const a = await text(page, 'Canvas/TopUI/Chips/Amount');
+    const a = await text(page, 'Canvas/TopUI/Chips');
     await page.waitForTimeout(1500);
-    const b = await text(page, 'Canvas/TopUI/Chips/Amount');
+    const b = await text(page, 'Canvas/TopUI/Chips');
     balance = b;
     return a === b;
   }, 30);
@@ -270,10 +280,11 @@ async function playStackedRound(width, height, scale, profile = false) {
     page.evaluate(() => Module.vpPage.stored > 0));
   await page.waitForTimeout(300);
   await load(page, '?seed=7');
-  await until(page, 'the reloaded page does not show the balance', async () =>
-    (await text(page, 'Canvas/TopUI/Chips/Amount')) !== null);
-  const again = await text(page, 'Canvas/TopUI/Chips/Amount');
-  if (again !== balance) fail(`the balance was ${balance} before the reload and ${again} after`);
+  let again = null;
+  await until(page, `the balance was ${balance} before the reload, not after`, async () =>
+    (again = await text(page, 'Canvas/TopUI/Chips')) === balance);
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(outDir, name + '-menu.png') });
   console.log(`browser test: ${name}: stacked round played by touch, balance ${before} -> ` +
               `${balance}, kept across a reload (${Date.now() - started} ms)`);
   return { context, page };
@@ -340,7 +351,7 @@ async function frameFigures() {
                                              deviceScaleFactor: 1, hasTouch: true });
   const page = await context.newPage();
   page.vpErrors = [];
-  await load(page, '?seed=7');
+  await load(page, '?seed=7&mode=JACKS_OR_BETTER');
   // A first visit: the welcome gift comes up first.
   await touch(page, 'Canvas/NewPlayerBonus/Image/Take');
   await until(page, 'the welcome gift stays up', async () =>
@@ -356,6 +367,9 @@ async function frameFigures() {
     await page.waitForTimeout(1500);
   }
   const times = await page.evaluate(() => Module.vpPage.frameTimes.slice());
+  const clipMs = await page.evaluate(() => Module.vpAudio.longestClipMs());
+  console.log(`browser test: the longest clip took ${clipMs.toFixed(1)} ms to make ` +
+              `(${await page.evaluate(() => Module.vpAudio.clips())} clips, in a worker beside the page)`);
   const mb = await rendererMB();
   await context.close();
   return { frame: median(times), frames: times.length, mb };
@@ -370,14 +384,25 @@ async function runScenario(file) {
   const rc = await page.evaluate(() => Module.vpPage.scriptResult);
   const err = await page.evaluate(() => Module.vpErr.join('\n'));
   await context.close();
-  if (rc !== 0) fail(`scenario ${file} failed in the browser:\n${err}`);
-  return Date.now() - t;
+  return { ms: Date.now() - t, failed: rc !== 0 ? err : null };
 }
 
 if (!skipPlay) {
   const first = await playStackedRound(390, 844, 3, true);
   await installsAndRunsOffline(first.context, first.page);
   await first.context.close();
+  if (serverBin) {
+    // The game's own server serves the page too, with the types a browser wants.
+    origin = await serve(serverBin, ['--listen', '127.0.0.1:0', '--web', site,
+                                     '--database', 'sqlite:' + path.join(scratch, 'server.db')],
+                         /listening on [^\s]+:(\d+)/);
+    for (const [file, type] of [['videopoker.wasm', 'application/wasm'],
+                                ['manifest.webmanifest', 'application/manifest+json']]) {
+      const got = (await fetch(origin + '/' + file)).headers.get('content-type');
+      if (got !== type) fail(`videopoker-server --web serves ${file} as ${got}, not ${type}`);
+    }
+    console.log('browser test: videopoker-server --web serves the page');
+  }
   const second = await playStackedRound(412, 915, 2.625);
   await second.context.close();
 }
@@ -389,9 +414,17 @@ if (only) {
     if (!scenarios.includes(w + '.vps')) fail(`no scenario ${w} in ${scenarioDir}`);
   scenarios = scenarios.filter((f) => wanted.includes(f.replace(/\.vps$/, '')));
 }
+// Every scenario runs; the failures are listed together at the end.
+const failedScenarios = [];
 for (const f of scenarios) {
-  const ms = await runScenario(f);
-  console.log(`browser test: scenario ${f.replace(/\.vps$/, '')} passed (${ms} ms)`);
+  const name = f.replace(/\.vps$/, '');
+  const { ms, failed } = await runScenario(f);
+  if (failed) {
+    failedScenarios.push(name);
+    console.error(`browser test: scenario ${name} failed in the browser:\n${failed}`);
+  } else {
+    console.log(`browser test: scenario ${name} passed (${ms} ms)`);
+  }
 }
 
 if (!skipPlay) {
@@ -403,4 +436,7 @@ if (!skipPlay) {
 console.log(`browser test: first frame ${Math.round(median(figures.firstFrame))} ms after the ` +
             `page starts loading, median of ${figures.firstFrame.length} loads (target 500 ms)`);
 await browser.close();
+if (failedScenarios.length)
+  fail(`${failedScenarios.length} of ${scenarios.length} scenarios failed in the browser: ` +
+       failedScenarios.join(', '));
 process.exit(0);

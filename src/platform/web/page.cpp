@@ -164,7 +164,6 @@ EM_BOOL Frame(double now, void*) {
         eng->Step(static_cast<float>(dt));
     }
     p.last = now;
-    p.audio.Tick();
     Draw(*eng);
     StoreIfWritten();
     vp_page_frame_done(emscripten_get_now() - start, p.renderer.changedRows().empty() ? 0 : 1);

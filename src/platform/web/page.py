@@ -9,8 +9,9 @@ import pathlib
 import shutil
 import sys
 
-GAME = ["videopoker.js", "videopoker.wasm", "videopoker.data"]
-PAGE = ["index.html", "manifest.webmanifest"]
+GAME = ["videopoker.js", "videopoker.wasm", "videopoker.data", "videopoker-synth.js",
+        "videopoker-synth.wasm"]
+PAGE = ["index.html", "manifest.webmanifest", "synth-worker.js"]
 ICONS = ["icon-192.png", "icon-512.png", "icon-maskable-512.png"]
 
 
@@ -38,7 +39,7 @@ def main():
     for f in GAME:
         size = len(gzip.compress((a.page / f).read_bytes(), 9))
         total += size
-        parts.append("%s %d KB" % (f.split(".")[-1], round(size / 1024)))
+        parts.append("%s %d KB" % (f, round(size / 1024)))
     print("web: wasm+script+data %d KB compressed (gzip -9; target 1024 KB): %s"
           % (round(total / 1024), ", ".join(parts)))
 

@@ -93,27 +93,81 @@ Module.vpPage = (function () {
 })();
 
 Module.vpAudio = (function () {
-  let ctx = null;
-  const buffers = [];
-  const sources = new Map();  // source id -> playing entries
+  const kLateOneShot = 400;  // ms a one-shot may wait for its clip and still sound
+  let ctx = null, worker = null, workerReady = false;
+  const buffers = new Map();  // clip name -> AudioBuffer
+  const asked = new Set();    // clips asked of the worker
+  const wanted = [];          // every clip, in the game's order
+  const sources = new Map();  // source id -> its sounds: waiting for a clip, playing or paused
+  let longestClipMs = 0;
+
+  function ask(name) {
+    if (!workerReady || asked.has(name)) return;
+    asked.add(name);
+    worker.postMessage({ name: name });
+  }
+  function remove(src, e) {
+    const list = sources.get(src);
+    if (!list) return;
+    const i = list.indexOf(e);
+    if (i >= 0) list.splice(i, 1);
+  }
   function start(e, src) {
+    const buffer = buffers.get(e.name);
+    if (!e.gain) {
+      e.gain = ctx.createGain();
+      e.gain.connect(ctx.destination);
+    }
+    e.gain.gain.value = e.volume;
     const n = ctx.createBufferSource();
-    n.buffer = buffers[e.buffer];
+    n.buffer = buffer;
     n.loop = e.loop;
     n.connect(e.gain);
-    const at = e.loop ? e.offset % n.buffer.duration : e.offset;
+    const at = e.loop ? e.offset % buffer.duration : e.offset;
     e.startedAt = ctx.currentTime - at;
     n.start(0, at);
     n.onended = function () {
-      if (e.paused || e.node !== n) return;
-      const list = sources.get(src);
-      if (list) { const i = list.indexOf(e); if (i >= 0) list.splice(i, 1); }
+      if (e.node === n && !e.paused) remove(src, e);
     };
     e.node = n;
   }
   function halt(e) {
+    if (!e.node) return;
     e.node.onended = null;
     try { e.node.stop(); } catch (_) {}
+    e.node = null;
+  }
+  // A clip has arrived: what waited for it starts (a one-shot only if it is not too late).
+  function arrived(name) {
+    sources.forEach(function (list, src) {
+      list.slice().forEach(function (e) {
+        if (e.name !== name || e.node) return;
+        if (!e.loop && performance.now() - e.asked > kLateOneShot) remove(src, e);
+        else if (!e.paused) start(e, src);
+      });
+    });
+  }
+  function startWorker() {
+    worker = new Worker('synth-worker.js');
+    worker.onerror = function (e) { console.error('videopoker: no sound: ' + e.message); };
+    worker.onmessage = function (m) {
+      const d = m.data;
+      if (d.ready) {
+        workerReady = true;
+        // What waits is made first, then the rest.
+        sources.forEach(function (list) { list.forEach(function (e) { ask(e.name); }); });
+        wanted.forEach(ask);
+        return;
+      }
+      longestClipMs = Math.max(longestClipMs, d.ms);
+      const b = ctx.createBuffer(2, Math.max(1, d.left.length), 44100);
+      b.copyToChannel(d.left, 0);
+      b.copyToChannel(d.right, 1);
+      buffers.set(d.name, b);
+      arrived(d.name);
+      // Every clip is made: the worker's memory goes back.
+      if (wanted.every(function (n) { return buffers.has(n); })) worker.terminate();
+    };
   }
   return {
     // Called from the first touch or key: a browser lets a page sound only after one.
@@ -122,62 +176,60 @@ Module.vpAudio = (function () {
         const Ctx = window.AudioContext || window.webkitAudioContext;
         if (!Ctx) return;
         ctx = new Ctx({ latencyHint: 'interactive' });
+        startWorker();
       }
       if (ctx.state === 'suspended' && document.visibilityState === 'visible') ctx.resume();
     },
-    ready: function () { return ctx !== null; },
     running: function () { return ctx !== null && ctx.state === 'running'; },
-    clips: function () { return buffers.length; },
+    clips: function () { return buffers.size; },
+    longestClipMs: function () { return longestClipMs; },
     // Sound stops while the page is out of sight.
     hidden: function (hidden) {
       if (!ctx) return;
       if (hidden) ctx.suspend(); else ctx.resume();
     },
-    add: function (ptr, frames, rate) {
-      const b = ctx.createBuffer(2, Math.max(1, frames), rate);
-      const l = b.getChannelData(0), r = b.getChannelData(1);
-      const base = ptr >> 1;
-      for (let i = 0; i < frames; i++) {
-        l[i] = HEAP16[base + 2 * i] / 32768;
-        r[i] = HEAP16[base + 2 * i + 1] / 32768;
-      }
-      buffers.push(b);
-      return buffers.length - 1;
-    },
-    play: function (src, buffer, volume, loop, own) {
+    want: function (name) { wanted.push(name); },
+    play: function (src, name, volume, loop, own) {
+      // Before the first touch nothing sounds; only a loop waits for it.
+      if (!ctx && !loop) return;
       let list = sources.get(src) || [];
       if (own) {
         list.filter(function (e) { return e.own; }).forEach(halt);
         list = list.filter(function (e) { return !e.own; });
       }
-      const e = { own: own, buffer: buffer, loop: loop, offset: 0, paused: false };
-      e.gain = ctx.createGain();
-      e.gain.gain.value = volume;
-      e.gain.connect(ctx.destination);
-      start(e, src);
+      const e = { own: own, name: name, loop: loop, volume: volume, offset: 0, paused: false,
+                  asked: performance.now() };
       list.push(e);
       sources.set(src, list);
+      if (ctx && buffers.has(name)) start(e, src);
+      else ask(name);
     },
     stop: function (src) {
       (sources.get(src) || []).forEach(halt);
       sources.delete(src);
     },
     pause: function (src, pause) {
-      const list = sources.get(src) || [];
-      list.forEach(function (e) {
+      (sources.get(src) || []).slice().forEach(function (e) {
         if (pause && !e.paused) {
-          e.offset = ctx.currentTime - e.startedAt;
           e.paused = true;
-          halt(e);
+          if (e.node) {
+            e.offset = ctx.currentTime - e.startedAt;
+            halt(e);
+          }
         } else if (!pause && e.paused) {
           e.paused = false;
-          if (!e.loop && e.offset >= buffers[e.buffer].duration) return;
-          start(e, src);
+          if (!ctx || !buffers.has(e.name)) return;
+          if (!e.loop && e.offset >= buffers.get(e.name).duration) remove(src, e);
+          else start(e, src);
         }
       });
     },
     volume: function (src, volume) {
-      (sources.get(src) || []).forEach(function (e) { if (e.own) e.gain.gain.value = volume; });
+      (sources.get(src) || []).forEach(function (e) {
+        if (!e.own) return;
+        e.volume = volume;
+        if (e.gain) e.gain.gain.value = volume;
+      });
     },
   };
 })();
