@@ -94,7 +94,7 @@ Element& VariantTile(Element& canvas, MainMenuVP& menu, int index) {
     Picture(e, "Logo", "logo_" + v, {0, 120}, {440, 96});
     Label(e, "JackpotTitle", "JACKPOT", {0, 38}, {400, 44}, 34, kGold).bold = true;
     Label(e, "jackpot", "", {0, -18}, {440, 70}, 58, kWhite).bold = true;
-    Element& ribbon = Picture(e, "Image", "menu_tile_ribbon", {0, -122}, {400, 84}).element();
+    Element& ribbon = Picture(e, "Image", "menu_tile_ribbon", {0, -100}, {400, 84}).element();
     Label(ribbon, "Text", "", {}, {380, 60}, 40, kDark).bold = true;
     // What the variant returns under best play, below the ribbon.
     char best[48];
@@ -102,7 +102,7 @@ Element& VariantTile(Element& canvas, MainMenuVP& menu, int index) {
         best, sizeof best, "BEST PLAY RETURNS %.1f%%",
         100 * quorl::VideoPoker::BestPlayOf(static_cast<quorl::VideoPoker::GameMode>(index))
                   .bestReturn);
-    Label(e, "BestPlay", best, {0, -182}, {440, 32}, 26, kWhite);
+    Label(e, "BestPlay", best, {0, -160}, {440, 30}, 24, kWhite);
     Picture(e, "Glow", "menu_tile_glow", {}, {layout::kTile.x + 24, layout::kTile.y + 24})
         .element()
         .SetActive(false);
