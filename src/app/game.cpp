@@ -77,13 +77,17 @@ bool InstallServices(Game& game, std::string& error) {
     if (!cloud.empty()) {
         std::string why;
         const auto url = services::ParseCloudUrl(cloud, why);
-        if (!url || !services::kRemoteServicesAvailable) {
-            error = "cloud server " + cloud + ": " +
-                    (url ? "this build has no worker threads for it" : why);
+        if (url && !services::kRemoteServicesAvailable)
+            why = "this build has no worker threads for it";
+#if VP_THREADS || defined(__EMSCRIPTEN__)
+        if (url) why = services::CloudRefused(*url);
+#endif
+        if (!url || !why.empty()) {
+            error = "cloud server " + cloud + ": " + why;
             services::UninstallAll();
             return false;
         }
-#if VP_THREADS
+#if VP_THREADS || defined(__EMSCRIPTEN__)
         services::InstallServices(
             services::MakeRemoteServices(*url, dir, game.engine().mainThread()));
 #endif

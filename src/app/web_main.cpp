@@ -18,6 +18,7 @@
 #include "platform/engine/element.h"
 #include "platform/engine/hit_test.h"
 #include "platform/web/web.h"
+#include "scenes/content.h"
 
 namespace {
 
@@ -111,8 +112,10 @@ int main(int argc, char** argv) {
         std::cerr << "videopoker: " << error << '\n';
         return 1;
     }
-    // A script starts where the headless runner's does: past the start-up screen.
-    if (o.script) game->SettleStartUp();
+    // A script starts where the headless runner's does: past the start-up screen. Not with the
+    // cloud on: its answers come from the page's event loop, which cannot run until main returns.
+    const bool cloud = o.cloud || !scenes::CurrentContent().cloudURL.empty();
+    if (o.script && !cloud) game->SettleStartUp();
     g_host = std::make_unique<app::GameHost>(std::move(game));
 
     web::PageOptions page;

@@ -112,7 +112,11 @@ async function phone(width, height, scale, profile = false) {
   const page = context.pages()[0] || await context.newPage();
   page.vpErrors = [];
   page.on('pageerror', (e) => page.vpErrors.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error') page.vpErrors.push(m.text()); });
+  page.vpConsole = [];
+  page.on('console', (m) => {
+    page.vpConsole.push(m.text());
+    if (m.type() === 'error') page.vpErrors.push(m.text());
+  });
   return { context, page };
 }
 
@@ -220,11 +224,22 @@ async function cardTop(page, element) {
   fail(element + ': no card face found on the canvas');
 }
 
-async function playStackedRound(width, height, scale, profile = false) {
+// The credentials the page keeps for its cloud, from its data directory.
+async function cloudCredentials(page) {
+  const doc = JSON.parse(await page.evaluate(() =>
+    new TextDecoder().decode(Module.FS.readFile('/data/cloud.json'))));
+  const mine = doc.servers[origin];
+  if (!mine || !mine.uid || !mine.token) fail('the page keeps no credentials for ' + origin);
+  return mine;
+}
+
+// With `cloud`, the page plays on the server that serves it.
+async function playStackedRound(width, height, scale, profile = false, cloud = false) {
   const name = `web-${width}x${height}`;
   const started = Date.now();
   const { context, page } = await phone(width, height, scale, profile);
-  figures.firstFrame.push(await load(page, '?seed=7&script=qa/stacked_round.vps'));
+  const on = cloud ? '&cloud=same-origin' : '';
+  figures.firstFrame.push(await load(page, '?seed=7&script=qa/stacked_round.vps' + on));
   await until(page, 'the set-up script did not end', () =>
     page.evaluate(() => Module.vpPage.scriptResult !== null));
   const rc = await page.evaluate(() => Module.vpPage.scriptResult);
@@ -279,15 +294,38 @@ async function playStackedRound(width, height, scale, profile = false) {
   await until(page, 'the data directory is never stored', () =>
     page.evaluate(() => Module.vpPage.stored > 0));
   await page.waitForTimeout(300);
-  await load(page, '?seed=7');
+  const player = cloud ? await cloudCredentials(page) : null;
+  await load(page, '?seed=7' + on);
   let again = null;
   await until(page, `the balance was ${balance} before the reload, not after`, async () =>
     (again = await text(page, 'Canvas/TopUI/Chips')) === balance);
+  if (cloud) await expectCloudRecord(page, player, balance);
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(outDir, name + '-menu.png') });
   console.log(`browser test: ${name}: stacked round played by touch, balance ${before} -> ` +
               `${balance}, kept across a reload (${Date.now() - started} ms)`);
   return { context, page };
+}
+
+// The same player after the reload, and the server's record holds the balance shown; the
+// token is never written to the page's console.
+async function expectCloudRecord(page, player, balance) {
+  const now = await cloudCredentials(page);
+  if (now.uid !== player.uid) fail(`the reload made a new cloud player (${player.uid} -> ${now.uid})`);
+  const shownValue = Number(balance.replace(/[^0-9]/g, ''));
+  let record = null;
+  await until(page, `the server's record never reached the balance ${balance}`, async () => {
+    const r = await fetch(`${origin}/v1/db/users/${player.uid}/credits`,
+                          { headers: { Authorization: 'Bearer ' + player.token } });
+    record = r.ok ? (await r.json()).value : `HTTP ${r.status}`;
+    return record === shownValue;
+  });
+  const said = page.vpConsole.join('\n') + (await page.evaluate(() => Module.FS.readdir('/data')
+    .filter((f) => f.startsWith('videopoker.log')).map((f) => Module.FS.readFile('/data/' + f, { encoding: 'utf8' }))
+    .join('\n')));
+  if (said.includes(player.token)) fail('the page logged the cloud token');
+  if (process.env.VP_DEBUG_CLOUD) console.log(said);
+  console.log(`browser test: the page plays on the cloud: the server's record holds ${record}`);
 }
 
 async function installsAndRunsOffline(context, page) {
@@ -402,8 +440,15 @@ if (!skipPlay) {
       if (got !== type) fail(`videopoker-server --web serves ${file} as ${got}, not ${type}`);
     }
     console.log('browser test: videopoker-server --web serves the page');
+    // The page's address cannot send the player's token to another host.
+    const other = await phone(412, 915, 2.625);
+    await other.page.goto(origin + '/index.html?cloud=' + encodeURIComponent('http://127.0.0.2:9'));
+    await until(other.page, 'the page took the cloud of another host', async () =>
+      (await other.page.textContent('#problem')) === 'cloud: only same-origin');
+    await other.context.close();
   }
-  const second = await playStackedRound(412, 915, 2.625);
+  // Served by the game's server, the second phone plays on it.
+  const second = await playStackedRound(412, 915, 2.625, false, !!serverBin);
   await second.context.close();
 }
 

@@ -1,9 +1,8 @@
 #include "platform/services/remote_services.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/file_io.h"
@@ -22,47 +21,6 @@ bool IsHex(const nlohmann::json& j, size_t digits) {
     return s.size() == digits && std::all_of(s.begin(), s.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
-}
-
-RemoteSession::Reply Send(httplib::Client& cli, const std::string& method, const std::string& path,
-                          const nlohmann::json* body, const std::string& bearer) {
-    httplib::Headers headers;
-    if (!bearer.empty()) headers.emplace("Authorization", "Bearer " + bearer);
-    const std::string text = body ? body->dump() : std::string();
-    httplib::Result res = method == "GET"   ? cli.Get(path, headers)
-                          : method == "PUT" ? cli.Put(path, headers, text, "application/json")
-                                            : cli.Post(path, headers, text, "application/json");
-    RemoteSession::Reply r;
-    if (!res) {
-        r.error = "the server could not be reached (" + httplib::to_string(res.error()) + ")";
-        return r;
-    }
-    r.status = res->status;
-    r.body = nlohmann::json::parse(res->body, nullptr, false);
-    if (r.body.is_discarded()) r.body = nullptr;
-    if (r.status != 200) {
-        const auto it = r.body.is_object() ? r.body.find("error") : r.body.end();
-        r.error = "HTTP " + std::to_string(r.status) +
-                  (it != r.body.end() && it->is_string() ? ": " + it->get<std::string>() : "");
-    } else if (!r.body.is_object()) {
-        r.error = "the server's answer is not a JSON object";
-    }
-    return r;
-}
-
-std::unique_ptr<httplib::Client> MakeClient(const CloudUrl& url) {
-    auto cli = std::make_unique<httplib::Client>(url.text);
-    if (url.tls) {
-        cli->enable_server_certificate_verification(true);
-        if (!url.caFile.empty()) cli->set_ca_cert_path(url.caFile);
-    }
-    return cli;
-}
-
-void Configure(httplib::Client& cli) {
-    cli.set_connection_timeout(std::chrono::seconds(2));
-    cli.set_read_timeout(std::chrono::seconds(5));
-    cli.set_write_timeout(std::chrono::seconds(5));
 }
 
 // Whether trying again later may work: the server away, busy or failing.
@@ -128,11 +86,33 @@ BackendError FromReply(const RemoteSession::Reply& r) {
 
 }  // namespace
 
+CloudReply ReadReply(int status, std::string_view text, std::string error) {
+    CloudReply r;
+    if (status == 0) {
+        r.error = "the server could not be reached (" + error + ")";
+        return r;
+    }
+    r.status = status;
+    r.body = nlohmann::json::parse(text, nullptr, false);
+    if (r.body.is_discarded()) r.body = nullptr;
+    if (r.status != 200) {
+        const auto it = r.body.is_object() ? r.body.find("error") : r.body.end();
+        r.error = "HTTP " + std::to_string(r.status) +
+                  (it != r.body.end() && it->is_string() ? ": " + it->get<std::string>() : "");
+    } else if (!r.body.is_object()) {
+        r.error = "the server's answer is not a JSON object";
+    }
+    return r;
+}
+
 // ---- the address and the session ----
 
 RemoteSession::RemoteSession(CloudUrl url, std::filesystem::path dataDir,
                              engine::MainThreadQueue& mainThread)
-    : url_(std::move(url)), file_(CloudCredentialsFile(dataDir)), mainThread_(mainThread) {
+    : url_(std::move(url)),
+      file_(CloudCredentialsFile(dataDir)),
+      mainThread_(mainThread),
+      transport_(MakeCloudTransport(url_)) {
     if (!url_.tls && !url_.Loopback())
         Log(engine::LogLevel::Warning, "Cloud: " + url_.text +
                                            " is not encrypted: the player's tokens cross the "
@@ -207,12 +187,10 @@ bool RemoteSession::Keep(const Credentials& c, std::string& error) {
     return true;
 }
 
-RemoteSession::Reply RemoteSession::Call(const std::string& method, const std::string& path,
-                                         const nlohmann::json* body,
-                                         const std::string& bearer) const {
-    auto cli = MakeClient(url_);
-    Configure(*cli);
-    return Send(*cli, method, path, body, bearer);
+void RemoteSession::Send(const std::string& method, const std::string& path,
+                         const nlohmann::json* body, const std::string& bearer,
+                         std::function<void(Reply)> done) {
+    transport_->Send({method, path, body ? body->dump() : std::string(), bearer}, std::move(done));
 }
 
 // ---- RemoteAuth ----
@@ -231,46 +209,56 @@ void RemoteAuth::FixDependencies(std::function<void()> done) {
 
 void RemoteAuth::SignInAnonymously(
     std::function<void(TaskStatus status, const std::string& error)> done) {
-    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
-    session->worker().Enqueue([session, done = std::move(done)] {
-        auto finish = [&](TaskStatus s, std::string error) {
-            if (done) session->mainThread().Post([done, s, error] { done(s, error); });
-        };
-        const auto creds = session->credentials();
-        if (!creds.token.empty()) {
-            const auto me = session->Call("GET", "/v1/auth/me", nullptr, creds.token);
-            if (me.ok() && me.body.value("uid", "") == creds.uid) {
-                finish(TaskStatus::Completed, "");
-                return;
-            }
-            if (me.status != 401) {
-                // Still this player: the record catches up once the server answers.
-                session->Log(
-                    engine::LogLevel::Warning,
-                    "Cloud: signed in as the known player without the server: " + me.error);
-                finish(TaskStatus::Completed, "");
-                return;
-            }
-            session->Log(engine::LogLevel::Warning,
-                         "Cloud: the server does not know this player; signing in anew");
-        }
+    RemoteSession* session = session_.get();  // requests never keep their own session alive
+    auto finish = [session, done = std::move(done)](TaskStatus s, std::string error) {
+        if (done) session->mainThread().Post([done, s, error] { done(s, error); });
+    };
+    auto anew = [session, finish] {
         const nlohmann::json empty = nlohmann::json::object();
-        const auto r = session->Call("POST", "/v1/auth/anonymous", &empty, "");
-        if (!r.ok() || !IsHex(r.body.value("uid", nlohmann::json()), 32) ||
-            !IsHex(r.body.value("token", nlohmann::json()), 64)) {
-            finish(TaskStatus::Faulted,
-                   r.error.empty() ? "the server's answer is not a sign-in" : r.error);
+        session->Send("POST", "/v1/auth/anonymous", &empty, "", [session, finish](CloudReply r) {
+            if (!r.ok() || !IsHex(r.body.value("uid", nlohmann::json()), 32) ||
+                !IsHex(r.body.value("token", nlohmann::json()), 64)) {
+                finish(TaskStatus::Faulted,
+                       r.error.empty() ? "the server's answer is not a sign-in" : r.error);
+                return;
+            }
+            RemoteSession::Credentials fresh;
+            fresh.uid = r.body["uid"];
+            fresh.token = r.body["token"];
+            std::string error;
+            if (!session->Keep(fresh, error)) {
+                finish(TaskStatus::Faulted, "could not keep the sign-in: " + error);
+                return;
+            }
+            finish(TaskStatus::Completed, "");
+        });
+    };
+    session->worker().Enqueue([session, finish, anew] {
+        const auto creds = session->credentials();
+        if (creds.token.empty()) {
+            anew();
             return;
         }
-        RemoteSession::Credentials fresh;
-        fresh.uid = r.body["uid"];
-        fresh.token = r.body["token"];
-        std::string error;
-        if (!session->Keep(fresh, error)) {
-            finish(TaskStatus::Faulted, "could not keep the sign-in: " + error);
-            return;
-        }
-        finish(TaskStatus::Completed, "");
+        session->Send("GET", "/v1/auth/me", nullptr, creds.token,
+                      [session, finish, anew, uid = creds.uid](CloudReply me) {
+                          if (me.ok() && me.body.value("uid", "") == uid) {
+                              finish(TaskStatus::Completed, "");
+                              return;
+                          }
+                          if (me.status != 401) {
+                              // Still this player: the record catches up once the server answers.
+                              session->Log(engine::LogLevel::Warning,
+                                           "Cloud: signed in as the known player without the "
+                                           "server: " +
+                                               me.error);
+                              finish(TaskStatus::Completed, "");
+                              return;
+                          }
+                          session->Log(
+                              engine::LogLevel::Warning,
+                              "Cloud: the server does not know this player; signing in anew");
+                          anew();
+                      });
     });
 }
 
@@ -283,25 +271,12 @@ std::optional<std::string> RemoteAuth::CurrentUserId() const {
 // ---- RemoteDatabase ----
 
 RemoteDatabase::RemoteDatabase(std::shared_ptr<RemoteSession> session, Options options)
-    : session_(std::move(session)), options_(options) {
-    thread_ = std::thread([this] { Loop(); });
+    : session_(std::move(session)), options_(options), pause_(options.firstRetry) {
+    Start();
 }
 
 RemoteDatabase::~RemoteDatabase() {
-    const bool sent = Flush(options_.flushLimit);
-    size_t left = 0;
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-        left = pending_.size();
-        if (cancel_) cancel_();
-    }
-    wake_.notify_all();
-    thread_.join();
-    if (!sent && engine::Engine::HasCurrent())
-        engine::LogWarning("Cloud: " + std::to_string(left) +
-                           " record write(s) not sent before quitting; the device keeps the "
-                           "balance and the next change sends it");
+    Stop();
 }
 
 int RemoteDatabase::sends() const {
@@ -311,7 +286,7 @@ int RemoteDatabase::sends() const {
 
 void RemoteDatabase::Read(const std::string& path,
                           std::function<void(TaskStatus status, const DbValue& value)> done) {
-    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    RemoteSession* session = session_.get();  // requests never keep their own session alive
     auto finish = [session, done](TaskStatus s, DbValue v) {
         if (done) session->mainThread().Post([done, s, v] { done(s, v); });
     };
@@ -327,18 +302,21 @@ void RemoteDatabase::Read(const std::string& path,
             finish(TaskStatus::Faulted, {});
             return;
         }
-        const auto r = session->Call("GET", "/v1/db/" + path, nullptr, creds.token);
-        const auto it = r.ok() ? r.body.find("value") : r.body.end();
-        if (r.ok() && it != r.body.end() && it->is_null()) {
-            finish(TaskStatus::Completed, {});
-        } else if (r.ok() && it != r.body.end() && it->is_number_integer()) {
-            finish(TaskStatus::Completed, DbValue{it->get<std::int64_t>()});
-        } else {
-            session->Log(engine::LogLevel::Warning,
-                         "Cloud: read of " + path + " failed: " +
-                             (r.error.empty() ? "the answer holds no whole number" : r.error));
-            finish(TaskStatus::Faulted, {});
-        }
+        session->Send(
+            "GET", "/v1/db/" + path, nullptr, creds.token, [session, path, finish](CloudReply r) {
+                const auto it = r.ok() ? r.body.find("value") : r.body.end();
+                if (r.ok() && it != r.body.end() && it->is_null()) {
+                    finish(TaskStatus::Completed, {});
+                } else if (r.ok() && it != r.body.end() && it->is_number_integer()) {
+                    finish(TaskStatus::Completed, DbValue{it->get<std::int64_t>()});
+                } else {
+                    session->Log(
+                        engine::LogLevel::Warning,
+                        "Cloud: read of " + path + " failed: " +
+                            (r.error.empty() ? "the answer holds no whole number" : r.error));
+                    finish(TaskStatus::Faulted, {});
+                }
+            });
     });
 }
 
@@ -358,77 +336,54 @@ void RemoteDatabase::Write(const std::string& path, DbValue value,
         if (done) it->second.done.push_back(std::move(done));
         if (fresh) order_.push_back(path);
     }
-    wake_.notify_all();
+    Wake();
 }
 
-bool RemoteDatabase::Flush(std::chrono::milliseconds limit) {
-    std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, limit, [this] { return pending_.empty() && !sending_; });
+RemoteDatabase::Sent RemoteDatabase::Take() {
+    Sent sent{order_.front(), std::move(pending_[order_.front()])};
+    pending_.erase(sent.path);
+    order_.pop_front();
+    sending_ = true;
+    return sent;
 }
 
-void RemoteDatabase::Loop() {
-    auto client = MakeClient(session_->url());
-    httplib::Client& cli = *client;
-    Configure(cli);
-    cli.set_keep_alive(true);
-    auto pause = options_.firstRetry;
-    std::unique_lock lock(mutex_);
-    cancel_ = [&cli] { cli.stop(); };
-    for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !order_.empty(); });
-        if (stop_) break;
-        const std::string path = order_.front();
-        Pending sent = std::move(pending_[path]);
-        pending_.erase(path);
-        order_.pop_front();
-        sending_ = true;
-        lock.unlock();
-
-        const auto creds = session_->credentials();
-        const nlohmann::json body = {{"value", sent.value}};
-        RemoteSession::Reply r;
-        if (creds.token.empty())
-            r.error = "not signed in";
-        else
-            r = Send(cli, "PUT", "/v1/db/" + path, &body, creds.token);
-        const bool ok = r.ok() && r.body.value("value", nlohmann::json()) == sent.value;
-        const bool retry = !ok && (Transient(r) || creds.token.empty());
-
-        lock.lock();
-        sending_ = false;
-        ++sends_;
-        if (retry) {
-            // Put it back in front unless a newer value came meanwhile, whose callers also
-            // wait for it.
-            auto [it, fresh] = pending_.try_emplace(path);
-            if (fresh) {
-                it->second.value = sent.value;
-                order_.push_front(path);
-            }
-            it->second.done.insert(it->second.done.begin(), sent.done.begin(), sent.done.end());
-            if (!failing_)
-                session_->Log(engine::LogLevel::Warning,
-                              "Cloud: record write failed (" + r.error + "); trying again");
-            failing_ = true;
-            wake_.wait_for(lock, pause, [this] { return stop_; });
-            pause = std::min(pause * 2, options_.maxRetry);
-            continue;
+std::optional<std::chrono::milliseconds> RemoteDatabase::Settle(Sent sent,
+                                                                const RemoteSession::Reply& r,
+                                                                bool signedIn) {
+    const bool ok = r.ok() && r.body.value("value", nlohmann::json()) == sent.pending.value;
+    sending_ = false;
+    ++sends_;
+    if (!ok && (Transient(r) || !signedIn)) {
+        // Put it back in front unless a newer value came meanwhile, whose callers also
+        // wait for it.
+        auto [it, fresh] = pending_.try_emplace(sent.path);
+        if (fresh) {
+            it->second.value = sent.pending.value;
+            order_.push_front(sent.path);
         }
-        pause = options_.firstRetry;
-        if (ok && failing_)
-            session_->Log(engine::LogLevel::Info, "Cloud: record writes work again");
-        if (ok) failing_ = false;
-        if (!ok)
-            session_->Log(engine::LogLevel::Error,
-                          "Cloud: the server refused the record write of " + path + ": " + r.error);
-        if (!sent.done.empty())
-            session_->mainThread().Post([done = std::move(sent.done), ok] {
-                for (auto& d : done)
-                    d(ok ? TaskStatus::Completed : TaskStatus::Faulted);
-            });
-        if (pending_.empty()) idle_.notify_all();
+        auto& done = sent.pending.done;
+        it->second.done.insert(it->second.done.begin(), done.begin(), done.end());
+        if (!failing_)
+            session_->Log(engine::LogLevel::Warning,
+                          "Cloud: record write failed (" + r.error + "); trying again");
+        failing_ = true;
+        const auto pause = pause_;
+        pause_ = std::min(pause_ * 2, options_.maxRetry);
+        return pause;
     }
-    cancel_ = nullptr;
+    pause_ = options_.firstRetry;
+    if (ok && failing_) session_->Log(engine::LogLevel::Info, "Cloud: record writes work again");
+    if (ok) failing_ = false;
+    if (!ok)
+        session_->Log(engine::LogLevel::Error, "Cloud: the server refused the record write of " +
+                                                   sent.path + ": " + r.error);
+    if (!sent.pending.done.empty())
+        session_->mainThread().Post([done = std::move(sent.pending.done), ok] {
+            for (auto& d : done)
+                d(ok ? TaskStatus::Completed : TaskStatus::Faulted);
+        });
+    if (pending_.empty()) idle_.notify_all();
+    return std::nullopt;
 }
 
 // ---- RemoteBackend ----
@@ -460,7 +415,7 @@ void RemoteBackend::LoginWithSocial(const std::string& accessToken, const std::s
 
 void RemoteBackend::Login(const std::string& titleId, const std::string& kind, nlohmann::json body,
                           std::function<void(const LoginResult&)> success, Failure failure) {
-    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    RemoteSession* session = session_.get();  // requests never keep their own session alive
     auto fail = [session, failure](BackendError e) {
         if (failure) session->mainThread().Post([failure, e] { failure(e); });
     };
@@ -471,56 +426,61 @@ void RemoteBackend::Login(const std::string& titleId, const std::string& kind, n
     }
     session->worker().Enqueue(
         [state = state_, session, titleId, kind, body = std::move(body), success, fail] {
-            const auto r =
-                session->Call("POST", "/v1/backend/" + titleId + "/login/" + kind, &body, "");
-            if (!r.ok() || !IsHex(r.body.value("playerId", nlohmann::json()), 32) ||
-                !IsHex(r.body.value("sessionToken", nlohmann::json()), 64)) {
-                fail(FromReply(r));
-                return;
-            }
-            LoginResult result{r.body["playerId"], r.body.value("newlyCreated", false)};
-            {
-                std::lock_guard lock(state->mutex);
-                state->sessionTitle = titleId;
-                state->sessionToken = r.body["sessionToken"];
-            }
-            if (success) session->mainThread().Post([success, result] { success(result); });
+            session->Send(
+                "POST", "/v1/backend/" + titleId + "/login/" + kind, &body, "",
+                [state, session, titleId, success, fail](CloudReply r) {
+                    if (!r.ok() || !IsHex(r.body.value("playerId", nlohmann::json()), 32) ||
+                        !IsHex(r.body.value("sessionToken", nlohmann::json()), 64)) {
+                        fail(FromReply(r));
+                        return;
+                    }
+                    LoginResult result{r.body["playerId"], r.body.value("newlyCreated", false)};
+                    {
+                        std::lock_guard lock(state->mutex);
+                        state->sessionTitle = titleId;
+                        state->sessionToken = r.body["sessionToken"];
+                    }
+                    if (success) session->mainThread().Post([success, result] { success(result); });
+                });
         });
 }
 
 void RemoteBackend::GetPlayerStatistics(
     std::function<void(const std::vector<StatisticValue>&)> success, Failure failure) {
-    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
-    session->worker().Enqueue([state = state_, session, success, failure] {
+    RemoteSession* session = session_.get();  // requests never keep their own session alive
+    auto fail = [session, failure](BackendError error) {
+        if (failure) session->mainThread().Post([failure, error] { failure(error); });
+    };
+    session->worker().Enqueue([state = state_, session, success, fail] {
         std::string title, token;
         {
             std::lock_guard lock(state->mutex);
             title = state->sessionTitle;
             token = state->sessionToken;
         }
-        BackendError error{"NotLoggedIn", "log in before reading statistics"};
-        std::vector<StatisticValue> out;
-        bool ok = false;
-        if (!token.empty()) {
-            const auto r =
-                session->Call("GET", "/v1/backend/" + title + "/statistics", nullptr, token);
-            const auto it = r.ok() ? r.body.find("statistics") : r.body.end();
-            ok = it != r.body.end() && it->is_object();
-            for (auto s = ok ? it->begin() : r.body.end(); ok && s != it->end(); ++s) {
-                if (!s->is_number_integer() || *s > INT32_MAX || *s < INT32_MIN) {
-                    ok = false;
-                    break;
+        if (token.empty()) {
+            fail({"NotLoggedIn", "log in before reading statistics"});
+            return;
+        }
+        session->Send(
+            "GET", "/v1/backend/" + title + "/statistics", nullptr, token,
+            [session, success, fail](CloudReply r) {
+                std::vector<StatisticValue> out;
+                const auto it = r.ok() ? r.body.find("statistics") : r.body.end();
+                bool ok = it != r.body.end() && it->is_object();
+                for (auto s = ok ? it->begin() : r.body.end(); ok && s != it->end(); ++s) {
+                    if (!s->is_number_integer() || *s > INT32_MAX || *s < INT32_MIN) {
+                        ok = false;
+                        break;
+                    }
+                    out.push_back({s.key(), s->get<std::int32_t>()});
                 }
-                out.push_back({s.key(), s->get<std::int32_t>()});
-            }
-            error = r.ok() ? BackendError{"InvalidResponse", "the statistics do not read"}
-                           : FromReply(r);
-        }
-        if (ok) {
-            if (success) session->mainThread().Post([success, out] { success(out); });
-        } else if (failure) {
-            session->mainThread().Post([failure, error] { failure(error); });
-        }
+                if (!ok)
+                    fail(r.ok() ? BackendError{"InvalidResponse", "the statistics do not read"}
+                                : FromReply(r));
+                else if (success)
+                    session->mainThread().Post([success, out] { success(out); });
+            });
     });
 }
 
@@ -529,28 +489,29 @@ void RemoteBackend::UpdatePlayerStatistics(const std::vector<StatisticValue>& st
     nlohmann::json stats = nlohmann::json::object();
     for (const auto& s : statistics)
         stats[s.StatisticName] = s.Value;
-    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
-    session->worker().Enqueue([state = state_, session, stats, success, failure] {
+    RemoteSession* session = session_.get();  // requests never keep their own session alive
+    auto fail = [session, failure](BackendError error) {
+        if (failure) session->mainThread().Post([failure, error] { failure(error); });
+    };
+    session->worker().Enqueue([state = state_, session, stats, success, fail] {
         std::string title, token;
         {
             std::lock_guard lock(state->mutex);
             title = state->sessionTitle;
             token = state->sessionToken;
         }
-        BackendError error{"NotLoggedIn", "log in before writing statistics"};
-        bool ok = false;
-        if (!token.empty()) {
-            const nlohmann::json body = {{"statistics", stats}};
-            const auto r =
-                session->Call("POST", "/v1/backend/" + title + "/statistics", &body, token);
-            ok = r.ok();
-            error = FromReply(r);
+        if (token.empty()) {
+            fail({"NotLoggedIn", "log in before writing statistics"});
+            return;
         }
-        if (ok) {
-            if (success) session->mainThread().Post(success);
-        } else if (failure) {
-            session->mainThread().Post([failure, error] { failure(error); });
-        }
+        const nlohmann::json body = {{"statistics", stats}};
+        session->Send("POST", "/v1/backend/" + title + "/statistics", &body, token,
+                      [session, success, fail](CloudReply r) {
+                          if (!r.ok())
+                              fail(FromReply(r));
+                          else if (success)
+                              session->mainThread().Post(success);
+                      });
     });
 }
 
@@ -572,7 +533,7 @@ bool RemoteSocialSignIn::IsInitialized() const {
 void RemoteSocialSignIn::LogInWithReadPermissions(
     const std::vector<std::string>& permissions,
     std::function<void(const SocialLoginResult&)> done) {
-    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    RemoteSession* session = session_.get();  // requests never keep their own session alive
     auto finish = [session, done](SocialLoginResult r) {
         if (done) session->mainThread().Post([done, r] { done(r); });
     };
@@ -584,24 +545,28 @@ void RemoteSocialSignIn::LogInWithReadPermissions(
                 return;
             }
             const nlohmann::json body = {{"permissions", permissions}};
-            const auto r = session->Call("POST", "/v1/social/token", &body, creds.token);
-            if (!r.ok() || !IsHex(r.body.value("accessToken", nlohmann::json()), 64) ||
-                !IsHex(r.body.value("socialId", nlohmann::json()), 32)) {
-                finish({false, r.error.empty() ? "the server's answer holds no token" : r.error});
-                return;
-            }
-            creds.socialToken = r.body["accessToken"];
-            creds.socialId = r.body["socialId"];
-            creds.socialPermissions.clear();
-            if (r.body.contains("permissions") && r.body["permissions"].is_array())
-                for (const auto& p : r.body["permissions"])
-                    if (p.is_string()) creds.socialPermissions.push_back(p);
-            std::string error;
-            if (!session->Keep(creds, error)) {
-                finish({false, "could not keep the sign-in: " + error});
-                return;
-            }
-            finish({});
+            session->Send(
+                "POST", "/v1/social/token", &body, creds.token,
+                [session, creds, finish](CloudReply r) mutable {
+                    if (!r.ok() || !IsHex(r.body.value("accessToken", nlohmann::json()), 64) ||
+                        !IsHex(r.body.value("socialId", nlohmann::json()), 32)) {
+                        finish({false,
+                                r.error.empty() ? "the server's answer holds no token" : r.error});
+                        return;
+                    }
+                    creds.socialToken = r.body["accessToken"];
+                    creds.socialId = r.body["socialId"];
+                    creds.socialPermissions.clear();
+                    if (r.body.contains("permissions") && r.body["permissions"].is_array())
+                        for (const auto& p : r.body["permissions"])
+                            if (p.is_string()) creds.socialPermissions.push_back(p);
+                    std::string error;
+                    if (!session->Keep(creds, error)) {
+                        finish({false, "could not keep the sign-in: " + error});
+                        return;
+                    }
+                    finish({});
+                });
         });
     });
 }
@@ -614,7 +579,7 @@ std::optional<AccessToken> RemoteSocialSignIn::CurrentAccessToken() const {
 
 void RemoteSocialSignIn::API(const std::string& query,
                              std::function<void(const GraphResult&)> done) {
-    RemoteSession* session = session_.get();  // jobs never keep their own worker alive
+    RemoteSession* session = session_.get();  // requests never keep their own session alive
     std::string q = query;
     while (!q.empty() && q.front() == '/')
         q.erase(q.begin());
@@ -625,15 +590,19 @@ void RemoteSocialSignIn::API(const std::string& query,
                                   (c >= '0' && c <= '9') ||
                                   std::string_view("_/?=&,.-").find(c) != std::string_view::npos;
                        });
-    session->worker().Enqueue([session, q, plain, done] {
-        GraphResult g;
+    auto finish = [session, done](GraphResult g) {
+        if (done) session->mainThread().Post([done, g = std::move(g)] { done(g); });
+    };
+    session->worker().Enqueue([session, q, plain, finish] {
         const auto token = session->credentials().socialToken;
-        if (!plain) {
-            g.Error = "bad graph request " + Quoted(q);
-        } else if (token.empty()) {
-            g.Error = "not signed in";
-        } else {
-            const auto r = session->Call("GET", "/v1/social/graph/" + q, nullptr, token);
+        if (!plain || token.empty()) {
+            GraphResult g;
+            g.Error = !plain ? "bad graph request " + Quoted(q) : "not signed in";
+            finish(std::move(g));
+            return;
+        }
+        session->Send("GET", "/v1/social/graph/" + q, nullptr, token, [finish](CloudReply r) {
+            GraphResult g;
             if (!r.ok()) {
                 g.Error = r.error;
             } else {
@@ -652,8 +621,8 @@ void RemoteSocialSignIn::API(const std::string& query,
                     }
                 }
             }
-        }
-        if (done) session->mainThread().Post([done, g = std::move(g)] { done(g); });
+            finish(std::move(g));
+        });
     });
 }
 

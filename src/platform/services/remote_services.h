@@ -25,9 +25,13 @@ class MainThreadQueue;
 
 namespace services {
 
-// The services spoken over HTTP to a videopoker-server. They need worker threads: a build
-// without them offers none of this (RemoteServicesAvailable is false).
+// The services spoken over HTTP to a videopoker-server: natively on worker threads, in the
+// page over the browser's fetch. A host build without threads offers none of this.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kRemoteServicesAvailable = true;
+#else
 inline constexpr bool kRemoteServicesAvailable = engine::kThreadsByDefault;
+#endif
 
 // A server address the game accepts: http://HOST[:PORT] or https://HOST[:PORT], with an
 // optional trailing '/'. Over https the server's certificate is checked against the system's
@@ -43,25 +47,51 @@ struct CloudUrl {
 };
 std::optional<CloudUrl> ParseCloudUrl(std::string_view url, std::string& error);
 
+// Why this build cannot play on `url`, empty when it can. A page speaks only to its own
+// origin: the player's token goes nowhere else.
+std::string CloudRefused(const CloudUrl& url);
+
 // Where the remote services keep the player's credentials: readable by the player alone.
 std::filesystem::path CloudCredentialsFile(const std::filesystem::path& dataDir);
 
+struct CloudReply {
+    int status = 0;       // 0: the server could not be reached
+    nlohmann::json body;  // the answer's JSON object (null when there was none)
+    std::string error;    // why it failed, for the log
+    bool ok() const { return status == 200 && body.is_object(); }
+};
+// The reply to an answer with `status` (0: none came, `error` says why) and body `text`.
+CloudReply ReadReply(int status, std::string_view text, std::string error);
+
+struct CloudRequest {
+    std::string method;  // GET, PUT or POST
+    std::string path;    // from /v1/
+    std::string body;    // JSON text, empty for none
+    std::string bearer;  // empty for none
+};
+
+// How requests reach the server. Natively a blocking client: `done` runs on the calling thread
+// (the session's worker) before Send returns. In the page the browser's fetch: Send returns at
+// once and `done` runs from the page's event loop, or never once the transport is gone.
+class CloudTransport {
+  public:
+    virtual ~CloudTransport() = default;
+    virtual void Send(CloudRequest request, std::function<void(CloudReply)> done) = 0;
+};
+std::unique_ptr<CloudTransport> MakeCloudTransport(const CloudUrl& url);
+
 // What the remote services share: the server, the player's credentials (kept per server in
-// the data directory) and the thread their requests run on. Never logs a token.
+// the data directory) and the transport their requests go by. Never logs a token.
 class RemoteSession {
   public:
     RemoteSession(CloudUrl url, std::filesystem::path dataDir, engine::MainThreadQueue& mainThread);
     ~RemoteSession();
 
-    struct Reply {
-        int status = 0;       // 0: the server could not be reached
-        nlohmann::json body;  // the answer's JSON object (null when there was none)
-        std::string error;    // why it failed, for the log
-        bool ok() const { return status == 200 && body.is_object(); }
-    };
-    // One request on the calling thread, with its own connection.
-    Reply Call(const std::string& method, const std::string& path, const nlohmann::json* body,
-               const std::string& bearer) const;
+    using Reply = CloudReply;
+    // One request, from a job of worker(); `done` runs as the transport's do. The worker runs
+    // jobs in order natively and inline in the page (which has no threads).
+    void Send(const std::string& method, const std::string& path, const nlohmann::json* body,
+              const std::string& bearer, std::function<void(Reply)> done);
 
     struct Credentials {
         std::string uid, token;
@@ -85,7 +115,8 @@ class RemoteSession {
     mutable std::mutex mutex_;
     Credentials creds_;
     nlohmann::json others_ = nlohmann::json::object();  // credentials for other servers, kept
-    SerialWorker worker_;  // last: it stops, running what was handed over, before the rest
+    SerialWorker worker_;  // stops, running what was handed over, before the rest
+    std::unique_ptr<CloudTransport> transport_;  // last: the page's drops its answers first
 };
 
 class RemoteAuth final : public Auth {
@@ -104,8 +135,9 @@ class RemoteAuth final : public Auth {
 };
 
 // The cloud record. Reads go out at once; writes never wait: each path keeps only its
-// newest value, a writer thread sends them in order, and while the server is away it tries
-// again with a growing pause. On destruction it sends what is left for at most flushLimit.
+// newest value, a writer (a thread natively, a chain of fetches in the page) sends them in
+// order, and while the server is away it tries again with a growing pause. On destruction it
+// sends what is left for at most flushLimit (a page cannot wait: what is left stays local).
 class RemoteDatabase final : public RealtimeDatabase {
   public:
     struct Options {
@@ -124,8 +156,8 @@ class RemoteDatabase final : public RealtimeDatabase {
     void Write(const std::string& path, DbValue value,
                std::function<void(TaskStatus status)> done = {}) override;
 
-    // Waits until every write so far was answered, for at most `limit`. True when none is
-    // left.
+    // Waits until every write so far was answered, for at most `limit` (in the page: does not
+    // wait). True when none is left.
     bool Flush(std::chrono::milliseconds limit);
     int sends() const;
 
@@ -134,9 +166,29 @@ class RemoteDatabase final : public RealtimeDatabase {
         std::int64_t value = 0;
         std::vector<std::function<void(TaskStatus)>> done;
     };
+    struct Sent {
+        std::string path;
+        Pending pending;
+    };
+    // Both writers, the lock held: the next value to send (one is waiting), and what its
+    // answer means: the pause before it is sent again, or none when it is settled.
+    Sent Take();
+    std::optional<std::chrono::milliseconds> Settle(Sent sent, const RemoteSession::Reply& r,
+                                                    bool signedIn);
+    // The writer of the platform.
+    void Start();
+    void Stop();
+    void Wake();
+#if VP_THREADS
     void Loop();
+#else
+    void Pump();
+    long timer_ = 0;  // the pause before trying again, 0 when none
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the answers in flight
+#endif
     std::shared_ptr<RemoteSession> session_;
     Options options_;
+    std::chrono::milliseconds pause_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
