@@ -85,6 +85,7 @@ async function serve(command, args, portLine) {
 // The same static server as `make serve`.
 let origin = await serve('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                      '--directory', site], /port (\d+)/);
+const staticOrigin = origin;  // what `make serve` serves
 
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
 function cleanup() {
@@ -120,8 +121,8 @@ async function phone(width, height, scale, profile = false) {
   return { context, page };
 }
 
-async function load(page, query = '') {
-  await page.goto(origin + '/index.html' + query);
+async function load(page, query = '', from = origin) {
+  await page.goto(from + '/index.html' + query);
   await page.waitForFunction(() => window.Module && Module.vpPage && Module.vpPage.firstFrame >= 0,
                              null, { timeout: 30000 });
   return page.evaluate(() => Module.vpPage.firstFrame);
@@ -477,9 +478,19 @@ if (!skipPlay) {
   console.log(`browser test: frame at 1080 x 1920: ${f.frame.toFixed(2)} ms median of ${f.frames} ` +
               `drawn frames (target 5 ms)`);
   console.log(`browser test: renderer process: ${Math.round(f.mb)} MB resident (target 300 MB)`);
+  // A player's visit: the page alone, as `make serve` serves it, in a fresh profile each time.
+  const visits = [];
+  for (let i = 0; i < 9; i++) {
+    const { context, page } = await phone(390, 844, 3);
+    visits.push(await load(page, '', staticOrigin));
+    await context.close();
+  }
+  console.log(`browser test: first frame ${Math.round(median(visits))} ms after the page starts ` +
+              `loading, median of ${visits.length} visits at 390 x 844 x 3 (target 500 ms)`);
 }
-console.log(`browser test: first frame ${Math.round(median(figures.firstFrame))} ms after the ` +
-            `page starts loading, median of ${figures.firstFrame.length} loads (target 500 ms)`);
+// A QA script's load also runs the game past its start-up screen before its first frame.
+console.log(`browser test: first frame with a QA script ${Math.round(median(figures.firstFrame))} ` +
+            `ms, median of ${figures.firstFrame.length} loads`);
 await browser.close();
 if (failedScenarios.length)
   fail(`${failedScenarios.length} of ${scenarios.length} scenarios failed in the browser: ` +
