@@ -14,6 +14,7 @@
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"
 #include "scenes/scenes.h"
+#include "support/screen_fixture.h"
 #include "table/DoubleNothing.h"
 #include "table/GamePlayVideoPoker.h"
 
@@ -23,12 +24,14 @@ using quorl::VideoPoker::GameMode;
 using quorl::VideoPoker::GamePlayVideoPoker;
 using quorl::VideoPoker::VideoPokerController;
 
-constexpr float kFrame = 1.0f / 60;
+using vptest::kFrame;
 
 // The table scene in a headless engine, opened the way the menu opens it: the variant is set
 // on the player state, then the scene loads and runs its first frame.
-class TableTest : public ::testing::Test {
+class TableTest : public vptest::ScreenTest {
   protected:
+    engine::Element& Root() override { return table->element(); }
+
     // Balance and stored bet before the table opens; the gift panel is off unless asked for.
     struct Setup {
         GameMode mode = GameMode::JACKS_OR_BETTER;
@@ -42,16 +45,9 @@ class TableTest : public ::testing::Test {
     static constexpr const char* kOpening = "4d 6s 7h 8d Qc";
 
     GamePlayVideoPoker& Open(Setup s) {
-        auto& prefs = eng.settings();
-        prefs.SetString("coins", std::to_string(s.coins));
-        prefs.SetInt("CurrentBetAmount", s.bet);
-        prefs.SetInt("IsNewUser", s.newUser ? 0 : 1);
-        scenes::RegisterScenes(eng.world());
-        eng.world().LoadSceneNow(scenes::kStartScene);
-        // The player state outlives scenes: a second opening in one test sets it, on the
-        // ledger like every change.
-        auto& player = *VideoPokerController::Instance;
-        if (player.GetCoins() != s.coins) player.UpdateCoin(s.coins - player.GetCoins(), "test");
+        eng.settings().SetInt("CurrentBetAmount", s.bet);
+        eng.settings().SetInt("IsNewUser", s.newUser ? 0 : 1);
+        StartWith(s.coins);
         VideoPokerController::Instance->mode = s.mode;
         if (!s.draw.empty()) Stack(std::string(kOpening) + " " + s.draw);
         eng.world().LoadSceneNow(scenes::kTableScene);
@@ -62,22 +58,10 @@ class TableTest : public ::testing::Test {
     }
     GamePlayVideoPoker& Open() { return Open(Setup{}); }
 
-    VideoPokerController& Player() { return *VideoPokerController::Instance; }
-    std::int64_t Coins() { return Player().GetCoins(); }
-
-    engine::Element* Find(const std::string& path) {
-        // Paths start at the table's canvas; pop-ups live there too.
-        return table->element().Find(path);
-    }
     engine::Element& Must(const std::string& path) {
         engine::Element* e = Find(path);
         if (!e) ADD_FAILURE() << "no element " << path;
         return e ? *e : table->element();
-    }
-    std::string TextOf(const std::string& path) {
-        engine::Element* e = Find(path);
-        auto* t = e ? e->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : "<no text at " + path + ">";
     }
     bool Interactable(const std::string& path) {
         auto* b = Must(path).GetComponent<engine::Button>();
@@ -85,18 +69,6 @@ class TableTest : public ::testing::Test {
     }
     // A tap as the player makes it, through the hit test: what covers the button takes it.
     bool Tap(const std::string& path) { return TapWhy(path).empty(); }
-    // Why a tap on the element pressed nothing; empty when it pressed the button.
-    std::string TapWhy(const std::string& path) {
-        engine::Element* e = Find(path);
-        if (!e) return "is missing";
-        std::string why;
-        engine::TapElement(eng.world(), *e, why);
-        return why;
-    }
-    void TapOrFail(const std::string& path) {
-        const std::string why = TapWhy(path);
-        EXPECT_EQ(why, "") << "cannot tap " << path;
-    }
 
     // The dealer's next cards, in QA notation ("2h 10d JK").
     void Stack(const std::string& tokens) {
@@ -116,13 +88,11 @@ class TableTest : public ::testing::Test {
         TapOrFail("Deal");
     }
 
-    int Played(const std::string& clip) { return eng.recorder().CountPlayed(clip); }
     bool Logged(const std::string& line) {
         for (auto& l : eng.log().lines())
             if (l == line) return true;
         return false;
     }
-    void Run(double seconds) { eng.Run(seconds, kFrame); }
     // The next pop-up of the canvas with this name, if any.
     engine::Element* PopUpNamed(const std::string& name) {
         for (auto& ch : table->element().children())
@@ -134,14 +104,6 @@ class TableTest : public ::testing::Test {
         engine::Element* p = PopUpNamed("DoubleOrNothing");
         return p ? p->GetComponent<::DoubleNothing>() : nullptr;
     }
-    int CountNamed(const std::string& name) {
-        int n = 0;
-        for (auto& ch : table->element().children())
-            if (ch->name == name && !ch->IsDestroyed()) ++n;
-        return n;
-    }
-
-    engine::Engine eng{{.seed = 1}};
     GamePlayVideoPoker* table = nullptr;
 };
 
