@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/number_text.h"
 #include "platform/engine/stored_time.h"
+#include "platform/engine/text_lines.h"
 #include "player/CurrencyConvertion.h"
 
 namespace quorl::VideoPoker {
@@ -161,7 +162,7 @@ void VideoPokerController::LoadLedger() {
     // of each moves into the balance.
     const std::string counts = prefs.GetString(COUNTS, "");
     const std::int64_t loaded = coins;
-    for (const std::string_view word : TextWords(counts)) {
+    for (const std::string_view word : engine::TextFields(counts)) {
         if (auto v = ParseInt64(word)) {
             coins = SaturatingAdd(coins, *v);
             engine::LogLine("The count the game was closed in completes: " + std::to_string(*v));
