@@ -218,7 +218,7 @@ void LocalDatabase::Write(const std::string& path, DbValue value,
         if (done) waiting_.push_back(std::move(done));
     }
     writer_.Request();
-    if (!writer_.threaded() && writer_.Poll()) PollNextFrame();
+    if (!writer_.threaded()) PollNextFrame();
 }
 
 void LocalDatabase::PollNextFrame() {

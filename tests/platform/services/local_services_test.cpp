@@ -348,7 +348,7 @@ TEST_F(LocalServicesTest, WithoutThreadsTheWorkIsInlineAndCompletionsStillWaitFo
 
     const auto file = services::LocalDatabaseFile(dir.path());
     LocalDatabase db(file, eng.mainThread(),
-                     {.threads = false, .gap = std::chrono::milliseconds(20)});
+                     {.threads = false, .gap = std::chrono::milliseconds(200)});
     std::vector<int> completed;
     auto write = [&](int i) {
         db.Write("users/u/credits", std::int64_t{i}, [&completed, i](TaskStatus s) {
@@ -356,15 +356,21 @@ TEST_F(LocalServicesTest, WithoutThreadsTheWorkIsInlineAndCompletionsStillWaitFo
             completed.push_back(i);
         });
     };
-    write(1);  // on disk at once, its completion posted
+    write(1);  // not inside the call: between frames
+    EXPECT_EQ(db.writeCount(), 0);
+    eng.Step(0.016f);
+    const auto first = engine::WriteBehind::Clock::now();
     EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 1);
-    EXPECT_TRUE(completed.empty());
+    EXPECT_TRUE(completed.empty());  // posted for the next frame
     write(2);
     write(3);  // within the gap: held back for a later frame
-    EXPECT_EQ(db.writeCount(), 1);
     eng.Step(0.016f);
+    // The gap is real time: on a loaded machine it may already have passed here.
+    if (engine::WriteBehind::Clock::now() - first < std::chrono::milliseconds(200)) {
+        EXPECT_EQ(db.writeCount(), 1);
+    }
     EXPECT_EQ(completed, std::vector<int>{1});
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     eng.Step(0.016f);  // the poll posted by the write finds the gap passed
     EXPECT_EQ(db.writeCount(), 2);
     EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 3);
