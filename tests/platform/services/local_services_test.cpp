@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/file_io.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -413,6 +414,56 @@ TEST_F(LocalServicesTest, InstallLocalServicesPutsBothInTheDataDirectory) {
     EXPECT_EQ(nlohmann::json::parse(
                   ReadText(dir / "database.json"))["values"]["users/" + uid + "/credits"],
               500000);
+}
+
+}  // namespace
+
+namespace {
+
+// A new installation gets 128 bits of the system's random source, kept for the player alone;
+// an id an earlier build made (another length) is still used, a damaged one replaced.
+TEST(DeviceIdTest, MadeOnceFromTheSystemsRandomSourceAndKept) {
+    ScratchDir a, b;
+    std::string error;
+    const std::string id = services::LoadDeviceId(a.path(), error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(ReadText(services::DeviceIdFile(a.path())), id + "\n");
+    const auto perms = std::filesystem::status(services::DeviceIdFile(a.path())).permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(services::LoadDeviceId(a.path(), error), id);
+    EXPECT_NE(services::LoadDeviceId(b.path(), error), id);
+
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"an earlier build's shorter id", "0123456789abcdef\n", true},
+        {"the longest id read", std::string(64, 'f') + "\n", true},
+        {"too long", std::string(65, 'f') + "\n", false},
+        {"a blank in it", "0123 4567\n", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir d;
+        WriteText(services::DeviceIdFile(d.path()), c.stored);
+        error.clear();
+        const std::string got = services::LoadDeviceId(d.path(), error);
+        if (c.kept) {
+            EXPECT_EQ(got + "\n", c.stored);
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(got.size(), 32u);
+            EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+            EXPECT_TRUE(std::filesystem::exists(
+                engine::WithSuffix(services::DeviceIdFile(d.path()), ".damaged")));
+        }
+    }
 }
 
 }  // namespace
