@@ -425,10 +425,11 @@ void VideoPokerController::OnRecordAnswer(services::TaskStatus status,
     // A failed write or the answer to an older one leaves the mark as it is.
     if (status != services::TaskStatus::Completed || stored.seq < seq_) return;
     if (stored.value == services::DbValue{coins}) {
+        if (!unconfirmed_ && stored.seq == seq_) return;
         seq_ = stored.seq;
-        if (!unconfirmed_) return;
+        if (unconfirmed_)
+            engine::LogLine("The cloud record confirms the balance " + std::to_string(coins));
         unconfirmed_ = false;
-        engine::LogLine("The cloud record confirms the balance " + std::to_string(coins));
         engine::Prefs().DeleteKey(UNCONFIRMED);
         SaveSeq();
         return;
@@ -448,13 +449,19 @@ void VideoPokerController::OnRecordAnswer(services::TaskStatus status,
 
 void VideoPokerController::TakeCloudRecord(const services::DbEntry& record) {
     auto& prefs = engine::Prefs();
-    if (unconfirmed_) {
-        engine::LogLine("fetchUserDataFromCloud: the device holds the balance " +
-                        std::to_string(coins) +
-                        " the record has not confirmed; it keeps it and sends it");
+    // A balance changed in this run is newer than any copy the read could bring, even once
+    // the record has confirmed it.
+    if (unconfirmed_ || balanceChanges_ > 0) {
+        engine::LogLine(unconfirmed_
+                            ? "fetchUserDataFromCloud: the device holds the balance " +
+                                  std::to_string(coins) +
+                                  " the record has not confirmed; it keeps it and sends it"
+                            : "fetchUserDataFromCloud: the balance changed in this run before "
+                              "the record's copy came; the device keeps " +
+                                  std::to_string(coins));
         if (record.seq >= seq_)
             OnRecordAnswer(services::TaskStatus::Completed, record);
-        else
+        else if (unconfirmed_)
             SendBalance();
         return;
     }
@@ -476,6 +483,8 @@ void VideoPokerController::TakeCloudRecord(const services::DbEntry& record) {
         return;
     }
     if (*credits == coins) {
+        engine::LogLine("fetchUserDataFromCloud: the record holds the device's balance " +
+                        std::to_string(coins));
         if (prefs.HasKey(FROM_CLOUD)) {
             prefs.DeleteKey(FROM_CLOUD);
             prefs.Save();

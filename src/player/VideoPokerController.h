@@ -50,9 +50,9 @@ class VideoPokerController : public engine::Component {
 
     GameMode& Mode() { return mode; }
 
-    // The one way the balance changes. Each form adds to it (saturating at the 64-bit
-    // limits), saves the device copy with the ledger and any count in progress in one write,
-    // and starts the cloud write of the whole balance.
+    // The one way the balance changes. Each form adds to it (kept in the balance's range,
+    // kMaxBalance below), saves the device copy with the ledger and any count in progress in one
+    // write, and starts the cloud write of the whole balance.
     //
     // One event in one go: one ledger line.
     void UpdateCoin(std::int64_t amount, std::string_view reason);
