@@ -57,8 +57,8 @@ std::string StoredNumberText(const engine::SettingsStore::Value& v) {
     return engine::ShortestText(std::get<float>(v));
 }
 
-// The legacy balance, its absolute value taken. The cloud fetch writes it as a float: that
-// counts as the whole number it holds.
+// The legacy balance, its absolute value taken. Earlier builds wrote the record to it as a float:
+// that counts as the whole number it holds.
 std::int64_t LegacySeed(const engine::SettingsStore& prefs) {
     constexpr std::int64_t kDefault = 500000;
     const auto stored = prefs.Get(VideoPokerController::COIN);
