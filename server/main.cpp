@@ -25,12 +25,13 @@ struct Options {
     size_t threads = 128;
     size_t connections = 16;
     bool syncEveryCommit = true;
+    vpserver::Limits limits;
 };
 
 const char* const kUsage =
     "usage: videopoker-server [--listen ADDR:PORT] [--database URL] [--cert FILE --key FILE]\n"
     "                         [--threads N] [--db-connections N] [--sqlite-sync full|normal]\n"
-    "                         [--web DIR]\n"
+    "                         [--web DIR] [limits below]\n"
     "  --listen ADDR:PORT     where to listen (default 127.0.0.1:8080; port 0 picks a free one)\n"
     "  --database URL         sqlite:PATH (default sqlite:videopoker.db) or postgresql://...\n"
     "  --cert, --key FILE     serve HTTPS with this PEM certificate and private key\n"
@@ -41,7 +42,8 @@ const char* const kUsage =
     "  --web DIR              also serve the browser build (make web: build/web/page)\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr, "videopoker-server: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "videopoker-server: %s\n%s%s", problem.c_str(), kUsage,
+                 vpserver::kLimitsUsage);
     std::exit(2);
 }
 
@@ -58,6 +60,7 @@ Options Parse(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(vpserver::kLimitsUsage, stdout);
             std::exit(0);
         }
         if (i + 1 >= argc) Usage("unknown option or missing value: " + a);
@@ -80,7 +83,9 @@ Options Parse(int argc, char** argv) {
             Usage("--sqlite-sync takes full or normal");
         else if (a == "--web")
             o.web = v;
-        else
+        else if (std::string problem; vpserver::ParseLimitOption(a, v, o.limits, problem)) {
+            if (!problem.empty()) Usage(problem);
+        } else
             Usage("unknown option " + a);
     }
     if (o.cert.empty() != o.key.empty()) Usage("--cert and --key go together");
@@ -140,7 +145,7 @@ int main(int argc, char** argv) {
     server->set_read_timeout(10, 0);
     server->set_write_timeout(10, 0);
     // The routes know nothing of httplib: each request is handed over as the neutral type.
-    vpserver::Routes routes(*store);
+    vpserver::Routes routes(*store, opt.limits);
     auto serve = [&routes](const httplib::Request& in, httplib::Response& out) {
         vpserver::Request req;
         req.method = in.method;

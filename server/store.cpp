@@ -1,5 +1,6 @@
 #include "store.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <sstream>
@@ -45,8 +46,11 @@ struct Migration {
 const Migration kMigrations[] = {
     // Ordered credits writes: the number of the newest write applied (0: none carried one).
     {2, {"ALTER TABLE credits ADD COLUMN seq BIGINT NOT NULL DEFAULT 0"}},
-    // Logins end a player's expired and surplus sessions, found by player.
-    {3, {"CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, expires_at)"}},
+    // Logins end a player's expired and oldest sessions, found by player; when each began, in
+    // microseconds (0: before this version).
+    {3,
+     {"ALTER TABLE sessions ADD COLUMN created_us BIGINT NOT NULL DEFAULT 0",
+      "CREATE INDEX sessions_by_player ON sessions (player_id, created_us)"}},
 };
 
 int64_t Int(const std::optional<std::string>& v) {
@@ -323,15 +327,24 @@ std::optional<Store::Login> Store::FindPlayer(const std::string& title, const st
 }
 
 void Store::CreateSession(const std::string& tokenHash, const std::string& title,
-                          const std::string& playerId, int64_t expiresAt) {
+                          const std::string& playerId, int64_t expiresAt, size_t maxSessions) {
     Transaction(true, [&](Connection& c) {
-        // Expired sessions of the player go as new ones come, so the table does not grow forever.
+        // Logins of one player at once must not both keep their surplus.
+        c.LockKey("sessions:" + playerId);
         c.Query("DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2",
                 {playerId, UnixNow()});
+        auto began = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
         c.Query(
-            "INSERT INTO sessions (token_hash, title_id, player_id, expires_at)"
-            " VALUES ($1, $2, $3, $4)",
-            {tokenHash, title, playerId, expiresAt});
+            "INSERT INTO sessions (token_hash, title_id, player_id, expires_at, created_us)"
+            " VALUES ($1, $2, $3, $4, $5)",
+            {tokenHash, title, playerId, expiresAt, int64_t{began}});
+        c.Query(
+            "DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2 AND token_hash NOT IN"
+            " (SELECT token_hash FROM sessions WHERE player_id = $1 AND token_hash <> $2"
+            " ORDER BY created_us DESC LIMIT $3)",
+            {playerId, tokenHash, static_cast<int64_t>(maxSessions) - 1});
     });
 }
 
