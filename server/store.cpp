@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "credits_sql.h"
 #include "util.h"
 
 namespace vpserver {
@@ -195,37 +196,10 @@ std::optional<Store::Credits> Store::ReadCredits(const std::string& uid) {
 
 namespace {
 
-// Applies a write only when its number is above the stored one; a write without a number
-// (seq 0) is applied whatever is stored and leaves the stored number as it was. Nothing
-// comes back when the write was stale.
-const char* const kWriteCredits =
-    "INSERT INTO credits (uid, value, seq, updated_at) VALUES ($1, $2, $3, $4)"
-    " ON CONFLICT (uid) DO UPDATE SET value = excluded.value,"
-    " seq = CASE WHEN excluded.seq = 0 THEN credits.seq ELSE excluded.seq END,"
-    " updated_at = excluded.updated_at"
-    " WHERE excluded.seq = 0 OR excluded.seq > credits.seq"
-    " RETURNING value, seq";
-
-// PostgreSQL: the token check and the write in one statement, one round trip. It answers the
-// token's owner, what was written (NULL when nothing was) and, for the owner, the record as
-// the statement's snapshot saw it.
-const char* const kWriteOwnCredits =
-    "WITH caller AS (SELECT uid FROM users WHERE token_hash = $1),"
-    " written AS (INSERT INTO credits (uid, value, seq, updated_at)"
-    "  SELECT uid, $3::bigint, $4::bigint, $5::bigint FROM caller WHERE uid = $2::text"
-    "  ON CONFLICT (uid) DO UPDATE SET value = excluded.value,"
-    "  seq = CASE WHEN excluded.seq = 0 THEN credits.seq ELSE excluded.seq END,"
-    "  updated_at = excluded.updated_at"
-    "  WHERE excluded.seq = 0 OR excluded.seq > credits.seq"
-    "  RETURNING value, seq)"
-    " SELECT (SELECT uid FROM caller), (SELECT value FROM written), (SELECT seq FROM written),"
-    " (SELECT value FROM credits WHERE uid = $2::text AND uid IN (SELECT uid FROM caller)),"
-    " (SELECT seq FROM credits WHERE uid = $2::text AND uid IN (SELECT uid FROM caller))";
-
 // One write on `c`, inside the caller's transaction on SQLite.
 Store::CreditsWrite WriteOn(Connection& c, const std::string& uid, int64_t value, int64_t seq,
                             int64_t now) {
-    auto rows = c.Query(kWriteCredits, {uid, value, seq, now});
+    auto rows = c.Query(sql::kWriteCredits, {uid, value, seq, now});
     if (!rows.empty()) return {true, Int(rows[0][0]), Int(rows[0][1])};
     rows = c.Query("SELECT value, seq FROM credits WHERE uid = $1", {uid});
     if (rows.empty()) throw DbError("a stale credits write found no record");
@@ -244,7 +218,7 @@ Store::OwnWrite Store::WriteOwnCredits(const std::string& tokenHash, const std::
     }
     return Read([&](Connection& c) {
         OwnWrite out;
-        auto row = c.Query(kWriteOwnCredits, {tokenHash, uid, value, seq, UnixNow()}).at(0);
+        auto row = c.Query(sql::kWriteOwnCredits, {tokenHash, uid, value, seq, UnixNow()}).at(0);
         out.caller = row[0];
         if (out.caller != uid) return out;
         if (row[1]) {
