@@ -8,6 +8,7 @@
 #include <set>
 
 #include "picture.h"
+#include "server_log.h"
 #include "util.h"
 
 namespace vpserver {
@@ -156,8 +157,9 @@ Handler Guarded(Handler h) {
         } catch (const ApiError& e) {
             Reply(res, {{"error", e.message}}, e.status);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "videopoker-server: %s %s failed: %s\n", req.method.c_str(),
-                         req.path.c_str(), e.what());
+            // A store that fails fails for everyone: one line a second, not one per request.
+            LogFailure(std::string("store:") + e.what(),
+                       req.method + " " + req.path + " failed: " + e.what());
             Reply(res, {{"error", "the server could not complete the request"}}, 500);
         }
     };
@@ -185,6 +187,10 @@ Response Routes::Handle(Request request) const {
         auto it = route.handlers.find(request.method);
         if (it == route.handlers.end()) {
             Reply(res, {{"error", "method " + request.method + " is not allowed here"}}, 405);
+            std::string allow;
+            for (const auto& m : Allowed(request.path))
+                allow += (allow.empty() ? "" : ", ") + m;
+            res.SetHeader("Allow", allow);
             return res;
         }
         request.matches.assign(m.begin(), m.end());
@@ -193,6 +199,18 @@ Response Routes::Handle(Request request) const {
     }
     Reply(res, {{"error", "no such endpoint"}}, 404);
     return res;
+}
+
+std::vector<std::string> Routes::Allowed(const std::string& path) const {
+    std::vector<std::string> methods;
+    for (const auto& route : routes_) {
+        if (!std::regex_match(path, route.pattern)) continue;
+        // The usual order, GET first.
+        for (const char* m : {"GET", "POST", "PUT", "PATCH", "DELETE"})
+            if (route.handlers.count(m)) methods.push_back(m);
+        break;
+    }
+    return methods;
 }
 
 Routes::Routes(Store& store) {
