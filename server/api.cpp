@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <strings.h>
+
 #include <cstdio>
 #include <limits>
 #include <regex>
@@ -44,9 +46,12 @@ void Reply(Response& res, const json& body, int status = 200) {
 std::string BearerToken(const Request& req) {
     auto header = req.Header("Authorization");
     if (header.empty()) Refuse(401, "missing Authorization header");
-    const std::string prefix = "Bearer ";
-    if (header.rfind(prefix, 0) != 0) Refuse(401, "Authorization must be Bearer TOKEN");
-    std::string token = header.substr(prefix.size());
+    // The scheme's name is case-insensitive, and one or more spaces may follow it.
+    auto space = header.find(' ');
+    if (space != 6 || strncasecmp(header.c_str(), "Bearer", 6) != 0)
+        Refuse(401, "Authorization must be Bearer TOKEN");
+    auto start = header.find_first_not_of(' ', space);
+    std::string token = start == std::string::npos ? "" : header.substr(start);
     if (!IsLowerHex(token, 64)) Refuse(401, "unknown token");
     return token;
 }
@@ -61,8 +66,20 @@ std::string AuthUser(Store& store, const Request& req) {
 // The body as a JSON object; an empty body reads as {} where `emptyOk`.
 json ObjectBody(const Request& req, bool emptyOk = false) {
     if (req.body.empty() && emptyOk) return json::object();
-    json body = json::parse(req.body, nullptr, false);
+    // A key given twice would leave it to the parser which value counts: refused.
+    std::vector<std::set<std::string>> keys;
+    bool twice = false;
+    json::parser_callback_t noRepeats = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) keys.emplace_back();
+        if (event == json::parse_event_t::object_end) keys.pop_back();
+        if (event == json::parse_event_t::key &&
+            !keys.back().insert(parsed.get<std::string>()).second)
+            twice = true;
+        return true;
+    };
+    json body = json::parse(req.body, noRepeats, false);
     if (body.is_discarded()) Refuse(400, "the body is not valid JSON");
+    if (twice) Refuse(400, "the body gives a key twice");
     if (!body.is_object()) Refuse(400, "the body must be a JSON object");
     return body;
 }

@@ -346,10 +346,8 @@ struct HttpServer::Impl {
                 if (buffer.size() > 0) Log(req, "", 408, 0, started);
                 break;
             } else if (ec == http::error::header_limit) {
-                std::string_view seen(static_cast<const char*>(buffer.data().data()),
-                                      buffer.size());
-                bool longLine =
-                    seen.substr(0, kMaxRequestLineBytes).find('\n') == std::string_view::npos;
+                // The parser takes the request line as soon as it is whole.
+                bool longLine = parser.get().method_string().empty();
                 refusal = longLine ? Refusal{414, "the request line is too long"}
                                    : Refusal{431, "the request's headers are too large"};
             } else if (ec == http::error::body_limit) {
