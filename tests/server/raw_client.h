@@ -58,8 +58,9 @@ class RawConnection {
         return fd_ >= 0;
     }
 
-    // The next answer, read within `timeout`.
-    RawAnswer Read(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    // The next answer, read within `timeout`; an answer to HEAD has no body.
+    RawAnswer Read(std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                   bool toHead = false) {
         auto deadline = std::chrono::steady_clock::now() + timeout;
         RawAnswer a;
         size_t end;
@@ -83,7 +84,7 @@ class RawConnection {
             }
             at = next;
         }
-        size_t length = std::strtoul(a.headers["content-length"].c_str(), nullptr, 10);
+        size_t length = toHead ? 0 : std::strtoul(a.headers["content-length"].c_str(), nullptr, 10);
         while (in_.size() < length)
             if (!Fill(deadline)) return RawAnswer{};
         a.body = in_.substr(0, length);
