@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <strings.h>
+
 #include <cstdio>
 #include <limits>
 #include <regex>
 #include <set>
 
 #include "picture.h"
+#include "server_log.h"
 #include "util.h"
 
 namespace vpserver {
@@ -44,9 +47,12 @@ void Reply(Response& res, const json& body, int status = 200) {
 std::string BearerToken(const Request& req) {
     auto header = req.Header("Authorization");
     if (header.empty()) Refuse(401, "missing Authorization header");
-    const std::string prefix = "Bearer ";
-    if (header.rfind(prefix, 0) != 0) Refuse(401, "Authorization must be Bearer TOKEN");
-    std::string token = header.substr(prefix.size());
+    // The scheme's name is case-insensitive, and one or more spaces may follow it.
+    auto space = header.find(' ');
+    if (space != 6 || strncasecmp(header.c_str(), "Bearer", 6) != 0)
+        Refuse(401, "Authorization must be Bearer TOKEN");
+    auto start = header.find_first_not_of(' ', space);
+    std::string token = start == std::string::npos ? "" : header.substr(start);
     if (!IsLowerHex(token, 64)) Refuse(401, "unknown token");
     return token;
 }
@@ -61,8 +67,20 @@ std::string AuthUser(Store& store, const Request& req) {
 // The body as a JSON object; an empty body reads as {} where `emptyOk`.
 json ObjectBody(const Request& req, bool emptyOk = false) {
     if (req.body.empty() && emptyOk) return json::object();
-    json body = json::parse(req.body, nullptr, false);
+    // A key given twice would leave it to the parser which value counts: refused.
+    std::vector<std::set<std::string>> keys;
+    bool twice = false;
+    json::parser_callback_t noRepeats = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) keys.emplace_back();
+        if (event == json::parse_event_t::object_end) keys.pop_back();
+        if (event == json::parse_event_t::key &&
+            !keys.back().insert(parsed.get<std::string>()).second)
+            twice = true;
+        return true;
+    };
+    json body = json::parse(req.body, noRepeats, false);
     if (body.is_discarded()) Refuse(400, "the body is not valid JSON");
+    if (twice) Refuse(400, "the body gives a key twice");
     if (!body.is_object()) Refuse(400, "the body must be a JSON object");
     return body;
 }
@@ -165,8 +183,9 @@ Handler Guarded(Handler h) {
             Reply(res, {{"error", e.message}}, e.status);
             if (e.retryAfter > 0) res.SetHeader("Retry-After", std::to_string(e.retryAfter));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "videopoker-server: %s %s failed: %s\n", req.method.c_str(),
-                         req.path.c_str(), e.what());
+            // A store that fails fails for everyone: one line a second, not one per request.
+            LogFailure(std::string("store:") + e.what(),
+                       req.method + " " + req.path + " failed: " + e.what());
             Reply(res, {{"error", "the server could not complete the request"}}, 500);
         }
     };
@@ -194,6 +213,10 @@ Response Routes::Handle(Request request) const {
         auto it = route.handlers.find(request.method);
         if (it == route.handlers.end()) {
             Reply(res, {{"error", "method " + request.method + " is not allowed here"}}, 405);
+            std::string allow;
+            for (const auto& m : Allowed(request.path))
+                allow += (allow.empty() ? "" : ", ") + m;
+            res.SetHeader("Allow", allow);
             return res;
         }
         request.matches.assign(m.begin(), m.end());
@@ -202,6 +225,18 @@ Response Routes::Handle(Request request) const {
     }
     Reply(res, {{"error", "no such endpoint"}}, 404);
     return res;
+}
+
+std::vector<std::string> Routes::Allowed(const std::string& path) const {
+    std::vector<std::string> methods;
+    for (const auto& route : routes_) {
+        if (!std::regex_match(path, route.pattern)) continue;
+        // The usual order, GET first.
+        for (const char* m : {"GET", "POST", "PUT", "PATCH", "DELETE"})
+            if (route.handlers.count(m)) methods.push_back(m);
+        break;
+    }
+    return methods;
 }
 
 Routes::Routes(Store& store, const Limits& limits) {

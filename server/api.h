@@ -22,6 +22,8 @@ class Routes {
 
     // The answer to `request`: a JSON body for every status, refusals included.
     Response Handle(Request request) const;
+    // The methods the route of `path` takes, empty when no route has that path.
+    std::vector<std::string> Allowed(const std::string& path) const;
 
     using Handler = std::function<void(const Request&, Response&)>;
 

@@ -196,13 +196,13 @@ TEST(Deployment, TwoServersBehindHAProxyLoseNoAcknowledgedWriteWhenOneIsKilled) 
         << vptest::ReadText(proxyLog);
     Child proxy({"/usr/sbin/haproxy", "-db", "-f", config}, env, proxyLog);
 
-    // Up once the proxy answers a protocol request through TLS.
+    // Up once the proxy answers through TLS and finds a server healthy.
     HttpsClient probe(port, cert);
     auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (proxy.Running() && probe.Call("GET", "/v1/auth/me", "", "").first != 401 &&
+    while (proxy.Running() && probe.Call("GET", "/healthz", "", "").first != 200 &&
            Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(probe.Call("GET", "/v1/auth/me", "", "").first, 401) << vptest::ReadText(proxyLog);
+    ASSERT_EQ(probe.Call("GET", "/healthz", "", "").first, 200) << vptest::ReadText(proxyLog);
 
     // Players writing rising balances, each write numbered, as the game's are.
     constexpr int kPlayers = 8;
