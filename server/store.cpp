@@ -47,11 +47,14 @@ struct Migration {
 const Migration kMigrations[] = {
     // Ordered credits writes: the number of the newest write applied (0: none carried one).
     {2, {"ALTER TABLE credits ADD COLUMN seq BIGINT NOT NULL DEFAULT 0"}},
-    // Logins end a player's expired and oldest sessions, found by player; when each began, in
-    // microseconds (0: before this version).
-    {3,
+    // Logins end a player's expired and surplus sessions, found by player.
+    {3, {"CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, expires_at)"}},
+    // The surplus is the oldest: when each session began, in microseconds (0: before this
+    // version). The new index serves both.
+    {4,
      {"ALTER TABLE sessions ADD COLUMN created_us BIGINT NOT NULL DEFAULT 0",
-      "CREATE INDEX sessions_by_player ON sessions (player_id, created_us)"}},
+      "DROP INDEX IF EXISTS sessions_by_player",
+      "CREATE INDEX sessions_by_player_began ON sessions (player_id, created_us)"}},
 };
 
 int64_t Int(const std::optional<std::string>& v) {
