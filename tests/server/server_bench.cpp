@@ -33,9 +33,9 @@ struct Figures {
 };
 
 // Each client writes rising balances to its own record for `seconds`, each numbered as the
-// game numbers them. With `interval` > 0 it
-// writes on a fixed schedule and latency counts from the planned moment, so a stalled server
-// shows in the figures; with 0 it writes back to back.
+// game numbers them. With `interval` > 0 it writes on a fixed schedule and latency counts
+// from the planned moment, so a stalled server shows in the figures; with 0 it writes back to
+// back.
 Figures Load(const std::string& url, int clients, double seconds, double intervalMs) {
     std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
     std::atomic<size_t> errors{0};
