@@ -293,7 +293,8 @@ std::string CmdSetPref(State& s, Args& a) {
     } else {
         return "usage";
     }
-    prefs.Save();
+    // On disk when the command ends, so a kill on the next line finds it there.
+    prefs.SaveNow();
     return {};
 }
 
@@ -302,7 +303,7 @@ std::string CmdDeletePref(State& s, Args& a) {
     if (!key || !a.AtEnd()) return "usage";
     auto& prefs = s.host.engine().settings();
     prefs.DeleteKey(std::string(*key));
-    prefs.Save();
+    prefs.SaveNow();
     return {};
 }
 
