@@ -271,7 +271,7 @@ void LocalDatabase::WriteOrdered(
             });
     }
     writer_.Request();
-    if (!writer_.threaded() && writer_.Poll()) PollNextFrame();
+    if (!writer_.threaded()) PollNextFrame();
 }
 
 void LocalDatabase::PollNextFrame() {

@@ -377,6 +377,13 @@ TEST_F(LocalServicesTest, WithoutThreadsTheWorkIsInlineAndCompletionsStillWaitFo
     EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 3);
     eng.Step(0.016f);
     EXPECT_EQ(completed, (std::vector<int>{1, 2, 3}));
+    // A numbered write (the balance's) waits for the frame too, its gap long passed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    db.WriteOrdered("users/u/credits", std::int64_t{4}, 1, {});
+    EXPECT_EQ(db.writeCount(), 2);
+    eng.Step(0.016f);
+    EXPECT_EQ(db.writeCount(), 3);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 4);
 }
 
 TEST_F(LocalServicesTest, ABurstOfWritesIsWrittenTogether) {
