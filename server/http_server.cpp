@@ -351,12 +351,22 @@ struct HttpServer::Impl {
                 refusal = longLine ? Refusal{414, "the request line is too long"}
                                    : Refusal{431, "the request's headers are too large"};
             } else if (ec == http::error::body_limit) {
-                refusal = Refusal{413, "the body is larger than 4096 bytes"};
+                // A length beyond the limit, seen with the last header: an encoded body is
+                // refused for its encoding whatever its size, as below.
+                auto encoding = parser.get()[http::field::content_encoding];
+                refusal = !encoding.empty() && !SameText(encoding, "identity")
+                              ? Refusal{415, "the body must not be encoded (Content-Encoding)"}
+                              : Refusal{413, "the body is larger than 4096 bytes"};
             } else if (ec) {
                 refusal = Refusal{400, "the request is not valid HTTP/1.1: " + ec.message()};
             }
 
             auto& head = parser.get();
+            if (refusal && !head.method_string().empty()) {
+                req.method = std::string(head.method_string());
+                req.target = std::string(head.target());
+                requestLine = req.method + " " + req.target;
+            }
             unsigned version = refusal ? 11 : head.version();
             bool keep = !refusal && head.keep_alive();
             bool isHead = !refusal && head.method() == http::verb::head;
