@@ -97,7 +97,7 @@ void OnlyFields(const json& body, std::initializer_list<const char*> allowed) {
 std::optional<int64_t> IntegerIn(const json& v, int64_t lo, int64_t hi) {
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(hi)) return std::nullopt;
+        if (u > static_cast<uint64_t>(hi) || static_cast<int64_t>(u) < lo) return std::nullopt;
         return static_cast<int64_t>(u);
     }
     if (!v.is_number_integer()) return std::nullopt;
@@ -251,23 +251,52 @@ Routes::Routes(Store& store) {
         if (m[1] != caller) Refuse(403, "this token may not touch another player's record");
         return caller;
     };
-    Add("/v1/db/(.*)", {{"GET",
-                         [&, record](const Request& req, Response& res) {
-                             auto value = store.ReadCredits(record(req));
-                             Reply(res, {{"value", value ? json(*value) : json(nullptr)}});
-                         }},
-                        {"PUT", [&, record](const Request& req, Response& res) {
-                             std::string uid = record(req);
-                             json body = ObjectBody(req);
-                             OnlyFields(body, {"value"});
-                             if (!body.contains("value")) Refuse(400, "missing \"value\"");
-                             auto value =
-                                 IntegerIn(body["value"], std::numeric_limits<int64_t>::min(),
-                                           std::numeric_limits<int64_t>::max());
-                             if (!value) Refuse(400, "credits must be a signed 64-bit integer");
-                             store.WriteCredits(uid, *value);
-                             Reply(res, {{"value", *value}});
-                         }}});
+    Add("/v1/db/(.*)",
+        {{"GET",
+          [&, record](const Request& req, Response& res) {
+              auto credits = store.ReadCredits(record(req));
+              Reply(res, {{"value", credits ? json(credits->value) : json(nullptr)},
+                          {"seq", credits ? credits->seq : 0}});
+          }},
+         {"PUT", [&, record](const Request& req, Response& res) {
+              // The token is checked by the write itself (one round trip on PostgreSQL). A
+              // request refused before it is checked as every other: who asks, then the path,
+              // then the body.
+              std::string token = BearerToken(req);
+              std::smatch m;
+              std::string path = req.matches[1];
+              int64_t value = 0, seq = 0;
+              try {
+                  if (!std::regex_match(path, m, kRecordPath)) Refuse(404, "no such record path");
+                  json body = ObjectBody(req);
+                  OnlyFields(body, {"value", "seq"});
+                  if (!body.contains("value")) Refuse(400, "missing \"value\"");
+                  auto v = IntegerIn(body["value"], std::numeric_limits<int64_t>::min(),
+                                     std::numeric_limits<int64_t>::max());
+                  if (!v) Refuse(400, "credits must be a signed 64-bit integer");
+                  value = *v;
+                  if (body.contains("seq")) {
+                      auto n = IntegerIn(body["seq"], 1, std::numeric_limits<int64_t>::max());
+                      if (!n) Refuse(400, "seq must be an integer from 1 to 2^63-1");
+                      seq = *n;
+                  }
+              } catch (const ApiError&) {
+                  record(req);
+                  throw;
+              }
+              auto w = store.WriteOwnCredits(Sha256Hex(token), m[1], value, seq);
+              if (!w.caller) Refuse(401, "unknown token");
+              if (!w.write) Refuse(403, "this token may not touch another player's record");
+              if (!w.write->applied)
+                  Reply(
+                      res,
+                      {{"error", "stale write"}, {"value", w.write->value}, {"seq", w.write->seq}},
+                      409);
+              else if (seq == 0)
+                  Reply(res, {{"value", value}});  // as protocol version 1 answers
+              else
+                  Reply(res, {{"value", w.write->value}, {"seq", w.write->seq}});
+          }}});
 
     Add("/v1/backend/([^/]*)/login/device",
         {{"POST", [&](const Request& req, Response& res) {
