@@ -28,6 +28,7 @@ const std::vector<std::string> kReadPermissions = {"public_profile", "email", "u
 struct ApiError {
     int status;
     std::string message;
+    int retryAfter = 0;  // seconds, for a 429
 };
 
 [[noreturn]] void Refuse(int status, std::string message) {
@@ -129,12 +130,19 @@ std::string SessionPlayer(Store& store, const Request& req, const std::string& t
     return *player;
 }
 
+// 429 once the client's address has used up its bucket of `what`.
+void Limit(RateLimiter& limiter, const Request& req, const Limits& limits, const char* what) {
+    int wait = limiter.Take(ClientAddress(req, limits.trustedProxies));
+    if (wait > 0) throw ApiError{429, std::string("too many ") + what + " from this address", wait};
+}
+
 void LoginReply(Store& store, Response& res, const std::string& title, const std::string& kind,
-                const std::string& key, bool create) {
+                const std::string& key, bool create, size_t maxSessions) {
     auto login = store.FindPlayer(title, kind, key, create, RandomHex(16));
     if (!login) Refuse(404, "no such account; log in with createAccount true to make one");
     std::string session = RandomHex(32);
-    store.CreateSession(Sha256Hex(session), title, login->playerId, UnixNow() + kSessionSeconds);
+    store.CreateSession(Sha256Hex(session), title, login->playerId, UnixNow() + kSessionSeconds,
+                        maxSessions);
     Reply(res, {{"playerId", login->playerId},
                 {"sessionToken", session},
                 {"newlyCreated", login->created}});
@@ -173,6 +181,7 @@ Handler Guarded(Handler h) {
             h(req, res);
         } catch (const ApiError& e) {
             Reply(res, {{"error", e.message}}, e.status);
+            if (e.retryAfter > 0) res.SetHeader("Retry-After", std::to_string(e.retryAfter));
         } catch (const std::exception& e) {
             // A store that fails fails for everyone: one line a second, not one per request.
             LogFailure(std::string("store:") + e.what(),
@@ -230,13 +239,18 @@ std::vector<std::string> Routes::Allowed(const std::string& path) const {
     return methods;
 }
 
-Routes::Routes(Store& store) {
-    Add("/v1/auth/anonymous", {{"POST", [&](const Request& req, Response& res) {
-                                    OnlyFields(ObjectBody(req, true), {});
-                                    std::string uid = RandomHex(16), token = RandomHex(32);
-                                    store.CreateUser(uid, Sha256Hex(token));
-                                    Reply(res, {{"uid", uid}, {"token", token}});
-                                }}});
+Routes::Routes(Store& store, const Limits& limits) {
+    // Every attempt counts, refused or not: a client probing with bad requests pays as well.
+    auto signups = std::make_shared<RateLimiter>(limits.signupsPerMinute, limits.signupBurst);
+    auto logins = std::make_shared<RateLimiter>(limits.loginsPerMinute, limits.loginBurst);
+    Add("/v1/auth/anonymous",
+        {{"POST", [&store, signups, limits](const Request& req, Response& res) {
+              Limit(*signups, req, limits, "sign-ups");
+              OnlyFields(ObjectBody(req, true), {});
+              std::string uid = RandomHex(16), token = RandomHex(32);
+              store.CreateUser(uid, Sha256Hex(token));
+              Reply(res, {{"uid", uid}, {"token", token}});
+          }}});
 
     Add("/v1/auth/me", {{"GET", [&](const Request& req, Response& res) {
                              Reply(res, {{"uid", AuthUser(store, req)}});
@@ -299,7 +313,8 @@ Routes::Routes(Store& store) {
           }}});
 
     Add("/v1/backend/([^/]*)/login/device",
-        {{"POST", [&](const Request& req, Response& res) {
+        {{"POST", [&store, logins, limits](const Request& req, Response& res) {
+              Limit(*logins, req, limits, "logins");
               std::string title = Title(req);
               json body = ObjectBody(req);
               OnlyFields(body, {"deviceId", "createAccount"});
@@ -311,11 +326,13 @@ Routes::Routes(Store& store) {
               for (unsigned char c : id)
                   printable = printable && c >= 0x20 && c < 0x7f;
               if (!printable) Refuse(400, "deviceId must be 1 to 128 printable ASCII characters");
-              LoginReply(store, res, title, "device", Sha256Hex(id), create);
+              LoginReply(store, res, title, "device", Sha256Hex(id), create,
+                         limits.sessionsPerAccount);
           }}});
 
     Add("/v1/backend/([^/]*)/login/social",
-        {{"POST", [&](const Request& req, Response& res) {
+        {{"POST", [&store, logins, limits](const Request& req, Response& res) {
+              Limit(*logins, req, limits, "logins");
               std::string title = Title(req);
               json body = ObjectBody(req);
               OnlyFields(body, {"accessToken", "createAccount"});
@@ -326,7 +343,8 @@ Routes::Routes(Store& store) {
               if (!IsLowerHex(token, 64)) Refuse(401, "unknown access token");
               auto social = store.SocialByToken(Sha256Hex(token));
               if (!social) Refuse(401, "unknown access token");
-              LoginReply(store, res, title, "social", social->socialId, create);
+              LoginReply(store, res, title, "social", social->socialId, create,
+                         limits.sessionsPerAccount);
           }}});
 
     Add("/v1/backend/([^/]*)/statistics",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "http_message.h"
+#include "rate_limits.h"
 #include "store.h"
 
 namespace vpserver {
@@ -17,7 +18,7 @@ constexpr size_t kMaxBodyBytes = 4096;
 // Every endpoint of the protocol, each checking who asks and what; no transport of its own.
 class Routes {
   public:
-    explicit Routes(Store& store);
+    explicit Routes(Store& store, const Limits& limits = {});
 
     // The answer to `request`: a JSON body for every status, refusals included.
     Response Handle(Request request) const;

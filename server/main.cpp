@@ -25,6 +25,7 @@ struct Options {
     size_t connections = 16;
     bool syncEveryCommit = true;
     vpserver::HttpOptions http;
+    vpserver::Limits limits;
 };
 
 const char* const kUsage =
@@ -32,7 +33,7 @@ const char* const kUsage =
     "                         [--threads N] [--db-threads N] [--db-connections N]\n"
     "                         [--sqlite-sync full|normal] [--web DIR] [--max-connections N]\n"
     "                         [--head-timeout S] [--body-timeout S] [--idle-timeout S]\n"
-    "                         [--access-log FILE|-|off]\n"
+    "                         [--access-log FILE|-|off] [limits below]\n"
     "  --listen ADDR:PORT     where to listen (default 127.0.0.1:8080; port 0 picks a free one)\n"
     "  --database URL         sqlite:PATH (default sqlite:videopoker.db) or postgresql://...\n"
     "  --cert, --key FILE     serve HTTPS with this PEM certificate and private key\n"
@@ -52,7 +53,8 @@ const char* const kUsage =
     "                         the default), off, or a file to append to\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr, "videopoker-server: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "videopoker-server: %s\n%s%s", problem.c_str(), kUsage,
+                 vpserver::kLimitsUsage);
     std::exit(2);
 }
 
@@ -72,6 +74,11 @@ double Seconds(const std::string& flag, const std::string& text) {
     return s;
 }
 
+// Each of these may be given again: the last number counts, trusted proxies add up.
+constexpr const char* kLimitOptions[] = {"--signup-rate",          "--signup-burst",
+                                         "--login-rate",           "--login-burst",
+                                         "--sessions-per-account", "--trusted-proxy"};
+
 constexpr const char* kValued[] = {
     "--listen",       "--database",       "--cert",         "--key",       "--threads",
     "--db-threads",   "--db-connections", "--sqlite-sync",  "--web",       "--max-connections",
@@ -83,6 +90,10 @@ Options Parse(int argc, char** argv) {
     cli.set_help_flag();
     cli.allow_extras();
     std::map<std::string, CLI::Option*> opts;
+    for (const char* name : kLimitOptions)
+        opts[name] = cli.add_option(name)
+                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                         ->allow_extra_args(false);
     for (const char* name : kValued)
         opts[name] = cli.add_option(name)
                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
@@ -103,6 +114,7 @@ Options Parse(int argc, char** argv) {
     }
     if (help->count() > 0) {
         std::fputs(kUsage, stdout);
+        std::fputs(vpserver::kLimitsUsage, stdout);
         std::exit(0);
     }
     if (const auto extra = cli.remaining(); !extra.empty())
@@ -113,6 +125,12 @@ Options Parse(int argc, char** argv) {
         if (opts[name]->count() > 0) value[name] = opts[name]->results().back();
 
     Options o;
+    for (const char* name : kLimitOptions)
+        for (const auto& v : opts[name]->results()) {
+            std::string problem;
+            vpserver::ParseLimitOption(name, v, o.limits, problem);
+            if (!problem.empty()) Usage(problem);
+        }
     auto& h = o.http;
     auto given = [&](const char* name) { return value.count(name) > 0; };
     if (given("--listen")) o.listen = value["--listen"];
@@ -194,7 +212,7 @@ int main(int argc, char** argv) {
     try {
         store =
             std::make_unique<vpserver::Store>(opt.database, opt.connections, opt.syncEveryCommit);
-        routes = std::make_unique<vpserver::Routes>(*store);
+        routes = std::make_unique<vpserver::Routes>(*store, opt.limits);
         server = std::make_unique<vpserver::HttpServer>(opt.http, *routes, *store);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "videopoker-server: %s\n", e.what());

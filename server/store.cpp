@@ -1,9 +1,11 @@
 #include "store.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <sstream>
 
+#include "credits_sql.h"
 #include "util.h"
 
 namespace vpserver {
@@ -47,6 +49,12 @@ const Migration kMigrations[] = {
     {2, {"ALTER TABLE credits ADD COLUMN seq BIGINT NOT NULL DEFAULT 0"}},
     // Logins end a player's expired and surplus sessions, found by player.
     {3, {"CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, expires_at)"}},
+    // The surplus is the oldest: when each session began, in microseconds (0: before this
+    // version). The new index serves both.
+    {4,
+     {"ALTER TABLE sessions ADD COLUMN created_us BIGINT NOT NULL DEFAULT 0",
+      "DROP INDEX IF EXISTS sessions_by_player",
+      "CREATE INDEX sessions_by_player_began ON sessions (player_id, created_us)"}},
 };
 
 int64_t Int(const std::optional<std::string>& v) {
@@ -191,37 +199,10 @@ std::optional<Store::Credits> Store::ReadCredits(const std::string& uid) {
 
 namespace {
 
-// Applies a write only when its number is above the stored one; a write without a number
-// (seq 0) is applied whatever is stored and leaves the stored number as it was. Nothing
-// comes back when the write was stale.
-const char* const kWriteCredits =
-    "INSERT INTO credits (uid, value, seq, updated_at) VALUES ($1, $2, $3, $4)"
-    " ON CONFLICT (uid) DO UPDATE SET value = excluded.value,"
-    " seq = CASE WHEN excluded.seq = 0 THEN credits.seq ELSE excluded.seq END,"
-    " updated_at = excluded.updated_at"
-    " WHERE excluded.seq = 0 OR excluded.seq > credits.seq"
-    " RETURNING value, seq";
-
-// PostgreSQL: the token check and the write in one statement, one round trip. It answers the
-// token's owner, what was written (NULL when nothing was) and, for the owner, the record as
-// the statement's snapshot saw it.
-const char* const kWriteOwnCredits =
-    "WITH caller AS (SELECT uid FROM users WHERE token_hash = $1),"
-    " written AS (INSERT INTO credits (uid, value, seq, updated_at)"
-    "  SELECT uid, $3::bigint, $4::bigint, $5::bigint FROM caller WHERE uid = $2::text"
-    "  ON CONFLICT (uid) DO UPDATE SET value = excluded.value,"
-    "  seq = CASE WHEN excluded.seq = 0 THEN credits.seq ELSE excluded.seq END,"
-    "  updated_at = excluded.updated_at"
-    "  WHERE excluded.seq = 0 OR excluded.seq > credits.seq"
-    "  RETURNING value, seq)"
-    " SELECT (SELECT uid FROM caller), (SELECT value FROM written), (SELECT seq FROM written),"
-    " (SELECT value FROM credits WHERE uid = $2::text AND uid IN (SELECT uid FROM caller)),"
-    " (SELECT seq FROM credits WHERE uid = $2::text AND uid IN (SELECT uid FROM caller))";
-
 // One write on `c`, inside the caller's transaction on SQLite.
 Store::CreditsWrite WriteOn(Connection& c, const std::string& uid, int64_t value, int64_t seq,
                             int64_t now) {
-    auto rows = c.Query(kWriteCredits, {uid, value, seq, now});
+    auto rows = c.Query(sql::kWriteCredits, {uid, value, seq, now});
     if (!rows.empty()) return {true, Int(rows[0][0]), Int(rows[0][1])};
     rows = c.Query("SELECT value, seq FROM credits WHERE uid = $1", {uid});
     if (rows.empty()) throw DbError("a stale credits write found no record");
@@ -240,7 +221,7 @@ Store::OwnWrite Store::WriteOwnCredits(const std::string& tokenHash, const std::
     }
     return Read([&](Connection& c) {
         OwnWrite out;
-        auto row = c.Query(kWriteOwnCredits, {tokenHash, uid, value, seq, UnixNow()}).at(0);
+        auto row = c.Query(sql::kWriteOwnCredits, {tokenHash, uid, value, seq, UnixNow()}).at(0);
         out.caller = row[0];
         if (out.caller != uid) return out;
         if (row[1]) {
@@ -323,15 +304,24 @@ std::optional<Store::Login> Store::FindPlayer(const std::string& title, const st
 }
 
 void Store::CreateSession(const std::string& tokenHash, const std::string& title,
-                          const std::string& playerId, int64_t expiresAt) {
+                          const std::string& playerId, int64_t expiresAt, size_t maxSessions) {
     Transaction(true, [&](Connection& c) {
-        // Expired sessions of the player go as new ones come, so the table does not grow forever.
+        // Logins of one player at once must not both keep their surplus.
+        c.LockKey("sessions:" + playerId);
         c.Query("DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2",
                 {playerId, UnixNow()});
+        auto began = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
         c.Query(
-            "INSERT INTO sessions (token_hash, title_id, player_id, expires_at)"
-            " VALUES ($1, $2, $3, $4)",
-            {tokenHash, title, playerId, expiresAt});
+            "INSERT INTO sessions (token_hash, title_id, player_id, expires_at, created_us)"
+            " VALUES ($1, $2, $3, $4, $5)",
+            {tokenHash, title, playerId, expiresAt, int64_t{began}});
+        c.Query(
+            "DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2 AND token_hash NOT IN"
+            " (SELECT token_hash FROM sessions WHERE player_id = $1 AND token_hash <> $2"
+            " ORDER BY created_us DESC LIMIT $3)",
+            {playerId, tokenHash, static_cast<int64_t>(maxSessions) - 1});
     });
 }
 

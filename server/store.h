@@ -58,8 +58,9 @@ class Store {
     std::optional<Login> FindPlayer(const std::string& title, const std::string& kind,
                                     const std::string& key, bool create,
                                     const std::string& newPlayerId);
+    // Ends the player's expired sessions, and the oldest live ones beyond `maxSessions`.
     void CreateSession(const std::string& tokenHash, const std::string& title,
-                       const std::string& playerId, int64_t expiresAt);
+                       const std::string& playerId, int64_t expiresAt, size_t maxSessions);
     std::optional<std::string> PlayerBySession(const std::string& tokenHash,
                                                const std::string& title, int64_t now);
 
