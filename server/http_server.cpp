@@ -28,6 +28,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "rate_limits.h"
 #include "web_files.h"
 
 namespace vpserver {
@@ -280,8 +281,8 @@ struct HttpServer::Impl {
              Clock::time_point started) {
         metrics.CountRequest(req.method, status,
                              std::chrono::duration<double>(Clock::now() - started).count());
-        accessLog.Write({req.peer, requestLine, status, bytes, req.Header("Referer"),
-                         req.Header("User-Agent")});
+        accessLog.Write({ClientAddress(req, options.trustedProxies), requestLine, status, bytes,
+                         req.Header("Referer"), req.Header("User-Agent")});
     }
 
     template <class Stream>

@@ -126,6 +126,15 @@ TEST(ServerOperations, HealthMetricsAndOneAccessLogLinePerRequest) {
     }
 }
 
+TEST(ServerOperations, BehindATrustedProxyTheLogShowsTheClientItNames) {
+    auto server = vptest::ServerProcess::Sqlite({"--trusted-proxy", "127.0.0.1"});
+    RawConnection conn(server->Port());
+    conn.Send(RawRequest("GET", "/v1/proxied", "", "", "X-Forwarded-For: 203.0.113.7\r\n"));
+    EXPECT_EQ(conn.Read().status, 404);
+    std::string log = LogWith(*server, "/v1/proxied");
+    EXPECT_NE(log.find("203.0.113.7 - - ["), std::string::npos) << log;
+}
+
 TEST(ServerOperations, AClientsTextCannotForgeALogLine) {
     auto server = vptest::ServerProcess::Sqlite();
     RawConnection conn(server->Port());
