@@ -146,4 +146,24 @@ TEST(ServerOperations, AClientsTextCannotForgeALogLine) {
     EXPECT_NE(log.find("\"\\xff\\xfe\" \"a\\\" 200 1 \\\"forged\""), std::string::npos) << log;
 }
 
+TEST(ServerOperations, AStopClosesIdleAndHalfSentConnectionsAtOnce) {
+    auto server = vptest::ServerProcess::Sqlite();
+    std::vector<RawConnection> idle, halfSent;
+    for (int i = 0; i < 50; ++i) {
+        idle.emplace_back(server->Port());
+        idle.back().Send(RawRequest("POST", "/v1/auth/anonymous", "{}"));
+        ASSERT_EQ(idle.back().Read().status, 200);
+        halfSent.emplace_back(server->Port());
+        halfSent.back().Send("GET /v1/auth/me HTTP/1.1\r\nHost:");
+    }
+    // Neither the 60 s keep-alive timeout nor the 5 s head deadline holds the stop up.
+    auto t0 = std::chrono::steady_clock::now();
+    server->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(4));
+    for (auto* group : {&idle, &halfSent})
+        for (auto& c : *group)
+            EXPECT_TRUE(c.ClosedWithin(std::chrono::milliseconds(1000)));
+    EXPECT_NE(server->Log().find("videopoker-server: stopped"), std::string::npos);
+}
+
 }  // namespace
