@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/raw_client.h"
 #include "server/servers.h"
