@@ -133,8 +133,20 @@ int SchemaVersion() {
 Store::Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit)
     : batchWrites_(databaseUrl.rfind("sqlite:", 0) == 0),
       pool_(OpenDatabase(databaseUrl, connections, syncEveryCommit)) {
-    if (batchWrites_)
+    if (batchWrites_) {
         checkpointer_ = StartSqliteCheckpoints(databaseUrl.substr(7), syncEveryCommit);
+        committer_ = std::thread([this] { CommitLoop(); });
+    }
+}
+
+Store::~Store() {
+    if (!committer_.joinable()) return;
+    {
+        std::lock_guard lock(batchMutex_);
+        stopping_ = true;
+    }
+    batchQueued_.notify_one();
+    committer_.join();
 }
 
 template <typename F>
@@ -259,30 +271,28 @@ void Store::CommitBatch(std::vector<PendingWrite*>& batch) {
 }
 
 Store::CreditsWrite Store::WriteCreditsBatched(const std::string& uid, int64_t value, int64_t seq) {
-    constexpr size_t kMaxBatch = 256;
     PendingWrite mine{uid, value, seq, {}, false, nullptr};
     std::unique_lock lock(batchMutex_);
     pending_.push_back(&mine);
-    // One thread at a time leads: it commits everything queued so far, again and again until
-    // its own write is in, then hands the lead to a waiting writer.
-    for (;;) {
-        batchDone_.wait(lock, [&] { return mine.done || !leading_; });
-        if (mine.done) break;
-        leading_ = true;
-        while (!mine.done) {
-            size_t n = std::min(pending_.size(), kMaxBatch);
-            std::vector<PendingWrite*> batch(pending_.begin(),
-                                             pending_.begin() + static_cast<long>(n));
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
-            lock.unlock();
-            CommitBatch(batch);
-            lock.lock();
-        }
-        leading_ = false;
-        batchDone_.notify_all();
-    }
+    batchQueued_.notify_one();
+    batchDone_.wait(lock, [&] { return mine.done; });
     if (mine.error) std::rethrow_exception(mine.error);
     return mine.result;
+}
+
+void Store::CommitLoop() {
+    constexpr size_t kMaxBatch = 256;
+    std::unique_lock lock(batchMutex_);
+    for (;;) {
+        batchQueued_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+        if (pending_.empty()) return;  // stopping, and every write is answered
+        size_t n = std::min(pending_.size(), kMaxBatch);
+        std::vector<PendingWrite*> batch(pending_.begin(), pending_.begin() + static_cast<long>(n));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
+        lock.unlock();
+        CommitBatch(batch);
+        lock.lock();
+    }
 }
 
 std::optional<Store::Login> Store::FindPlayer(const std::string& title, const std::string& kind,

@@ -315,4 +315,26 @@ TEST(Deployment, TwoServersBehindHAProxyLoseNoAcknowledgedWriteWhenOneIsKilled) 
         << vptest::ReadText(proxyLog);
 }
 
+// The unit as systemd reads it: valid, and rated "OK" (an exposure of at most 2.0 of 10) by
+// systemd's own review of its hardening. Checked on a copy that runs this build's server.
+TEST(Deployment, TheServiceUnitIsValidAndHardened) {
+    vptest::ScratchDir dir;
+    std::string unit = vptest::ReadText(VP_SOURCE_DIR "/deploy/videopoker-server@.service");
+    const std::string installed = "/usr/local/bin/videopoker-server";
+    ASSERT_NE(unit.find("ExecStart=" + installed), std::string::npos);
+    unit.replace(unit.find(installed), installed.size(), VP_BINARY_DIR "/server/videopoker-server");
+    vptest::WriteText(dir / "videopoker-server@.service", unit);
+    const std::string instance = (dir / "videopoker-server@8081.service").string();
+    const std::string log = (dir / "analyze.log").string();
+    vptest::serverproc::RunAs me;
+    EXPECT_EQ(vptest::serverproc::Run({"/usr/bin/systemd-analyze", "verify", instance}, me, log), 0)
+        << vptest::ReadText(log);
+    // The threshold counts tenths.
+    EXPECT_EQ(vptest::serverproc::Run({"/usr/bin/systemd-analyze", "security", "--offline=yes",
+                                       "--threshold=20", instance},
+                                      me, log),
+              0)
+        << vptest::ReadText(log);
+}
+
 }  // namespace
