@@ -36,9 +36,9 @@ bool Transient(const RemoteSession::Reply& r) {
 
 #ifdef __EMSCRIPTEN__
 // The page has no OpenSSL: the browser's own decoder. Returns the bytes written, or -1.
-EM_JS(int, vp_base64_decode, (const char* in, int size, std::uint8_t* out), {
+EM_JS(int, vp_base64_decode, (const char* text, int size, std::uint8_t* out), {
     try {
-        var bytes = atob(UTF8ToString(in, size));
+        var bytes = atob(UTF8ToString(text, size));
         for (var i = 0; i < bytes.length; ++i)
             HEAPU8[out + i] = bytes.charCodeAt(i);
         return bytes.length;
