@@ -577,8 +577,10 @@ void HttpServer::Run() {
     });
     for (auto& loop : m.loops)
         net::post(loop->context, [l = loop.get()] {
+            // Closed, not cancelled: a read between two of its steps has nothing pending to
+            // cancel and would wait out its deadline.
             for (auto* c : l->open)
-                if (!c->busy) c->stream->cancel();
+                if (!c->busy) c->stream->close();
         });
     auto deadline = Clock::now() + kStopGrace;
     while ((m.metrics.OpenConnections() > 0 || m.refusing > 0) && Clock::now() < deadline)

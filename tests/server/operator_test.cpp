@@ -161,7 +161,7 @@ TEST(ServerOperations, AStopClosesIdleAndHalfSentConnectionsAtOnce) {
     // Neither the 60 s keep-alive timeout nor the 5 s head deadline holds the stop up.
     auto t0 = std::chrono::steady_clock::now();
     server->Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(4));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(4)) << server->Log();
     for (auto* group : {&idle, &halfSent})
         for (auto& c : *group)
             EXPECT_TRUE(c.ClosedWithin(std::chrono::milliseconds(1000)));
