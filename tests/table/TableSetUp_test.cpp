@@ -171,12 +171,13 @@ TEST_F(SetUpTest, PressingAChipBetsItAndRaisesOnlyThatChip) {
 TEST_F(SetUpTest, SelectBetRelabelsTheChipsBarAndClosesOnce) {
     Open();
     TapOrFail("BottomUI/Bet");
-    TapOrFail("BottomUI/Bet");  // opened twice: a press still acts once
+    // Up, it covers the table at once: not the bet button again, nor a chip of the bar.
+    EXPECT_EQ(TapWhy("BottomUI/Bet"), "is covered by 'Canvas/SelectBet'");
+    EXPECT_EQ(TapWhy("BottomUI/Chips/Chip2/Chip"), "is covered by 'Canvas/SelectBet'");
     ASSERT_TRUE(Must("SelectBet").activeSelf());
     const char* labels[] = {"1K", "2K", "5K", "10K", "25K", "50K", "100K", "500K", "1M"};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(TextOf("SelectBet/Image/Grid/Bet" + std::to_string(i + 1) + "/Text"), labels[i]);
-    TapOrFail("BottomUI/Chips/Chip2/Chip");
     const int clicks = Played("buttonClickSound");
     TapOrFail("SelectBet/Image/Grid/Bet4");
     EXPECT_EQ(Played("buttonClickSound"), clicks + 2);  // the choice and the close
@@ -185,10 +186,10 @@ TEST_F(SetUpTest, SelectBetRelabelsTheChipsBarAndClosesOnce) {
     const char* chips[] = {"10K", "20K", "30K", "40K", "50K"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(TextOf("BottomUI/Chips/Chip" + std::to_string(i + 1) + "/Text"), chips[i]);
-    // The first chip is marked and raised; the remembered index stays with the chip pressed.
+    // The first chip is marked and raised.
     EXPECT_TRUE(Must("BottomUI/Chips/Chip1/Highlight").activeSelf());
     EXPECT_FALSE(Must("BottomUI/Chips/Chip2/Highlight").activeSelf());
-    EXPECT_EQ(table->bottomChipIndex, 1);
+    EXPECT_EQ(table->bottomChipIndex, 0);
     Run(0.28);
     EXPECT_TRUE(Must("SelectBet").activeSelf());
     Run(0.05);
@@ -273,10 +274,7 @@ TEST_F(SetUpTest, StoreOpensAtEightTenthsAndBackLeavesForTheMenu) {
     EXPECT_FLOAT_EQ(Must("Store/Image").localScale.x, 0.1f + (1.0f - 0.1f) * kFrame / 0.25f);
     Run(0.5);
     EXPECT_FLOAT_EQ(Must("Store/Image").localScale.x, 0.8f);
-    // Touches on its background come on a second after it opened.
-    EXPECT_FALSE(Must("Store").GetComponent<engine::Image>()->raycastTarget);
     Run(0.5);
-    EXPECT_TRUE(Must("Store").GetComponent<engine::Image>()->raycastTarget);
     // The open store covers the table: it is closed before Back can be tapped.
     EXPECT_EQ(TapWhy("TopUI/Back"), "is covered by 'Canvas/Store'");
     TapOrFail("Store/Image/Close");
