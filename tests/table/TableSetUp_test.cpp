@@ -54,6 +54,28 @@ std::int64_t ReadBack(std::string text, const engine::Culture& c) {
 
 // Every row at every bet level of every variant shows exactly what the hand pays: the short
 // form would round 1,250,000 up to 1.3M.
+// Before its set-up has run the table has no bet: the Deal button is locked, and a Deal that
+// reaches the table anyway (a key, a caller) plays no round at bet 0.
+TEST_F(SetUpTest, NoDealBeforeTheSetUpHasRun) {
+    eng.settings().SetInt("IsNewUser", 1);
+    StartWith(500000);
+    eng.world().LoadSceneNow(scenes::kTableScene);
+    table = engine::FindObjectOfType<GamePlayVideoPoker>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->currentBetAmount, 0);
+    EXPECT_EQ(TapWhy("Deal"), "is not interactable");
+    const size_t lines = Player().ledger().lines().size();
+    table->Deal();
+    eng.Step(kFrame);
+    EXPECT_TRUE(table->bDeal);
+    EXPECT_EQ(Coins(), 500000);
+    EXPECT_EQ(Player().ledger().lines().size(), lines);
+    EXPECT_TRUE(Interactable("Deal"));
+    TapOrFail("Deal");
+    Run(1.0);
+    EXPECT_EQ(Coins(), 499000);
+}
+
 TEST_F(SetUpTest, PayTableRowsShowExactlyWhatEachHandPays) {
     using quorl::VideoPoker::PokerHand;
     const auto& culture = engine::CurrentCulture();
