@@ -1,7 +1,6 @@
 #include "table/ChestBar.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
