@@ -14,8 +14,8 @@ namespace quorl::VideoPoker {
 
 class Card;
 
-// What each category pays in the game, times the bet: the evaluator's strength.
-strategy::Pays GamePays();
+// What each category pays in the variant, times the bet: the evaluator's strength.
+strategy::Pays GamePays(GameMode mode);
 
 // The player's table aids, kept in the settings store: the hint that lights the best hold
 // after each deal, the trainer that warns on a hold giving up value, and fast play, which

@@ -193,7 +193,7 @@ TEST_F(GameRecallTest, ADamagedEntryIsLoggedAndTheGamePlaysOn) {
         {"not json", "[{\"t\""},
         {"not a list", "{}"},
         {"four cards", with("\"card_2_of_hearts\",", "")},
-        {"an unknown variant", with("\"m\":0", "\"m\":7")},
+        {"an unknown variant", with("\"m\":0", "\"m\":17")},
         {"a negative win", with("\"w\":0", "\"w\":-1")},
         {"a bad time", with("2026-12-01", "2026-13-01")},
         {"a bad hold mask", with("\"00000\"", "\"0000x\"")},

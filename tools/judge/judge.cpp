@@ -114,12 +114,17 @@ bool HandReader::Read(std::string_view line, std::uint64_t lineNumber, std::stri
     return true;
 }
 
+HandJudge::HandJudge() {
+    for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
+        pays_[static_cast<size_t>(m)] = quorl::VideoPoker::DefaultPays(static_cast<GameMode>(m));
+}
+
 bool HandJudge::JudgeLine(std::string_view line, std::uint64_t lineNumber, std::string& out,
                           std::string& err) const {
     ReadHand read;
     if (!reader_.Read(line, lineNumber, err, read)) return false;
     const auto j =
-        quorl::VideoPoker::judge(read.mode, quorl::VideoPoker::kStandardPays, read.cards);
+        quorl::VideoPoker::judge(read.mode, pays_[static_cast<size_t>(read.mode)], read.cards);
     // "ID STRENGTH P,P,...\n" in one piece.
     char text[48];
     char* p = std::to_chars(text, text + 12, j.category).ptr;

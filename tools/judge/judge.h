@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -34,8 +35,11 @@ class HandJudge {
     bool JudgeLine(std::string_view line, std::uint64_t lineNumber, std::string& out,
                    std::string& err) const;
 
+    HandJudge();
+
   private:
     HandReader reader_;
+    std::array<quorl::VideoPoker::Pays, quorl::VideoPoker::kGameModeCount> pays_;
 };
 
 // Appends one line's result to out, or its "line N: reason\n" to err and returns false.
