@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "db.h"
@@ -20,12 +22,37 @@ class Store {
   public:
     // Opens the database by URL and creates the tables it lacks.
     Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit = true);
+    // Commits the credits writes still queued, then stops their thread.
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     // Anonymous users and their record.
     void CreateUser(const std::string& uid, const std::string& tokenHash);
     std::optional<std::string> UserByToken(const std::string& tokenHash);
-    std::optional<int64_t> ReadCredits(const std::string& uid);
-    void WriteCredits(const std::string& uid, int64_t value);
+
+    // The record and the number of the newest ordered write applied to it (0: none).
+    struct Credits {
+        int64_t value = 0;
+        int64_t seq = 0;
+    };
+    std::optional<Credits> ReadCredits(const std::string& uid);
+    // A credits write, applied only when `seq` is above the stored number, in one statement;
+    // seq 0 (a client that sends none) is applied whatever is stored and keeps the number.
+    // `caller` is the token's owner (nullopt: an unknown token); the write happens only when
+    // that is `uid` (the token check and the write are one round trip on PostgreSQL), and
+    // `write` then holds what the record holds after it.
+    struct CreditsWrite {
+        bool applied = false;
+        int64_t value = 0;
+        int64_t seq = 0;
+    };
+    struct OwnWrite {
+        std::optional<std::string> caller;
+        std::optional<CreditsWrite> write;
+    };
+    OwnWrite WriteOwnCredits(const std::string& tokenHash, const std::string& uid, int64_t value,
+                             int64_t seq);
 
     // Back-end accounts, found by a login key ("device" with the device id's hash, "social" with
     // the social id) on one title; `newPlayerId` names the account when one is created.
@@ -36,8 +63,9 @@ class Store {
     std::optional<Login> FindPlayer(const std::string& title, const std::string& kind,
                                     const std::string& key, bool create,
                                     const std::string& newPlayerId);
+    // Ends the player's expired sessions, and the oldest live ones beyond `maxSessions`.
     void CreateSession(const std::string& tokenHash, const std::string& title,
-                       const std::string& playerId, int64_t expiresAt);
+                       const std::string& playerId, int64_t expiresAt, size_t maxSessions);
     std::optional<std::string> PlayerBySession(const std::string& tokenHash,
                                                const std::string& title, int64_t now);
 
@@ -67,21 +95,32 @@ class Store {
   private:
     // Concurrent credit writes on SQLite share one commit: a file takes one writer at a time
     // and every commit waits for a sync, so one sync per write would cap the server at a few
-    // hundred writes a second. A write is answered only once its batch is committed.
+    // hundred writes a second. A write is answered only once its batch is committed. One
+    // thread commits: it takes whatever queued during the last commit, so it never waits for a
+    // writer to wake up and lead.
     struct PendingWrite {
         std::string uid;
         int64_t value;
+        int64_t seq;
+        CreditsWrite result;
         bool done = false;
         std::exception_ptr error;
     };
-    void WriteCreditsBatched(const std::string& uid, int64_t value);
+    CreditsWrite WriteCreditsBatched(const std::string& uid, int64_t value, int64_t seq);
     void CommitBatch(std::vector<PendingWrite*>& batch);
+    void CommitLoop();
 
     bool batchWrites_ = false;
     std::mutex batchMutex_;
-    std::condition_variable batchDone_;
+    std::condition_variable batchQueued_, batchDone_;
     std::vector<PendingWrite*> pending_;
-    bool leading_ = false;
+    bool stopping_ = false;
+
+    // SQLite: the owners of the auth tokens seen, so a credits write reads no table before its
+    // batch. Auth tokens are never revoked, so an entry never goes stale.
+    static constexpr size_t kMaxCachedTokens = 100000;
+    std::mutex tokenMutex_;
+    std::unordered_map<std::string, std::string> tokenOwners_;
 
     template <typename F>
     auto Transaction(bool write, F&& body);
@@ -90,6 +129,7 @@ class Store {
 
     std::unique_ptr<ConnectionPool> pool_;
     std::unique_ptr<Checkpointer> checkpointer_;
+    std::thread committer_;  // joined by the destructor, before the pool goes
 };
 
 }  // namespace vpserver
