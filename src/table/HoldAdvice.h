@@ -36,7 +36,7 @@ struct PlayAids {
     static float Pace();
 };
 
-// The analysis tables of the variants played (about 6 MB each), built behind the game when a
+// The analysis tables of the variants played (about 7 MB each), built behind the game when a
 // table opens: on a worker thread where there are threads, else a few slices each frame, well
 // inside a frame's time. Kept for the rest of the run, so going back to a variant costs
 // nothing.
