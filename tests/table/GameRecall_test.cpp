@@ -104,6 +104,22 @@ TEST_F(GameRecallTest, AHandIsRecordedWithItsCardsHoldsAndPayout) {
     EXPECT_GE(eng.settings().saveCount(), 1);
 }
 
+// A classic title's four by its kicker is kept and read back like any hand.
+TEST_F(GameRecallTest, AClassicTitlesKickerHandIsKept) {
+    Open({.mode = GameMode::DOUBLE_DOUBLE_BONUS, .draw = "Ah Ad Ac As 3s"});
+    TapOrFail("Deal");
+    Run(2.0);
+    TapOrFail("Deal");
+    Run(1.5);
+    ASSERT_EQ(Recall().hands().size(), 1u);
+    const Hand& h = Recall().hands().back();
+    EXPECT_EQ(h.mode, GameMode::DOUBLE_DOUBLE_BONUS);
+    EXPECT_EQ(h.pokerHaneId, quorl::VideoPoker::kFourAcesKicker);
+    EXPECT_EQ(h.label, "Four Aces with 2-4");
+    EXPECT_EQ(h.win, 400000);
+    EXPECT_EQ(GameRecall::Stored(), Recall().hands());
+}
+
 TEST_F(GameRecallTest, ALosingHandHasNoCategoryAndNoWin) {
     Open({.draw = "3d 5d 9d 10d Kc"});
     DealAndDraw();
