@@ -162,6 +162,8 @@ engine::Template DoubleOrNothingTemplate() {
         dn.ducesWildBg = CardBack(GameMode::DEUCES_WILD);
         dn.tenOrBetterBg = CardBack(GameMode::TEN_OR_BETTER);
         dn.jokerPokerBG = CardBack(GameMode::JOKER_POKER);
+        for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
+            dn.titleBacks.push_back(CardBack(static_cast<GameMode>(m)));
 
         PressButton(body, "Red", "button_red", {-220, -180}, {400, 130}, "RED x2",
                     [self] { self->OnClickRed(); });
