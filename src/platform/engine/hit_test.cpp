@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/element.h"
+#include "platform/engine/scroll.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
@@ -38,6 +39,9 @@ bool Shown(const Element& e) {
 // Walks the subtree in reverse drawing order: children (last first) above their parent.
 const Element* Probe(const Element& e, const Vector3& p) {
     if (!Shown(e)) return nullptr;
+    // Scrolled out of its view: not there for a finger either.
+    if (auto* clip = e.GetComponent<ClipToView>(); clip && clip->view && !Contains(*clip->view, p))
+        return nullptr;
     const auto& kids = e.children();
     for (size_t i = kids.size(); i-- > 0;)
         if (const Element* hit = Probe(*kids[i], p)) return hit;
@@ -167,6 +171,13 @@ Element* KeyTarget(const World& world, Key key) {
 }
 
 bool PressKey(const World& world, Key key) {
+    if (key >= Key::Up) {
+        ScrollView* view = KeyScrollTarget(world);
+        if (!view) return false;
+        const float step = key == Key::Up || key == Key::Down ? view->lineStep : view->pageStep;
+        view->ScrollBy(key == Key::Up || key == Key::PageUp ? -step : step);
+        return true;
+    }
     Element* e = KeyTarget(world, key);
     if (!e) return false;
     e->GetComponent<Button>()->Press();
