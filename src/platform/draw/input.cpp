@@ -10,7 +10,13 @@
 namespace draw {
 
 void TapTracker::Down(const engine::World& world, Pointer id, engine::Vector3 p) {
-    downs_[id] = {engine::HitTest(world, p), engine::ScrollTarget(world, p), p, p};
+    Touch t{engine::HitTest(world, p), engine::ScrollTarget(world, p), p, p};
+    // A finger on a gliding list stops it, and that touch is no tap, as on a phone.
+    if (engine::ScrollView* list = t.list.get(); list && list->gliding()) {
+        list->BeginDrag();
+        t.dragging = true;
+    }
+    downs_[id] = t;
 }
 
 void TapTracker::Move(const engine::World&, Pointer id, engine::Vector3 p) {
@@ -23,7 +29,6 @@ void TapTracker::Move(const engine::World&, Pointer id, engine::Vector3 p) {
     if (!t.dragging) {
         if (std::hypot(p.x - t.start.x, p.y - t.start.y) <= kSlop) return;
         t.dragging = true;
-        t.button = nullptr;  // a drag is no tap
         list->BeginDrag();
     }
     list->DragBy(p.y - t.last.y);
@@ -36,7 +41,7 @@ bool TapTracker::Up(const engine::World& world, Pointer id, engine::Vector3 p) {
     Move(world, id, p);
     const Touch t = it->second;
     downs_.erase(it);
-    if (t.dragging) {
+    if (t.dragging) {  // a drag is no tap
         if (engine::ScrollView* list = t.list.get()) list->EndDrag();
         return false;
     }

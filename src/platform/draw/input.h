@@ -19,7 +19,8 @@ namespace draw {
 
 // A tap presses a button when the finger lifts over the element it went down on, as on a
 // phone: sliding off a button cancels it. A touch that begins on a scrolling list and moves
-// further than kSlop drags the list instead and presses nothing.
+// further than kSlop drags the list instead and presses nothing; a touch on a gliding list
+// stops it and presses nothing either.
 class TapTracker {
   public:
     using Pointer = std::int64_t;  // a finger's id, or one id for the mouse

@@ -29,7 +29,6 @@ void ScrollView::BeginDrag() {
     dragging_ = true;
     velocity_ = 0;  // a finger on a gliding list stops it
     samples_.clear();
-    samples_.push_back({Now(), offset_});
 }
 
 void ScrollView::DragBy(float dy) {
