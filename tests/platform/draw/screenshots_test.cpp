@@ -32,7 +32,8 @@ const char* const kShots[] = {"table_rest",
                               "menu_store",
                               "slot_mid_roll",
                               "slot_win",
-                              "table_double_double_bonus"};
+                              "table_double_double_bonus",
+                              "menu_lobby_scrolled"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -84,6 +85,7 @@ class ScreenshotsTest : public ::testing::Test {
     void TheChestRewardOpensOverTheMenu();
     void TheDailyRewardAndTheStoreOpenOverTheMenu();
     void TheSlotRollsAndStopsOnAWin();
+    void TheLobbyScrollsInItsViewOnly();
 
     // Share of the area's pixels that differ clearly between two shots.
 
@@ -144,6 +146,7 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     TheChestRewardOpensOverTheMenu();
     TheDailyRewardAndTheStoreOpenOverTheMenu();
     TheSlotRollsAndStopsOnAWin();
+    TheLobbyScrollsInItsViewOnly();
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
@@ -246,6 +249,17 @@ void ScreenshotsTest::TheSlotRollsAndStopsOnAWin() {
     EXPECT_GT(Changed(rolling, won, {-280, -380, 280, -280}), 0.3);
     // ...under the title, which stays.
     EXPECT_LT(Changed(rolling, won, {-300, 420, 300, 460}), 0.05);
+}
+
+void ScreenshotsTest::TheLobbyScrollsInItsViewOnly() {
+    SCOPED_TRACE("the lobby scrolls in its view only");
+    const Bitmap& rest = Shot("menu_rest");
+    const Bitmap& scrolled = Shot("menu_lobby_scrolled");
+    // Other tiles in the view (y 460 to -400)...
+    EXPECT_GT(Changed(rest, scrolled, {-500, -380, 500, 440}), 0.3);
+    // ...and none spilt over the logo above it or the offers below it.
+    EXPECT_LT(Changed(rest, scrolled, {-400, 480, 400, 640}), 0.01);
+    EXPECT_LT(Changed(rest, scrolled, {-500, -530, 500, -410}), 0.01);
 }
 
 }  // namespace
