@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "platform/engine/component.h"
 
 namespace quorl::VideoPoker {

@@ -9,6 +9,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/datetime.h"
 #include "platform/engine/object.h"
+#include "presentation/DailyRewardHost.h"
 
 // A handler of the daily reward: the streak day (1 to 7) and its chips.
 using OnDailyReward = std::function<void(std::int32_t number, std::int32_t amount)>;
@@ -73,6 +74,9 @@ class DailyLoginReaward : public engine::Component {
     // Marks the last offer claimed. Not saved here: the payout's UpdateCoin that follows saves
     // it in the same write as the chips, so a kill can never keep one without the other.
     static void MarkOfferClaimed();
+    // The streak's offer as the daily reward pop-up and the video routing use it, with the
+    // player state, the videos and the menu behind it.
+    static DailyRewardHost& Host();
 
     // "Initial_Timer"'s form: a 64-bit binary date whose top bits say local time and whose
     // low 62 bits count 100 ns ticks of universal time since 0001-01-01.

@@ -2,37 +2,37 @@
 
 #include <cstdint>
 
-#include "menu/DailyLoginReaward.h"
-#include "menu/MainMenuVP.h"
+#include "common/process_objects.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
+#include "player/BalanceScreen.h"
 #include "player/ChipLedger.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
-#include "scenes/scene_names.h"
-#include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
 
 GameController* GameController::Instance = nullptr;
 
 namespace {
+// A kill forgets it with the other process-wide objects.
+[[maybe_unused]] const bool kRegistered = common::RegisterProcessInstance(GameController::Instance);
 
-// The main menu's coin pop-up (when amount > 0), chest bar and balance, if the menu is open.
-void ShowOnMainMenu(std::int64_t coinPopAmount, bool redrawChestBar) {
-    auto* menu = engine::FindObjectOfType<MainMenuVP>();
-    if (!menu) return;
-    if (coinPopAmount > 0) menu->ShowCoinReceivedPop(static_cast<int>(coinPopAmount));
-    if (redrawChestBar) menu->FillChestBar(0);
-    menu->UpdateCash();
+// The scene's coin pop-up (when amount > 0), chest bar and balance, if its screen is open.
+void ShowOn(const char* scene, std::int64_t coinPopAmount, bool redrawChestBar) {
+    BalanceScreen* screen = FindBalanceScreen(scene);
+    if (!screen) return;
+    if (coinPopAmount > 0) screen->ShowCoinReceivedPop(static_cast<int>(coinPopAmount));
+    if (redrawChestBar) screen->FillChestBar(0);
+    screen->UpdateCash();
 }
 
-// The table's coin pop-up (when amount > 0), chest bar and balance, if the table is open.
+void ShowOnMainMenu(std::int64_t coinPopAmount, bool redrawChestBar) {
+    ShowOn(scenes::kMainMenuScene, coinPopAmount, redrawChestBar);
+}
+
 void ShowOnTable(std::int64_t coinPopAmount, bool redrawChestBar) {
-    auto* table = engine::FindObjectOfType<GamePlayVideoPoker>();
-    if (!table) return;
-    if (coinPopAmount > 0) table->ShowCoinReceivedPop(static_cast<int>(coinPopAmount));
-    if (redrawChestBar) table->FillChestBar(0);
-    table->UpdateCash();
+    ShowOn(scenes::kTableScene, coinPopAmount, redrawChestBar);
 }
 
 bool SceneIs(const char* name) {
@@ -106,7 +106,7 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
     if (auto* sm = SoundManager::Instance) sm->PlayCoinSound();
 
     // A flag whose reward was paid another way is stale: the video goes to the next flag.
-    if (player->bDailyLogin && DailyLoginReaward::IsOfferClaimed()) {
+    if (player->bDailyLogin && daily && daily->IsOfferClaimed()) {
         engine::LogDiagnostic("The daily reward was already claimed: its video flag is cleared");
         player->bDailyLogin = false;
     }
@@ -125,7 +125,7 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
         ShowOnMainMenu(amount, false);
     } else if (player->bDailyLogin) {
         player->bDailyLogin = false;
-        DailyLoginReaward::MarkOfferClaimed();
+        if (daily) daily->MarkOfferClaimed();
         player->UpdateCoin(SaturatingMul(2, player->rewardThroughDailyLogin),
                            ChipReason::kDoubledDaily);
         ShowOnMainMenu(0, false);

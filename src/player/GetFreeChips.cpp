@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "menu/MainMenuVP.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
+#include "player/BalanceScreen.h"
 #include "player/GameController.h"
 #include "player/VideoPokerController.h"
-#include "scenes/scene_names.h"
-#include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
 
@@ -57,15 +56,11 @@ void GetFreeChips::CloseClick() {
         player->UpdateCoin(player->rewardThroughChest, ChipReason::kChest);
         player->IncrementChestRecievedCount();
         player->ResetChest();
-        if (engine::Scenes().activeSceneName() == scenes::kMainMenuScene) {
-            if (auto* menu = engine::FindObjectOfType<MainMenuVP>()) {
-                menu->FillChestBar(0);
-                menu->UpdateCash();
-            }
-        } else if (engine::Scenes().activeSceneName() == scenes::kTableScene) {
-            if (auto* table = engine::FindObjectOfType<GamePlayVideoPoker>()) {
-                table->FillChestBar(0);
-                table->UpdateCash();
+        const std::string_view scene = engine::Scenes().activeSceneName();
+        if (scene == scenes::kMainMenuScene || scene == scenes::kTableScene) {
+            if (BalanceScreen* screen = FindBalanceScreen(scene)) {
+                screen->FillChestBar(0);
+                screen->UpdateCash();
             }
         }
     }

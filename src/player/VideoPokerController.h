@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/datetime.h"
 #include "platform/services/services.h"

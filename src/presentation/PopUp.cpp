@@ -2,12 +2,8 @@
 
 #include <string>
 
-#include "menu/DailyLoginReaward.h"
-#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
-#include "player/GameController.h"
-#include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/Settings.h"
 #include "presentation/SoundManager.h"
@@ -71,8 +67,6 @@ void PopUp::QuitGame() {
 
 namespace {
 
-using quorl::VideoPoker::VideoPokerController;
-
 void SetPressable(engine::Element* e, bool on) {
     if (!e) return;
     if (auto* b = e->GetComponent<engine::Button>()) b->interactable = on;
@@ -82,33 +76,31 @@ void SetPressable(engine::Element* e, bool on) {
 
 void PopUp::SetDailyRewardAmount(std::int32_t amount) {
     dailyLoginRewardAmount = amount;
-    if (auto* player = VideoPokerController::Instance) player->rewardThroughDailyLogin = amount;
+    if (daily && daily->HasPlayer()) daily->SetOfferAmount(amount);
 }
 
 void PopUp::ClaimDailyBonus() {
     if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
-    if (DailyLoginReaward::IsOfferClaimed()) {
+    if (!daily) return;
+    if (daily->IsOfferClaimed()) {
         engine::LogDiagnostic("Daily reward already claimed");
         return;
     }
-    auto* player = VideoPokerController::Instance;
-    if (!player) return;
-    DailyLoginReaward::MarkOfferClaimed();
-    player->UpdateCoin(dailyLoginRewardAmount, quorl::VideoPoker::ChipReason::kDaily);
+    if (!daily->HasPlayer()) return;
+    daily->MarkOfferClaimed();
+    daily->Pay(dailyLoginRewardAmount);
     DrawDailyCells();
-    if (auto* menu = engine::FindObjectOfType<quorl::VideoPoker::MainMenuVP>()) menu->UpdateCash();
+    daily->ShowBalance();
 }
 
 void PopUp::ClaimDailBonus2X() {
     if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
-    if (DailyLoginReaward::IsOfferClaimed()) return;
-    if (auto* player = VideoPokerController::Instance) player->bDailyLogin = true;
-    if (auto* gc = quorl::VideoPoker::GameController::Instance) gc->ShowRewardedAd();
+    if (!daily || daily->IsOfferClaimed()) return;
+    daily->AskDoubled();
 }
 
 void PopUp::ClaimDailyBonus(std::int32_t amount) {
-    if (auto* player = VideoPokerController::Instance)
-        player->UpdateCoin(amount, quorl::VideoPoker::ChipReason::kDaily);
+    if (daily && daily->HasPlayer()) daily->Pay(amount);
 }
 
 void PopUp::ShowDailyReward(std::int32_t dayCount, const std::vector<std::int32_t>& amounts) {
@@ -129,15 +121,15 @@ void PopUp::ShowDailyReward(std::int32_t dayCount, const std::vector<std::int32_
 
 void PopUp::Update() {
     if (!isDailyBonus || dailyDay_ == 0) return;
-    if (DailyLoginReaward::IsOfferClaimed() != dailyClaimShown_) DrawDailyCells();
+    if (daily && daily->IsOfferClaimed() != dailyClaimShown_) DrawDailyCells();
 }
 
 void PopUp::DrawDailyCells() {
-    const bool claimed = DailyLoginReaward::IsOfferClaimed();
+    const bool claimed = daily && daily->IsOfferClaimed();
     dailyClaimShown_ = claimed;
     engine::Element* grid = element().Find("Image/Grid");
     if (!grid) return;
-    auto* player = VideoPokerController::Instance;
+    const bool player = daily && daily->HasPlayer();
     int i = 0;
     for (auto& cell : grid->children()) {
         const int day = ++i;
@@ -147,10 +139,9 @@ void PopUp::DrawDailyCells() {
             SetPressable(cell->Find(path), open);
         if (auto* amount = cell->Find("Amount"))
             if (auto* t = amount->GetComponent<engine::Text>())
-                t->text =
-                    static_cast<size_t>(day) <= dailyAmounts_.size() && player
-                        ? player->CurrencyConvertion(dailyAmounts_[static_cast<size_t>(day - 1)])
-                        : "";
+                t->text = static_cast<size_t>(day) <= dailyAmounts_.size() && player
+                              ? daily->AmountText(dailyAmounts_[static_cast<size_t>(day - 1)])
+                              : "";
         if (auto* bg = cell->Find("Background"))
             if (auto* img = bg->GetComponent<engine::Image>())
                 img->sprite = {day < dailyDay_ ? "daily_cell_past"
@@ -159,6 +150,5 @@ void PopUp::DrawDailyCells() {
         // Past days and a claimed today carry the tick.
         if (auto* mark = cell->Find("Mark")) mark->SetActive(day < dailyDay_ || (today && claimed));
     }
-    auto* gc = quorl::VideoPoker::GameController::Instance;
-    SetPressable(element().Find("Image/CLAIM2x"), !claimed && gc && gc->IsRewardedAdReady());
+    SetPressable(element().Find("Image/CLAIM2x"), !claimed && daily && daily->IsVideoReady());
 }

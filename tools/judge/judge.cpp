@@ -7,8 +7,8 @@
 #include <ostream>
 
 #include "cards/Card.h"
-#include "cards/GameMode.h"
 #include "cards/PokerHand.h"
+#include "common/GameMode.h"
 #include "platform/engine/engine.h"
 #include "player/VideoPokerController.h"
 #include "scenes/card_content.h"

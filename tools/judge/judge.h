@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "platform/engine/engine.h"
 
 namespace quorl::VideoPoker {
