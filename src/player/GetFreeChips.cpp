@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "player/BalanceScreen.h"
 #include "player/GameController.h"
@@ -56,12 +55,10 @@ void GetFreeChips::CloseClick() {
         player->UpdateCoin(player->rewardThroughChest, ChipReason::kChest);
         player->IncrementChestRecievedCount();
         player->ResetChest();
-        const std::string_view scene = engine::Scenes().activeSceneName();
-        if (scene == scenes::kMainMenuScene || scene == scenes::kTableScene) {
-            if (BalanceScreen* screen = FindBalanceScreen(scene)) {
-                screen->FillChestBar(0);
-                screen->UpdateCash();
-            }
+        // The menu's or the table's, whichever scene is open.
+        if (BalanceScreen* screen = FindBalanceScreen(engine::Scenes().activeSceneName())) {
+            screen->FillChestBar(0);
+            screen->UpdateCash();
         }
     }
     engine::Destroy(&element(), 1.0f);

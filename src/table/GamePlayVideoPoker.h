@@ -82,6 +82,7 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     void HandDrawn(const std::vector<engine::Element*>& cards) override;
     void HandJudged(const std::vector<Card*>& cards, PokerHand& hand, int chestPoints) override;
     void HandCleared() override { ResetWinCardImage(); }
+    // The screen whose balance a reward paid at the table redraws (see BalanceScreen).
     std::string_view BalanceScene() const override { return scenes::kTableScene; }
 
     void Start() override;
