@@ -15,9 +15,9 @@ class DailyRewardHost {
     virtual void MarkOfferClaimed() = 0;
     // False when there is no player state to pay.
     virtual bool HasPlayer() = 0;
-    // Keeps today's amount for a doubled claim.
+    // Keeps today's amount for a doubled claim; nothing without player state.
     virtual void SetOfferAmount(std::int32_t amount) = 0;
-    // Pays amount as the daily reward.
+    // Pays amount as the daily reward; nothing without player state.
     virtual void Pay(std::int32_t amount) = 0;
     // The menu's balance drawn again, if the menu is open.
     virtual void ShowBalance() = 0;

@@ -76,7 +76,7 @@ void SetPressable(engine::Element* e, bool on) {
 
 void PopUp::SetDailyRewardAmount(std::int32_t amount) {
     dailyLoginRewardAmount = amount;
-    if (daily && daily->HasPlayer()) daily->SetOfferAmount(amount);
+    if (daily) daily->SetOfferAmount(amount);
 }
 
 void PopUp::ClaimDailyBonus() {
@@ -100,7 +100,7 @@ void PopUp::ClaimDailBonus2X() {
 }
 
 void PopUp::ClaimDailyBonus(std::int32_t amount) {
-    if (daily && daily->HasPlayer()) daily->Pay(amount);
+    if (daily) daily->Pay(amount);
 }
 
 void PopUp::ShowDailyReward(std::int32_t dayCount, const std::vector<std::int32_t>& amounts) {
