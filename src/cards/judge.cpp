@@ -99,8 +99,8 @@ Judgement JudgeNatural(int minPair, const FiveCards& cards) {
     Judgement j;
     // Bitwise, not short-circuit: fewer branches to mispredict.
     const Suite s0 = cards[0].suit;
-    const bool flush = (cards[1].suit == s0) & (cards[2].suit == s0) & (cards[3].suit == s0) &
-                       (cards[4].suit == s0);
+    const bool flush = (unsigned{cards[1].suit == s0} & unsigned{cards[2].suit == s0} &
+                        unsigned{cards[3].suit == s0} & unsigned{cards[4].suit == s0}) != 0;
     unsigned ranks = 0;
     for (const PlayingCard& c : cards)
         ranks |= 1u << Rank(c);

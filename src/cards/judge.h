@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -88,14 +89,14 @@ struct TokenTable {
             s = -1;
         for (int d = 2; d <= 9; ++d)
             rank['0' + d] = static_cast<std::uint8_t>(d);
-        rank['J'] = 11;
-        rank['Q'] = 12;
-        rank['K'] = 13;
-        rank['A'] = 14;
-        suit['h'] = static_cast<std::int8_t>(Suite::HEARTS);
-        suit['d'] = static_cast<std::int8_t>(Suite::DIAMONDS);
-        suit['c'] = static_cast<std::int8_t>(Suite::CLUBS);
-        suit['s'] = static_cast<std::int8_t>(Suite::SPADES);
+        rank[std::size_t{'J'}] = 11;
+        rank[std::size_t{'Q'}] = 12;
+        rank[std::size_t{'K'}] = 13;
+        rank[std::size_t{'A'}] = 14;
+        suit[std::size_t{'h'}] = static_cast<std::int8_t>(Suite::HEARTS);
+        suit[std::size_t{'d'}] = static_cast<std::int8_t>(Suite::DIAMONDS);
+        suit[std::size_t{'c'}] = static_cast<std::int8_t>(Suite::CLUBS);
+        suit[std::size_t{'s'}] = static_cast<std::int8_t>(Suite::SPADES);
     }
 };
 inline constexpr TokenTable kTokens;
