@@ -18,6 +18,8 @@ inline constexpr const char* kDoubledChest = "doubled-chest";
 // The balance found at start differs from the one the ledger last wrote (a cloud copy taken,
 // a file edited): the difference gets a line of its own.
 inline constexpr const char* kBalanceLoaded = "balance-loaded";
+// A ledger found damaged or not adding up starts again at the balance with this line.
+inline constexpr const char* kLedgerRestarted = "ledger-restarted";
 // A caller that named no reason.
 inline constexpr const char* kUnnamed = "unnamed";
 }  // namespace ChipReason

@@ -44,6 +44,9 @@ class ChipLedger {
     std::string Text() const;
     // nullopt, with why, for text that is not a ledger.
     static std::optional<ChipLedger> Parse(std::string_view text, std::string* why = nullptr);
+    // Whether every balance is in the balance's range and each line's balance is the one
+    // before plus its amount; why names the first line that is not.
+    bool AddsUp(std::string* why = nullptr) const;
 
   private:
     std::int64_t opening_ = 0;
