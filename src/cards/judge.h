@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -89,14 +88,14 @@ struct TokenTable {
             s = -1;
         for (int d = 2; d <= 9; ++d)
             rank['0' + d] = static_cast<std::uint8_t>(d);
-        rank[std::size_t{'J'}] = 11;
-        rank[std::size_t{'Q'}] = 12;
-        rank[std::size_t{'K'}] = 13;
-        rank[std::size_t{'A'}] = 14;
-        suit[std::size_t{'h'}] = static_cast<std::int8_t>(Suite::HEARTS);
-        suit[std::size_t{'d'}] = static_cast<std::int8_t>(Suite::DIAMONDS);
-        suit[std::size_t{'c'}] = static_cast<std::int8_t>(Suite::CLUBS);
-        suit[std::size_t{'s'}] = static_cast<std::int8_t>(Suite::SPADES);
+        rank[static_cast<unsigned char>('J')] = 11;
+        rank[static_cast<unsigned char>('Q')] = 12;
+        rank[static_cast<unsigned char>('K')] = 13;
+        rank[static_cast<unsigned char>('A')] = 14;
+        suit[static_cast<unsigned char>('h')] = static_cast<std::int8_t>(Suite::HEARTS);
+        suit[static_cast<unsigned char>('d')] = static_cast<std::int8_t>(Suite::DIAMONDS);
+        suit[static_cast<unsigned char>('c')] = static_cast<std::int8_t>(Suite::CLUBS);
+        suit[static_cast<unsigned char>('s')] = static_cast<std::int8_t>(Suite::SPADES);
     }
 };
 inline constexpr TokenTable kTokens;

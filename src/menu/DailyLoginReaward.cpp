@@ -141,12 +141,20 @@ void DailyLoginReaward::CheckDaily() {
     // the same day.
     const std::int64_t last = DayNumber(lastDay);
     const std::int64_t today = DayNumber(engine::StoredNow());
+    if (today < last) {
+        // A clock turned back waits for the calendar to pass the last offer's date: turning it
+        // back and forth would otherwise offer a day at every opening.
+        engine::LogLine(
+            "The device date is before the last daily reward's: no daily reward "
+            "until that date has passed");
+        return;
+    }
     if (today == last + 1) {
         const std::int32_t next = StoredDayCount() + 1;
         if (next > 7) return;
         Offer(next);
     } else if (today != last) {
-        Offer(1);  // a day was missed, or the clock went back
+        Offer(1);  // a day was missed
     }
 }
 
@@ -157,6 +165,11 @@ void DailyLoginReaward::Offer(std::int32_t day) {
     prefs.SetInt(dayCount, day >= 7 ? 0 : day);
     prefs.SetInt(claimedKey, 0);
     WriteTimestamp(initialTimer);  // saves the three together
+    // A doubled claim of an earlier offer, its video never finished, is not this offer's.
+    if (auto* player = quorl::VideoPoker::VideoPokerController::Instance) {
+        player->bDailyLogin = false;
+        player->dailyLoginOffer.clear();
+    }
     if (static_cast<size_t>(day) > dailyAmount.size()) {
         engine::LogError("dailyAmount has no amount for day " + std::to_string(day));
         return;
@@ -191,6 +204,14 @@ void DailyLoginReaward::MarkOfferClaimed() {
     engine::Prefs().SetInt(claimedKey, 1);
 }
 
+std::string DailyLoginReaward::CurrentOffer() {
+    return engine::Prefs().GetString(initialTimer, "0");
+}
+
+bool DailyLoginReaward::IsOfferOpen(const std::string& offer) {
+    return !IsOfferClaimed() && !offer.empty() && offer == CurrentOffer();
+}
+
 namespace {
 
 using quorl::VideoPoker::GameController;
@@ -212,8 +233,14 @@ class DailyRewards final : public DailyRewardHost {
     void ShowBalance() override {
         if (auto* menu = engine::FindObjectOfType<MainMenuVP>()) menu->UpdateCash();
     }
+    bool IsOfferOpen(const std::string& offer) override {
+        return DailyLoginReaward::IsOfferOpen(offer);
+    }
     void AskDoubled() override {
-        if (auto* player = VideoPokerController::Instance) player->bDailyLogin = true;
+        if (auto* player = VideoPokerController::Instance) {
+            player->bDailyLogin = true;
+            player->dailyLoginOffer = DailyLoginReaward::CurrentOffer();
+        }
         if (auto* gc = GameController::Instance) gc->ShowRewardedAd();
     }
     bool IsVideoReady() override {

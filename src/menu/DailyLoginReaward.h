@@ -77,6 +77,10 @@ class DailyLoginReaward : public engine::Component {
     // The streak's offer as the daily reward pop-up and the video routing use it, with the
     // player state, the videos and the menu behind it.
     static DailyRewardHost& Host();
+    // What names the last offer (its "Initial_Timer" text), for a claim that is paid later.
+    static std::string CurrentOffer();
+    // Whether `offer` is the last offer and still waits for its claim.
+    static bool IsOfferOpen(const std::string& offer);
 
     // "Initial_Timer"'s form: a 64-bit binary date whose top bits say local time and whose
     // low 62 bits count 100 ns ticks of universal time since 0001-01-01.

@@ -70,7 +70,7 @@ class MainMenuVP : public engine::Component, public BalanceScreen {
     std::string_view BalanceScene() const override { return scenes::kMainMenuScene; }
     void UpdateCash() override;
     void FillChestBar(int amt) override;
-    void ShowCoinReceivedPop(int coin) override;
+    void ShowCoinReceivedPop(std::int64_t coin) override;
     // The daily reward pop-up on streak day dayCount; the amounts come from the screen's
     // daily reward list, whatever the event carried.
     void ShowDailyRewardPopUp(int dayCount, int amount);
@@ -95,10 +95,13 @@ class MainMenuVP : public engine::Component, public BalanceScreen {
   private:
     engine::Element* Variant(int index) const;
     void OpenSiblingApp(const std::string& link);
-    // "BottomUI/ViewAd" may be pressed only when a video was ready as the menu opened.
-    bool viewAdOffered_ = false;
     engine::Button* viewAd_ = nullptr;
+    // The slot bonus or the chest reward is on screen.
+    bool RewardPanelUp() const;
     engine::Ref<engine::Element> chestPopUp_;
+    engine::Ref<engine::Element> slotPanel_;
+    // The streak day whose pop-up waits for another reward panel to close; 0 for none.
+    int pendingDailyDay_ = 0;
     DailyRewardEvent::Token dailySubscription_ = 0;
 };
 

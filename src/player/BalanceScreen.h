@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace quorl::VideoPoker {
@@ -14,7 +15,7 @@ class BalanceScreen {
     virtual std::string_view BalanceScene() const = 0;
     virtual void UpdateCash() = 0;
     virtual void FillChestBar(int amt) = 0;
-    virtual void ShowCoinReceivedPop(int coin) = 0;
+    virtual void ShowCoinReceivedPop(std::int64_t coin) = 0;
 };
 
 // The open screen of that scene, if any.

@@ -13,6 +13,8 @@ class DailyRewardHost {
     // Today's offer: claimed (plain or doubled) or not yet.
     virtual bool IsOfferClaimed() = 0;
     virtual void MarkOfferClaimed() = 0;
+    // Whether offer (a text naming one offer) is today's and still waits for its claim.
+    virtual bool IsOfferOpen(const std::string& offer) = 0;
     // False when there is no player state to pay.
     virtual bool HasPlayer() = 0;
     // Keeps today's amount for a doubled claim; nothing without player state.
@@ -21,7 +23,7 @@ class DailyRewardHost {
     virtual void Pay(std::int32_t amount) = 0;
     // The menu's balance drawn again, if the menu is open.
     virtual void ShowBalance() = 0;
-    // Asks for the video that doubles today's amount.
+    // Asks for the video that doubles today's amount, remembering which offer it doubles.
     virtual void AskDoubled() = 0;
     virtual bool IsVideoReady() = 0;
     // An amount as the balance shows it; empty without player state.

@@ -122,6 +122,12 @@ void PopUp::ShowDailyReward(std::int32_t dayCount, const std::vector<std::int32_
 void PopUp::Update() {
     if (!isDailyBonus || dailyDay_ == 0) return;
     if (daily && daily->IsOfferClaimed() != dailyClaimShown_) DrawDailyCells();
+    // A video may become ready, or stop being ready, while the pop-up is up.
+    SetPressable(element().Find("Image/CLAIM2x"), DoubleClaimOpen());
+}
+
+bool PopUp::DoubleClaimOpen() const {
+    return daily && !daily->IsOfferClaimed() && daily->IsVideoReady();
 }
 
 void PopUp::DrawDailyCells() {
@@ -150,5 +156,5 @@ void PopUp::DrawDailyCells() {
         // Past days and a claimed today carry the tick.
         if (auto* mark = cell->Find("Mark")) mark->SetActive(day < dailyDay_ || (today && claimed));
     }
-    SetPressable(element().Find("Image/CLAIM2x"), !claimed && daily && daily->IsVideoReady());
+    SetPressable(element().Find("Image/CLAIM2x"), DoubleClaimOpen());
 }

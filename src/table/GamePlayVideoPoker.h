@@ -105,7 +105,7 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     void OnClickMaxBet();
     void ShowNoCash();
     void UpdateCash() override;
-    void ShowCoinReceivedPop(int coin) override;
+    void ShowCoinReceivedPop(std::int64_t coin) override;
     void SetWinAmountInPokerHand();
     void ResetWinCardImage();
     void SetWinCardImage(int index);
@@ -197,6 +197,8 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     std::vector<bool> savedHolds_;
     std::int32_t judgedHand_ = 0;
     bool winPending_ = false;
+    // Start has run: the bet is chosen and the Deal button unlocked.
+    bool setUp_ = false;
     engine::Ref<engine::Element> chestPopUp_;
     std::vector<VideoPokerController::CountId> counts_;
     engine::RoutineId trainerNote_;
