@@ -30,6 +30,10 @@ namespace {
         return VideoPokerController::Instance ? VideoPokerController::Instance->mode
                                               : GameMode::JACKS_OR_BETTER;
     };
+    playerHooks.paysFor = [](GameMode mode) {
+        return VideoPokerController::Instance ? VideoPokerController::Instance->PaysFor(mode)
+                                              : DefaultPays(mode);
+    };
     playerHooks.handPlayed = [] {
         if (VideoPokerController::Instance)
             VideoPokerController::Instance->IncrementTotalGamePlayed();
@@ -662,8 +666,12 @@ const std::vector<std::int32_t>& VideoPokerController::BetAmountsFor(GameMode m)
         case GameMode::JOKER_POKER:
             return betAmtForJackorPoker;
         case GameMode::JACKS_OR_BETTER:
-        default:
             return betAmtForJackorBetter;
+        default: {
+            const auto i = static_cast<std::size_t>(m);
+            return i < titleBets.size() && !titleBets[i].empty() ? titleBets[i]
+                                                                 : betAmtForJackorBetter;
+        }
     }
 }
 
