@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "cards/GameMode.h"
 #include "cards/judge.h"
+#include "common/GameMode.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/stored_time.h"
 #include "player/CurrencyConvertion.h"
@@ -13,7 +14,6 @@
 #include "player/VideoPokerController.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
-#include "scenes/scene_names.h"
 #include "table/ChestBar.h"
 
 namespace quorl::VideoPoker {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 
 namespace scenes {
 
