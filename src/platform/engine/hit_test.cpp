@@ -12,13 +12,6 @@ namespace engine {
 
 namespace {
 
-bool Contains(const Element& e, const Vector3& p) {
-    const Affine m = e.WorldTransform();
-    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) return false;
-    const Vector3 local = m.InverseApply(p);
-    return std::fabs(local.x) <= e.size.x / 2 && std::fabs(local.y) <= e.size.y / 2;
-}
-
 Button* LiveButton(const Element& e) {
     auto* b = e.GetComponent<Button>();
     return b && b->enabled() ? b : nullptr;
@@ -40,12 +33,13 @@ bool Shown(const Element& e) {
 const Element* Probe(const Element& e, const Vector3& p) {
     if (!Shown(e)) return nullptr;
     // Scrolled out of its view: not there for a finger either.
-    if (auto* clip = e.GetComponent<ClipToView>(); clip && clip->view && !Contains(*clip->view, p))
+    if (auto* clip = e.GetComponent<ClipToView>();
+        clip && clip->view && !ElementContains(*clip->view, p))
         return nullptr;
     const auto& kids = e.children();
     for (size_t i = kids.size(); i-- > 0;)
         if (const Element* hit = Probe(*kids[i], p)) return hit;
-    if (!Contains(e, p)) return nullptr;
+    if (!ElementContains(e, p)) return nullptr;
     if (auto* b = LiveButton(e); b && b->interactable) return &e;
     return TakesTouches(e) ? &e : nullptr;
 }
@@ -87,6 +81,13 @@ void CollectBindings(const Element& e, std::vector<const KeyBindings*>& out) {
 }
 
 }  // namespace
+
+bool ElementContains(const Element& e, Vector3 p) {
+    const Affine m = e.WorldTransform();
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) return false;
+    const Vector3 local = m.InverseApply(p);
+    return std::fabs(local.x) <= e.size.x / 2 && std::fabs(local.y) <= e.size.y / 2;
+}
 
 std::string CannotPress(const Element& e) {
     if (e.IsDestroyed()) return "is being destroyed";

@@ -17,6 +17,9 @@ class World;
 // as a player (a finger, a click, a key, the QA runner's tap) goes through here, so what a
 // pop-up covers cannot be pressed by any of them.
 
+// The point, in canvas units, is inside the element's rectangle.
+bool ElementContains(const Element& element, Vector3 canvasPoint);
+
 // The topmost shown element at canvasPoint that takes the touch: one with an interactable
 // button, or one whose image has raycastTarget (a panel background, a button's picture). A
 // locked button passes touches through unless its image takes them. nullptr when the touch

@@ -8,13 +8,6 @@
 
 namespace engine {
 
-bool ElementContains(const Element& e, Vector3 p) {
-    const Affine m = e.WorldTransform();
-    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) return false;
-    const Vector3 local = m.InverseApply(p);
-    return std::fabs(local.x) <= e.size.x / 2 && std::fabs(local.y) <= e.size.y / 2;
-}
-
 void ScrollView::Add(Element& item) {
     items_.push_back({&item, item.localPosition});
     item.AddComponent<ClipToView>().view = &element();

@@ -82,7 +82,4 @@ ScrollView* ScrollTarget(const World& world, Vector3 canvasPoint);
 // page keys move. nullptr when none is shown or a pop-up covers it.
 ScrollView* KeyScrollTarget(const World& world);
 
-// The point, in canvas units, is inside the element's rectangle.
-bool ElementContains(const Element& element, Vector3 canvasPoint);
-
 }  // namespace engine

@@ -139,12 +139,15 @@ TEST_F(ScrollTest, AFlickGlidesSlowingOnTheVirtualClockAndStopsAtTheEnds) {
     Drag(-150, -30, 6);
     EXPECT_FLOAT_EQ(list->offset(), 120);
     EXPECT_NEAR(list->velocity(), 1200, 1);
+    // The glide needs every frame: a platform that sleeps at rest does not sleep through it.
+    EXPECT_EQ(eng.SecondsToNextWake(), 0);
     eng.Step(0.25f);
     // On by v dt, and slowed to 1/e of the speed in a quarter second (friction 4).
     EXPECT_NEAR(list->offset(), 120 + 1200 * 0.25f, 0.5f);
     EXPECT_NEAR(list->velocity(), 1200 * std::exp(-1.0f), 1);
     eng.Run(5);
     EXPECT_FALSE(list->gliding());
+    EXPECT_GT(eng.SecondsToNextWake(), 1);
     const float rest = list->offset();
     EXPECT_GT(rest, 420);
     EXPECT_LT(rest, 600);
