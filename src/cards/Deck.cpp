@@ -10,6 +10,7 @@
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
 #include "player/VideoPokerController.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/SoundManager.h"
 #include "table/GamePlayVideoPoker.h"
 #include "table/GameRecall.h"
@@ -235,7 +236,8 @@ void Deck::DrawCards() {
     }
     PlayCardMoveSound();
     judgeFor_ = Table();
-    Invoke("CheckDeckForResult", 1.3f * waitFactor, [this] { CheckDeckForResult(); });
+    Invoke("CheckDeckForResult", presentation::CurrentTimings().judgement,
+           [this] { CheckDeckForResult(); });
 }
 
 void Deck::OnDestroy() {

@@ -28,7 +28,7 @@ enum class DeckState : std::int32_t {
 
 // The dealer: one component on the element that holds the five cards (and one child named
 // "overlay"). Each CheckDeckState advances the deal/draw cycle by one step; the judgement
-// runs 1.3 s after the draw and is handed to the table.
+// runs after the draw, as long after as the play speed says, and is handed to the table.
 class Deck : public engine::Component {
   public:
     std::vector<engine::Vector3> cardPositions;
@@ -39,8 +39,6 @@ class Deck : public engine::Component {
     engine::Picture cardBackSprite;
     std::vector<Card*> finalCards;
     DeckState deckState = DeckState::CARDS_ON_DECK;
-    // The table's pace: its waits, the judgement after the draw among them, times this.
-    float waitFactor = 1.0f;
 
     // What the last judgement handed to the table, kept for QA and tests.
     struct Judged {

@@ -1,6 +1,7 @@
 #include "presentation/Settings.h"
 
 #include "platform/engine/engine.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
 #include "table/GamePlayVideoPoker.h"
@@ -83,7 +84,14 @@ void Settings::CheckPlayAids() {
     using quorl::VideoPoker::PlayAids;
     Draw(hintObj, PlayAids::Hint());
     Draw(trainerObj, PlayAids::Trainer());
-    Draw(speedObj, PlayAids::Fast());
+    DrawSpeed();
+}
+
+void Settings::DrawSpeed() {
+    if (!speedObj) return;
+    if (engine::Element* value = speedObj->Find("Value"))
+        if (auto* text = value->GetComponent<engine::Text>())
+            text->text = presentation::CurrentTimings().label;
 }
 
 void Settings::ToggleHint() {
@@ -108,10 +116,9 @@ void Settings::ToggleTrainer() {
 }
 
 void Settings::ToggleSpeed() {
-    using quorl::VideoPoker::PlayAids;
     Click();
-    PlayAids::SetFast(!PlayAids::Fast());
-    CheckPlayAids();
+    presentation::SetPlaySpeed(presentation::NextPlaySpeed(presentation::CurrentPlaySpeed()));
+    DrawSpeed();
 }
 
 void Settings::ContactUs() {

@@ -11,6 +11,7 @@
 #include "player/CurrencyConvertion.h"
 #include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scene_names.h"
@@ -497,7 +498,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SaveRound(SavedRound::Phase::Dealt, true);
         SetInteractable(dealButton, false);
         SetInteractable(maxBet, false);
-        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
+        co_await engine::WaitSeconds{presentation::CurrentTimings().dealToDraw};
         Show(holdText, true);
         if (dealButton) SetText(dealButton->Find("Text"), "Draw");
         SetInteractable(dealButton, true);
@@ -510,10 +511,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetInteractable(hintButton, false);
         ClearHint();
         if (choice && PlayAids::Trainer()) WarnOnHold(*choice);
-        if (deck) {
-            deck->waitFactor = PlayAids::Pace();
-            deck->CheckDeckState();
-        }
+        if (deck) deck->CheckDeckState();
         if (deck && deck->deckState == DeckState::DRAW_CARDS) {
             // The replacements are dealt: their result is fixed and on disk before they show,
             // the statistics with it.
@@ -528,7 +526,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetChipsInteractable(true);
         SetInteractable(dealButton, false);
         Show(holdText, false);
-        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
+        co_await engine::WaitSeconds{presentation::CurrentTimings().drawToDeal};
         if (dealButton) SetText(dealButton->Find("Text"), "Deal");
         SetInteractable(dealButton, true);
         StartRoutine(ButtonAnim(dealButton));
@@ -582,7 +580,7 @@ engine::Routine GamePlayVideoPoker::ShowTrainerNote(std::string text) {
     trainerText->text = std::move(text);
     engine::LogLine("Trainer: " + trainerText->text);
     Show(&trainerText->element(), true);
-    co_await engine::WaitSeconds{3.0f * PlayAids::Pace()};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().trainerNote};
     if (trainerText) Show(&trainerText->element(), false);
 }
 
@@ -597,7 +595,7 @@ void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
 }
 
 engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
-    co_await engine::WaitSeconds{1.0f * PlayAids::Pace()};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().winPopUp};
     // Deal unlocks before the pop-up shows: a deal in between has credited this win already.
     if (!winPending_) co_return;
     size_t tier = 3;
@@ -638,7 +636,7 @@ engine::Routine GamePlayVideoPoker::ShowingDealAgain() {
         ClearRound();
         engine::Prefs().Save();
     }
-    co_await engine::WaitSeconds{0.5f * PlayAids::Pace()};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().noWin};
     if (auto* sm = Sound()) sm->PlayNoWinSound();
     if (!dealAgainPopup) co_return;
     dealAgainPopup->SetActive(true);
@@ -703,6 +701,8 @@ engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string 
     const auto id = player.BeginCount(amount, reason);
     counts_.push_back(id);
     const std::int64_t step = amount / kCountSteps;
+    const auto& pace = presentation::CurrentTimings();
+    const double start = engine::Time().time();
     for (int i = 0; i < kCountSteps; ++i) {
         // The last step carries what the equal steps leave over.
         if (i + 1 < kCountSteps) {
@@ -712,7 +712,11 @@ engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string 
             std::erase(counts_, id);
         }
         UpdateCash();
-        co_await engine::WaitSeconds{0.01f * PlayAids::Pace()};
+        // A count with a longest time takes, in one frame, every step it is behind by.
+        if (pace.countLongest > 0 && i + 1 < kCountSteps &&
+            engine::Time().time() - start >= pace.countLongest * (i + 1) / kCountSteps)
+            continue;
+        co_await engine::WaitSeconds{pace.countStep};
     }
 }
 
