@@ -61,10 +61,10 @@ class Deck : public engine::Component {
     // The hand on the table, in row order: its cards (not those on their way off).
     std::vector<Card*> HandCards() const;
     // Lays out a hand dealt before the game was closed: these faces, face up, in the row's
-    // places, the held ones held, with the undealt deck as it was; the draw comes next.
-    // False (nothing laid out) when the faces do not fit this dealer.
+    // places, the held ones held, the rest of the variant's deck shuffled anew; the draw comes
+    // next. False (nothing laid out) when the faces do not fit this dealer.
     bool RestoreHand(const std::vector<engine::Picture>& faces, const std::vector<bool>& holds,
-                     const std::vector<engine::Picture>& undealt, const engine::Picture& back);
+                     const engine::Picture& back);
     // What the hand on the table pays now: strength and pokerHaneId, judged as the judgement
     // will judge it, without its effects.
     std::pair<std::int32_t, std::int32_t> JudgeHand();

@@ -192,11 +192,7 @@ void GamePlayVideoPoker::SaveRound(SavedRound::Phase phase, bool now, std::int64
     if (deck && (phase == SavedRound::Phase::Dealt || phase == SavedRound::Phase::Drawn))
         for (const Card* c : deck->HandCards())
             r.cards.push_back(c->cardFace.name);
-    if (deck && phase == SavedRound::Phase::Dealt) {
-        r.holds = savedHolds_ = HandHolds();
-        for (const auto& p : deck->tempCards)
-            r.deck.push_back(p.name);
-    }
+    if (deck && phase == SavedRound::Phase::Dealt) r.holds = savedHolds_ = HandHolds();
     if (phase == SavedRound::Phase::Drawn || phase == SavedRound::Phase::Judged)
         r.pokerHaneId = judgedHand_;
     r.Put();
@@ -219,8 +215,7 @@ bool GamePlayVideoPoker::ReopenSavedHand(const SavedRound& round) {
             out.push_back({n});
         return out;
     };
-    if (!deck->RestoreHand(pictures(round.cards), round.holds, pictures(round.deck),
-                           currentCardBG)) {
+    if (!deck->RestoreHand(pictures(round.cards), round.holds, currentCardBG)) {
         engine::LogError("The hand the game was closed in cannot be laid out again; it is dropped");
         ClearRound();
         engine::Prefs().Save();
