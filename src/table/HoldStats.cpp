@@ -156,13 +156,22 @@ void HoldStatsPanel::Show(int variant) {
     SetText(bestHoldsText,
             "Best holds: " + culture.FormatN0(s.bestHolds) + " of " + culture.FormatN0(s.hands) +
                 (s.hands ? " (" + Percent(static_cast<double>(s.bestHolds) / hands) + ")" : ""));
+    const auto madeShare = [&](std::size_t id) {
+        return s.hands ? static_cast<double>(s.made[id]) / hands : 0.0;
+    };
+    // One scale for every bar, the longest share filling the width, so lengths compare across
+    // rows; a share above 0 keeps a sliver, so a royal flush made still shows.
+    double top = 0;
+    for (std::size_t id = 0; id < rows.size(); ++id)
+        top = std::max({top, madeShare(id), best.probability[id]});
+    constexpr double kSliver = 3;
+    const auto width = [&](double v) {
+        return top > 0 && v > 0 ? std::max(kSliver, barWidth * v / top) : 0.0;
+    };
     for (std::size_t id = 0; id < rows.size(); ++id) {
         const Row& row = rows[id];
-        const double made = s.hands ? static_cast<double>(s.made[id]) / hands : 0;
+        const double made = madeShare(id);
         const double expected = best.probability[id];
-        // Each row against its own larger bar: a royal flush is as readable as a pair.
-        const double top = std::max(made, expected);
-        const auto width = [&](double v) { return top > 0 ? barWidth * v / top : 0.0; };
         for (auto [bar, v] : {std::pair{row.made, made}, std::pair{row.expected, expected}}) {
             if (!bar) continue;
             bar->size.x = static_cast<float>(width(v));
