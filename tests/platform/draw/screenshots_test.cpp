@@ -31,7 +31,8 @@ const char* const kShots[] = {"table_rest",
                               "menu_daily",
                               "menu_store",
                               "slot_mid_roll",
-                              "slot_win"};
+                              "slot_win",
+                              "slot_no_win"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -245,6 +246,10 @@ void ScreenshotsTest::TheSlotRollsAndStopsOnAWin() {
     EXPECT_GT(Changed(rolling, won, {-280, -380, 280, -280}), 0.3);
     // ...under the title, which stays.
     EXPECT_LT(Changed(rolling, won, {-300, 420, 300, 460}), 0.05);
+    // A row that pays nothing says so where the bar would be, without the bar.
+    const Bitmap& lost = Shot("slot_no_win");
+    EXPECT_GT(Changed(rolling, lost, {-280, -380, 280, -280}), 0.05);
+    EXPECT_GT(Changed(won, lost, {-280, -380, 280, -280}), 0.3);
 }
 
 }  // namespace
