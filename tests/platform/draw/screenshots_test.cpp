@@ -22,6 +22,7 @@ const char* const kShots[] = {"table_rest",
                               "table_win",
                               "table_win_collected",
                               "table_double_or_nothing",
+                              "table_double_or_nothing_guesses",
                               "table_settings",
                               "table_history",
                               "menu_rest",
@@ -204,6 +205,8 @@ void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
     EXPECT_GT(Changed(win, don, kCentre), 0.5);
     EXPECT_GT(Changed(rest, settings, kCentre), 0.5);
     EXPECT_GT(Changed(don, settings, kCentre), 0.5);
+    // Two guesses made: their cards show in the row under the card (the panel at 0.8).
+    EXPECT_GT(Changed(don, Shot("table_double_or_nothing_guesses"), {-270, -85, -90, -10}), 0.2);
     // The history panel opens over the settings.
     EXPECT_GT(Changed(settings, Shot("table_history"), kCentre), 0.5);
 }
