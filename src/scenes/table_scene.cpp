@@ -105,7 +105,7 @@ engine::Template WinPopUpTemplate(int tier) {
             sparks.sprite = {"spark"};
             sparks.duration = 3;
         }
-        // The hand's name under the banner, growing in with it.
+        // The hand's name under the banner, shown once the banner has grown in.
         engine::Text& hand = Label(bg, "Hand", "", {0, -205}, {900, 80}, 64, kWhite);
         hand.bold = true;
         pop.handLabel = &hand;

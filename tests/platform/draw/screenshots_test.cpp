@@ -20,6 +20,7 @@ namespace {
 const char* const kShots[] = {"table_rest",
                               "table_holding",
                               "table_win",
+                              "table_win_growing",
                               "table_win_collected",
                               "table_double_or_nothing",
                               "table_double_or_nothing_guesses",
