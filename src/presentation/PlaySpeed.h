@@ -9,7 +9,7 @@ enum class PlaySpeed : std::int32_t { Normal = 0, Fast = 1, Turbo = 2 };
 inline constexpr int kPlaySpeedCount = 3;
 
 // Every wait of a round that the speed changes, in seconds, in one place: the table, the
-// dealer, the cards and the hands of multi-hand play read them here.
+// dealer and the cards read them here.
 struct SpeedTimings {
     const char* label;   // as the settings panel shows it
     float dealToDraw;    // Deal press to the Draw button

@@ -79,6 +79,8 @@ TEST_F(DoubleNothingTest, TheRowOfLastGuessesKeepsEachDrawnCard) {
     EXPECT_EQ(face(slot(0)), dn.spadeCards[0]);
     EXPECT_EQ(mark(0), dn.wrongMark);
     EXPECT_EQ(face(slot(1)), drawn[0]);
+}
+
 TEST_F(DoubleNothingTest, AClassicTitlesCardShowsItsOwnBack) {
     auto& dn = Stake(6000, 0, GameMode::ACES_AND_FACES);
     EXPECT_EQ(dn.card->GetComponent<engine::Image>()->sprite.name, "back_aces_and_faces");
