@@ -8,6 +8,7 @@
 
 #include "cards/CurrentMode.h"
 #include "cards/PokerHand.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "player/CurrencyConvertion.h"
 #include "player/VideoPokerController.h"
@@ -15,8 +16,8 @@
 #include "presentation/PlaySpeed.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
-#include "scenes/scene_names.h"
 #include "table/ChestBar.h"
+#include "table/GameRecall.h"
 #include "table/HoldAdvice.h"
 #include "table/HoldStats.h"
 #include "table/WinPopUp.h"
@@ -829,6 +830,23 @@ void GamePlayVideoPoker::ShowNewPlayerBonusPopup() {
     engine::Element& panel = engine::Instantiate(newPlayerBonus, canvas, false);
     presentation::StartEnableTouch(panel);
     presentation::OpenPopUp(panel, 1.0f);
+}
+
+void GamePlayVideoPoker::HandDrawn(const std::vector<engine::Element*>& cards) {
+    GameRecall::Drawn(this, cards);
+}
+
+void GamePlayVideoPoker::HandJudged(const std::vector<Card*>& cards, PokerHand& hand,
+                                    int chestPoints) {
+    if (hand.strength < 1) {
+        FillChestBar(chestPoints);
+        StartRoutine(ShowingDealAgain());
+    } else {
+        SetWinCardImage(hand.pokerHaneId - 1);
+        ShowingWinPanel(hand.strength, hand.pokerHaneId);
+        FillChestBar(chestPoints);
+    }
+    GameRecall::Judged(this, cards, hand);
 }
 
 }  // namespace quorl::VideoPoker

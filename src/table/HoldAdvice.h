@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
+#include "presentation/PlayAids.h"
 #include "strategy/strategy.h"
 
 namespace quorl::VideoPoker {
@@ -16,20 +17,6 @@ class Card;
 
 // What each category pays in the variant, times the bet: the evaluator's strength.
 strategy::Pays GamePays(GameMode mode);
-
-// The player's table aids, kept in the settings store: the hint that lights the best hold
-// after each deal and the trainer that warns on a hold giving up value. Both off by default.
-// The pace of play is a setting of its own (presentation/PlaySpeed.h).
-struct PlayAids {
-    static constexpr const char* kHintKey = "HoldHint";
-    static constexpr const char* kTrainerKey = "HoldTrainer";
-
-    static bool Hint();
-    static bool Trainer();
-    // Each change is saved at once.
-    static void SetHint(bool on);
-    static void SetTrainer(bool on);
-};
 
 // The analysis tables of the variants played (about 7 MB each), built behind the game when a
 // table opens: on a worker thread where there are threads, else a few slices each frame, well
