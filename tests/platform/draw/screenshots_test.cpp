@@ -26,6 +26,7 @@ const char* const kShots[] = {"table_rest",
                               "table_double_or_nothing_guesses",
                               "table_settings",
                               "table_history",
+                              "table_statistics",
                               "menu_rest",
                               "menu_chest",
                               "spin_wheel_rest",
@@ -211,6 +212,8 @@ void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
     EXPECT_GT(Changed(don, Shot("table_double_or_nothing_guesses"), {-270, -85, -90, -10}), 0.2);
     // The history panel opens over the settings.
     EXPECT_GT(Changed(settings, Shot("table_history"), kCentre), 0.5);
+    // So does the statistics panel, its bars on one scale.
+    EXPECT_GT(Changed(settings, Shot("table_statistics"), kCentre), 0.5);
 }
 
 void ScreenshotsTest::ASpinTurnsTheWheelAndPays() {
