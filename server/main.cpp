@@ -1,6 +1,7 @@
 // videopoker-server: anonymous accounts, the players' cloud record, back-end statistics and
 // social profiles over HTTP, on SQLite or PostgreSQL.
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -206,6 +207,11 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Under load the threads' heaps return freed memory to the system on almost every request
+    // (madvise), and each return stops every thread of the process to flush its address
+    // translations: a profile of writes flat out spent more time there than parsing HTTP.
+    // Freed memory up to this much stays with the heap for the next requests.
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
 
     std::unique_ptr<vpserver::Store> store;
     std::unique_ptr<vpserver::Routes> routes;

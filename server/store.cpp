@@ -1,5 +1,6 @@
 #include "store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -131,16 +132,19 @@ int SchemaVersion() {
     return kMigrations[std::size(kMigrations) - 1].version;
 }
 
-// PostgreSQL's committers, per database connection the store has: each holds a connection
-// while it commits, and the others serve the requests besides the credits writes.
+// PostgreSQL's committers: one per this many of the store's connections (each holds one while
+// it commits; the others serve the other requests), and no more than a few, as batches taken
+// by more committers are smaller: with 100 writers, 16 committers wrote a third of what 4 did.
 constexpr size_t kConnectionsPerCommitter = 4;
+constexpr size_t kMaxCommitters = 4;
 
 Store::Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit)
     : sqlite_(databaseUrl.rfind("sqlite:", 0) == 0),
       pool_(OpenDatabase(databaseUrl, connections, syncEveryCommit)) {
     if (sqlite_) checkpointer_ = StartSqliteCheckpoints(databaseUrl.substr(7), syncEveryCommit);
     // One writer at a time on a SQLite file; PostgreSQL flushes concurrent commits together.
-    size_t committers = sqlite_ ? 1 : std::max<size_t>(1, connections / kConnectionsPerCommitter);
+    size_t committers =
+        sqlite_ ? 1 : std::clamp<size_t>(connections / kConnectionsPerCommitter, 1, kMaxCommitters);
     for (size_t i = 0; i < committers; ++i)
         committers_.emplace_back([this] { CommitLoop(); });
 }
