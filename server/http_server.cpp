@@ -198,11 +198,13 @@ struct HttpServer::Impl {
             auto guard = net::make_work_guard(net::get_associated_executor(handler));
             auto done = [this, handler = std::move(handler),
                          guard = std::move(guard)](Store::WriteOutcome outcome) mutable {
+                // Everything that refers to the loop moves into the loop's queue before the
+                // count falls: once it is 0 the loops may go.
                 auto home = guard.get_executor();
-                net::post(home,
-                          [handler = std::move(handler), outcome = std::move(outcome)]() mutable {
-                              handler(std::move(outcome));
-                          });
+                net::post(home, [handler = std::move(handler), guard = std::move(guard),
+                                 outcome = std::move(outcome)]() mutable {
+                    handler(std::move(outcome));
+                });
                 --inStore;
             };
             // WriteDone is a std::function, which needs a copyable target.
