@@ -8,6 +8,10 @@ WriteBehind::WriteBehind(std::function<void()> write, Options options)
 }
 
 WriteBehind::~WriteBehind() {
+    Stop();
+}
+
+void WriteBehind::Stop() {
     Flush();
     if (!thread_.joinable()) return;
     {

@@ -34,7 +34,9 @@ LocalAuth::LocalAuth(std::filesystem::path userFile, engine::MainThreadQueue& ma
     }
 }
 
-LocalAuth::~LocalAuth() = default;
+LocalAuth::~LocalAuth() {
+    worker_.Stop();  // runs what was handed over while the members it uses still exist
+}
 
 bool LocalAuth::ValidUserId(std::string_view uid) {
     return ValidId(uid, 128);
@@ -130,7 +132,7 @@ LocalDatabase::LocalDatabase(std::filesystem::path file, engine::MainThreadQueue
 }
 
 LocalDatabase::~LocalDatabase() {
-    Flush();
+    writer_.Stop();  // writes what is pending while the values and the file name still exist
 }
 
 bool LocalDatabase::ValidPath(std::string_view path) {

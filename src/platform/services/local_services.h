@@ -66,7 +66,7 @@ class LocalAuth final : public Auth {
     std::uint64_t seed_;
     mutable std::mutex mutex_;
     std::optional<std::string> uid_;
-    SerialWorker worker_;  // last: it stops, running what was handed over, before the rest
+    SerialWorker worker_;  // stopped first in the destructor: its jobs use the rest
 };
 
 // Values at slash-separated paths kept in one JSON file. Write returns at once; a writer (a
@@ -116,7 +116,7 @@ class LocalDatabase final : public RealtimeDatabase {
     std::atomic<int> writes_ = 0;
     std::atomic<int> syncs_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>();  // for posted polls
-    engine::WriteBehind writer_;  // last: it stops, writing what is pending, before the rest
+    engine::WriteBehind writer_;  // stopped first in the destructor: its writes use the rest
 };
 
 // Where the local services keep their files inside the data directory.
