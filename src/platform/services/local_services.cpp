@@ -292,17 +292,21 @@ std::filesystem::path DeviceIdFile(const std::filesystem::path& dataDir) {
     return dataDir / "device_id";
 }
 
-ServiceSet MakeLocalServices(const std::filesystem::path& dataDir, engine::MainThreadQueue& queue) {
+ServiceSet MakeLocalServices(const std::filesystem::path& dataDir, engine::MainThreadQueue& queue,
+                             bool threads) {
     ServiceSet set;
-    set.auth = std::make_shared<LocalAuth>(LocalUserFile(dataDir), queue);
-    set.database = std::make_shared<LocalDatabase>(LocalDatabaseFile(dataDir), queue);
-    auto social = std::make_shared<LocalSocialSignIn>(LocalSocialFile(dataDir), queue);
+    set.auth = std::make_shared<LocalAuth>(LocalUserFile(dataDir), queue, std::nullopt, threads);
+    set.database = std::make_shared<LocalDatabase>(LocalDatabaseFile(dataDir), queue,
+                                                   engine::WriteBehind::Options{.threads = threads});
+    auto social =
+        std::make_shared<LocalSocialSignIn>(LocalSocialFile(dataDir), queue, std::nullopt, threads);
     set.backend = std::make_shared<LocalBackend>(
         LocalBackendFile(dataDir), queue,
         [social = std::weak_ptr<LocalSocialSignIn>(social)](const std::string& token) {
             auto s = social.lock();
             return s ? s->AccountOf(token) : std::nullopt;
-        });
+        },
+        std::nullopt, threads);
     set.social = std::move(social);
     return set;
 }
@@ -335,8 +339,8 @@ std::string LoadDeviceId(const std::filesystem::path& dataDir, std::string& erro
     return id;
 }
 
-void InstallLocalServices(const std::filesystem::path& dataDir) {
-    InstallServices(MakeLocalServices(dataDir, engine::Current().mainThread()));
+void InstallLocalServices(const std::filesystem::path& dataDir, bool threads) {
+    InstallServices(MakeLocalServices(dataDir, engine::Current().mainThread(), threads));
     std::string error;
     InstallDeviceId(LoadDeviceId(dataDir, error));
     if (!error.empty()) engine::LogWarning(error);

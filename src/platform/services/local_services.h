@@ -134,9 +134,11 @@ struct ServiceSet {
     std::shared_ptr<SocialSignIn> social;
 };
 
-// The embedded services for dataDir, posting to `mainThread`.
+// The embedded services for dataDir, posting to `mainThread`; without threads they work
+// inline on the caller's thread.
 ServiceSet MakeLocalServices(const std::filesystem::path& dataDir,
-                             engine::MainThreadQueue& mainThread);
+                             engine::MainThreadQueue& mainThread,
+                             bool threads = engine::kThreadsByDefault);
 // Makes them the default services. Call UninstallAll before the engine they post to goes.
 void InstallServices(ServiceSet set);
 
@@ -146,6 +148,7 @@ std::string LoadDeviceId(const std::filesystem::path& dataDir, std::string& erro
 
 // Installs the embedded services for dataDir as the default ones, posting to the current
 // engine's main-thread queue, and the device identifier.
-void InstallLocalServices(const std::filesystem::path& dataDir);
+void InstallLocalServices(const std::filesystem::path& dataDir,
+                          bool threads = engine::kThreadsByDefault);
 
 }  // namespace services
