@@ -31,16 +31,17 @@ struct ApiError {
     throw ApiError{status, std::move(message)};
 }
 
-void Reply(httplib::Response& res, const json& body, int status = 200) {
+void Reply(Response& res, const json& body, int status = 200) {
     res.status = status;
-    if (status == 401) res.set_header("WWW-Authenticate", "Bearer");
+    if (status == 401) res.SetHeader("WWW-Authenticate", "Bearer");
     // A refusal may quote a name from the URL, which need not be valid UTF-8.
-    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+    res.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    res.SetHeader("Content-Type", "application/json");
 }
 
 // The bearer token of the request, or 401.
-std::string BearerToken(const httplib::Request& req) {
-    auto header = req.get_header_value("Authorization");
+std::string BearerToken(const Request& req) {
+    auto header = req.Header("Authorization");
     if (header.empty()) Refuse(401, "missing Authorization header");
     const std::string prefix = "Bearer ";
     if (header.rfind(prefix, 0) != 0) Refuse(401, "Authorization must be Bearer TOKEN");
@@ -50,14 +51,14 @@ std::string BearerToken(const httplib::Request& req) {
 }
 
 // The uid whose auth token the request carries, or 401.
-std::string AuthUser(Store& store, const httplib::Request& req) {
+std::string AuthUser(Store& store, const Request& req) {
     auto uid = store.UserByToken(Sha256Hex(BearerToken(req)));
     if (!uid) Refuse(401, "unknown token");
     return *uid;
 }
 
 // The body as a JSON object; an empty body reads as {} where `emptyOk`.
-json ObjectBody(const httplib::Request& req, bool emptyOk = false) {
+json ObjectBody(const Request& req, bool emptyOk = false) {
     if (req.body.empty() && emptyOk) return json::object();
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded()) Refuse(400, "the body is not valid JSON");
@@ -78,7 +79,7 @@ void OnlyFields(const json& body, std::initializer_list<const char*> allowed) {
 std::optional<int64_t> IntegerIn(const json& v, int64_t lo, int64_t hi) {
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(hi)) return std::nullopt;
+        if (u > static_cast<uint64_t>(hi) || static_cast<int64_t>(u) < lo) return std::nullopt;
         return static_cast<int64_t>(u);
     }
     if (!v.is_number_integer()) return std::nullopt;
@@ -97,21 +98,21 @@ const std::regex kTitle("[A-Za-z0-9_-]{1,32}");
 const std::regex kStatName("[A-Za-z0-9_.-]{1,64}");
 const std::regex kRecordPath("users/([0-9a-f]{32})/credits");
 
-std::string Title(const httplib::Request& req) {
+std::string Title(const Request& req) {
     std::string title = req.matches[1];
     if (!std::regex_match(title, kTitle)) Refuse(400, "bad title id");
     return title;
 }
 
 // The back-end player whose session token the request carries, for this title, or 401.
-std::string SessionPlayer(Store& store, const httplib::Request& req, const std::string& title) {
+std::string SessionPlayer(Store& store, const Request& req, const std::string& title) {
     auto player = store.PlayerBySession(Sha256Hex(BearerToken(req)), title, UnixNow());
     if (!player) Refuse(401, "unknown or expired session");
     return *player;
 }
 
-void LoginReply(Store& store, httplib::Response& res, const std::string& title,
-                const std::string& kind, const std::string& key, bool create) {
+void LoginReply(Store& store, Response& res, const std::string& title, const std::string& kind,
+                const std::string& key, bool create) {
     auto login = store.FindPlayer(title, kind, key, create, RandomHex(16));
     if (!login) Refuse(404, "no such account; log in with createAccount true to make one");
     std::string session = RandomHex(32);
@@ -121,7 +122,7 @@ void LoginReply(Store& store, httplib::Response& res, const std::string& title,
                 {"newlyCreated", login->created}});
 }
 
-Store::SocialToken SocialCaller(Store& store, const httplib::Request& req) {
+Store::SocialToken SocialCaller(Store& store, const Request& req) {
     auto token = store.SocialByToken(Sha256Hex(BearerToken(req)));
     if (!token) Refuse(401, "unknown access token");
     bool profile = false;
@@ -132,10 +133,10 @@ Store::SocialToken SocialCaller(Store& store, const httplib::Request& req) {
 }
 
 // The query parameters, each at most once and all of them known.
-std::map<std::string, std::string> Query(const httplib::Request& req,
+std::map<std::string, std::string> Query(const Request& req,
                                          std::initializer_list<const char*> allowed) {
     std::map<std::string, std::string> out;
-    for (const auto& [key, value] : req.params) {
+    for (const auto& [key, value] : req.query) {
         bool known = false;
         for (const char* a : allowed)
             known = known || key == a;
@@ -145,11 +146,11 @@ std::map<std::string, std::string> Query(const httplib::Request& req,
     return out;
 }
 
-using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+using Handler = Routes::Handler;
 
 // Runs a handler, turning refusals and store failures into JSON errors.
 Handler Guarded(Handler h) {
-    return [h = std::move(h)](const httplib::Request& req, httplib::Response& res) {
+    return [h = std::move(h)](const Request& req, Response& res) {
         try {
             h(req, res);
         } catch (const ApiError& e) {
@@ -162,40 +163,52 @@ Handler Guarded(Handler h) {
     };
 }
 
-// Registers `handlers` by method on `pattern`; the other methods get 405.
-void Route(httplib::Server& server, const std::string& pattern,
-           std::map<std::string, Handler> handlers) {
-    auto get = [&](const std::string& m) -> Handler {
-        auto it = handlers.find(m);
-        if (it != handlers.end()) return Guarded(it->second);
-        return [m](const httplib::Request&, httplib::Response& res) {
-            Reply(res, {{"error", "method " + m + " is not allowed here"}}, 405);
-        };
-    };
-    server.Get(pattern, get("GET"));
-    server.Post(pattern, get("POST"));
-    server.Put(pattern, get("PUT"));
-    server.Delete(pattern, get("DELETE"));
-    server.Patch(pattern, get("PATCH"));
-}
-
 }  // namespace
 
-void InstallRoutes(httplib::Server& server, Store& store) {
-    Route(server, "/v1/auth/anonymous",
-          {{"POST", [&](const httplib::Request& req, httplib::Response& res) {
-                OnlyFields(ObjectBody(req, true), {});
-                std::string uid = RandomHex(16), token = RandomHex(32);
-                store.CreateUser(uid, Sha256Hex(token));
-                Reply(res, {{"uid", uid}, {"token", token}});
-            }}});
+Response ErrorResponse(int status, const std::string& message) {
+    Response res;
+    Reply(res, {{"error", message}}, status);
+    return res;
+}
 
-    Route(server, "/v1/auth/me", {{"GET", [&](const httplib::Request& req, httplib::Response& res) {
-                                       Reply(res, {{"uid", AuthUser(store, req)}});
-                                   }}});
+void Routes::Add(const std::string& pattern, std::map<std::string, Handler> handlers) {
+    for (auto& [method, handler] : handlers)
+        handler = Guarded(std::move(handler));
+    routes_.push_back({std::regex(pattern), std::move(handlers)});
+}
+
+Response Routes::Handle(Request request) const {
+    Response res;
+    for (const auto& route : routes_) {
+        std::smatch m;
+        if (!std::regex_match(request.path, m, route.pattern)) continue;
+        auto it = route.handlers.find(request.method);
+        if (it == route.handlers.end()) {
+            Reply(res, {{"error", "method " + request.method + " is not allowed here"}}, 405);
+            return res;
+        }
+        request.matches.assign(m.begin(), m.end());
+        it->second(request, res);
+        return res;
+    }
+    Reply(res, {{"error", "no such endpoint"}}, 404);
+    return res;
+}
+
+Routes::Routes(Store& store) {
+    Add("/v1/auth/anonymous", {{"POST", [&](const Request& req, Response& res) {
+                                    OnlyFields(ObjectBody(req, true), {});
+                                    std::string uid = RandomHex(16), token = RandomHex(32);
+                                    store.CreateUser(uid, Sha256Hex(token));
+                                    Reply(res, {{"uid", uid}, {"token", token}});
+                                }}});
+
+    Add("/v1/auth/me", {{"GET", [&](const Request& req, Response& res) {
+                             Reply(res, {{"uid", AuthUser(store, req)}});
+                         }}});
 
     // The realtime record: only users/{uid}/credits exists, and only for uid's own token.
-    auto record = [&](const httplib::Request& req) {
+    auto record = [&](const Request& req) {
         std::string caller = AuthUser(store, req);
         std::string path = req.matches[1];
         std::smatch m;
@@ -203,153 +216,168 @@ void InstallRoutes(httplib::Server& server, Store& store) {
         if (m[1] != caller) Refuse(403, "this token may not touch another player's record");
         return caller;
     };
-    Route(server, "/v1/db/(.*)",
-          {{"GET",
-            [&, record](const httplib::Request& req, httplib::Response& res) {
-                auto value = store.ReadCredits(record(req));
-                Reply(res, {{"value", value ? json(*value) : json(nullptr)}});
-            }},
-           {"PUT", [&, record](const httplib::Request& req, httplib::Response& res) {
-                std::string uid = record(req);
-                json body = ObjectBody(req);
-                OnlyFields(body, {"value"});
-                if (!body.contains("value")) Refuse(400, "missing \"value\"");
-                auto value = IntegerIn(body["value"], std::numeric_limits<int64_t>::min(),
-                                       std::numeric_limits<int64_t>::max());
-                if (!value) Refuse(400, "credits must be a signed 64-bit integer");
-                store.WriteCredits(uid, *value);
-                Reply(res, {{"value", *value}});
-            }}});
+    Add("/v1/db/(.*)",
+        {{"GET",
+          [&, record](const Request& req, Response& res) {
+              auto credits = store.ReadCredits(record(req));
+              Reply(res, {{"value", credits ? json(credits->value) : json(nullptr)},
+                          {"seq", credits ? credits->seq : 0}});
+          }},
+         {"PUT", [&, record](const Request& req, Response& res) {
+              // The token is checked by the write itself (one round trip on PostgreSQL). A
+              // request refused before it is checked as every other: who asks, then the path,
+              // then the body.
+              std::string token = BearerToken(req);
+              std::smatch m;
+              std::string path = req.matches[1];
+              int64_t value = 0, seq = 0;
+              try {
+                  if (!std::regex_match(path, m, kRecordPath)) Refuse(404, "no such record path");
+                  json body = ObjectBody(req);
+                  OnlyFields(body, {"value", "seq"});
+                  if (!body.contains("value")) Refuse(400, "missing \"value\"");
+                  auto v = IntegerIn(body["value"], std::numeric_limits<int64_t>::min(),
+                                     std::numeric_limits<int64_t>::max());
+                  if (!v) Refuse(400, "credits must be a signed 64-bit integer");
+                  value = *v;
+                  if (body.contains("seq")) {
+                      auto n = IntegerIn(body["seq"], 1, std::numeric_limits<int64_t>::max());
+                      if (!n) Refuse(400, "seq must be an integer from 1 to 2^63-1");
+                      seq = *n;
+                  }
+              } catch (const ApiError&) {
+                  record(req);
+                  throw;
+              }
+              auto w = store.WriteOwnCredits(Sha256Hex(token), m[1], value, seq);
+              if (!w.caller) Refuse(401, "unknown token");
+              if (!w.write) Refuse(403, "this token may not touch another player's record");
+              if (!w.write->applied)
+                  Reply(
+                      res,
+                      {{"error", "stale write"}, {"value", w.write->value}, {"seq", w.write->seq}},
+                      409);
+              else if (seq == 0)
+                  Reply(res, {{"value", value}});  // as protocol version 1 answers
+              else
+                  Reply(res, {{"value", w.write->value}, {"seq", w.write->seq}});
+          }}});
 
-    Route(server, "/v1/backend/([^/]*)/login/device",
-          {{"POST", [&](const httplib::Request& req, httplib::Response& res) {
-                std::string title = Title(req);
-                json body = ObjectBody(req);
-                OnlyFields(body, {"deviceId", "createAccount"});
-                bool create = CreateAccountFlag(body);
-                if (!body.contains("deviceId") || !body["deviceId"].is_string())
-                    Refuse(400, "deviceId must be a string");
-                auto id = body["deviceId"].get<std::string>();
-                bool printable = !id.empty() && id.size() <= 128;
-                for (unsigned char c : id)
-                    printable = printable && c >= 0x20 && c < 0x7f;
-                if (!printable) Refuse(400, "deviceId must be 1 to 128 printable ASCII characters");
-                LoginReply(store, res, title, "device", Sha256Hex(id), create);
-            }}});
+    Add("/v1/backend/([^/]*)/login/device",
+        {{"POST", [&](const Request& req, Response& res) {
+              std::string title = Title(req);
+              json body = ObjectBody(req);
+              OnlyFields(body, {"deviceId", "createAccount"});
+              bool create = CreateAccountFlag(body);
+              if (!body.contains("deviceId") || !body["deviceId"].is_string())
+                  Refuse(400, "deviceId must be a string");
+              auto id = body["deviceId"].get<std::string>();
+              bool printable = !id.empty() && id.size() <= 128;
+              for (unsigned char c : id)
+                  printable = printable && c >= 0x20 && c < 0x7f;
+              if (!printable) Refuse(400, "deviceId must be 1 to 128 printable ASCII characters");
+              LoginReply(store, res, title, "device", Sha256Hex(id), create);
+          }}});
 
-    Route(server, "/v1/backend/([^/]*)/login/social",
-          {{"POST", [&](const httplib::Request& req, httplib::Response& res) {
-                std::string title = Title(req);
-                json body = ObjectBody(req);
-                OnlyFields(body, {"accessToken", "createAccount"});
-                bool create = CreateAccountFlag(body);
-                if (!body.contains("accessToken") || !body["accessToken"].is_string())
-                    Refuse(400, "accessToken must be a string");
-                auto token = body["accessToken"].get<std::string>();
-                if (!IsLowerHex(token, 64)) Refuse(401, "unknown access token");
-                auto social = store.SocialByToken(Sha256Hex(token));
-                if (!social) Refuse(401, "unknown access token");
-                LoginReply(store, res, title, "social", social->socialId, create);
-            }}});
+    Add("/v1/backend/([^/]*)/login/social",
+        {{"POST", [&](const Request& req, Response& res) {
+              std::string title = Title(req);
+              json body = ObjectBody(req);
+              OnlyFields(body, {"accessToken", "createAccount"});
+              bool create = CreateAccountFlag(body);
+              if (!body.contains("accessToken") || !body["accessToken"].is_string())
+                  Refuse(400, "accessToken must be a string");
+              auto token = body["accessToken"].get<std::string>();
+              if (!IsLowerHex(token, 64)) Refuse(401, "unknown access token");
+              auto social = store.SocialByToken(Sha256Hex(token));
+              if (!social) Refuse(401, "unknown access token");
+              LoginReply(store, res, title, "social", social->socialId, create);
+          }}});
 
-    Route(server, "/v1/backend/([^/]*)/statistics",
-          {{"GET",
-            [&](const httplib::Request& req, httplib::Response& res) {
-                std::string title = Title(req);
-                auto stats = store.ReadStatistics(SessionPlayer(store, req, title));
-                Reply(res, {{"statistics", stats}});
-            }},
-           {"POST", [&](const httplib::Request& req, httplib::Response& res) {
-                std::string title = Title(req);
-                std::string player = SessionPlayer(store, req, title);
-                json body = ObjectBody(req);
-                OnlyFields(body, {"statistics"});
-                if (!body.contains("statistics") || !body["statistics"].is_object())
-                    Refuse(400, "statistics must be an object of names and integers");
-                const json& in = body["statistics"];
-                if (in.empty() || in.size() > kMaxStatisticsPerRequest)
-                    Refuse(400, "give 1 to 25 statistics");
-                Store::Statistics values;
-                for (const auto& [name, value] : in.items()) {
-                    if (!std::regex_match(name, kStatName))
-                        Refuse(400, "bad statistic name \"" + name + "\"");
-                    auto v = IntegerIn(value, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max());
-                    if (!v) Refuse(400, "statistic \"" + name + "\" must be a 32-bit integer");
-                    values[name] = static_cast<int32_t>(*v);
-                }
-                auto all = store.UpdateStatistics(player, values, kMaxStatisticsPerPlayer);
-                if (!all) Refuse(400, "a player holds at most 100 statistics");
-                Reply(res, {{"statistics", *all}});
-            }}});
+    Add("/v1/backend/([^/]*)/statistics",
+        {{"GET",
+          [&](const Request& req, Response& res) {
+              std::string title = Title(req);
+              auto stats = store.ReadStatistics(SessionPlayer(store, req, title));
+              Reply(res, {{"statistics", stats}});
+          }},
+         {"POST", [&](const Request& req, Response& res) {
+              std::string title = Title(req);
+              std::string player = SessionPlayer(store, req, title);
+              json body = ObjectBody(req);
+              OnlyFields(body, {"statistics"});
+              if (!body.contains("statistics") || !body["statistics"].is_object())
+                  Refuse(400, "statistics must be an object of names and integers");
+              const json& in = body["statistics"];
+              if (in.empty() || in.size() > kMaxStatisticsPerRequest)
+                  Refuse(400, "give 1 to 25 statistics");
+              Store::Statistics values;
+              for (const auto& [name, value] : in.items()) {
+                  if (!std::regex_match(name, kStatName))
+                      Refuse(400, "bad statistic name \"" + name + "\"");
+                  auto v = IntegerIn(value, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max());
+                  if (!v) Refuse(400, "statistic \"" + name + "\" must be a 32-bit integer");
+                  values[name] = static_cast<int32_t>(*v);
+              }
+              auto all = store.UpdateStatistics(player, values, kMaxStatisticsPerPlayer);
+              if (!all) Refuse(400, "a player holds at most 100 statistics");
+              Reply(res, {{"statistics", *all}});
+          }}});
 
-    Route(server, "/v1/social/token",
-          {{"POST", [&](const httplib::Request& req, httplib::Response& res) {
-                std::string uid = AuthUser(store, req);
-                json body = ObjectBody(req);
-                OnlyFields(body, {"permissions"});
-                if (!body.contains("permissions") || !body["permissions"].is_array())
-                    Refuse(400, "permissions must be a list");
-                std::vector<std::string> granted;
-                for (const auto& p : body["permissions"]) {
-                    if (!p.is_string()) Refuse(400, "permissions must be names");
-                    auto name = p.get<std::string>();
-                    bool known = false;
-                    for (const auto& k : kReadPermissions)
-                        known = known || k == name;
-                    if (!known) Refuse(400, "unknown permission \"" + name + "\"");
-                    for (const auto& g : granted)
-                        if (g == name) Refuse(400, "permission \"" + name + "\" asked twice");
-                    granted.push_back(name);
-                }
-                if (granted.empty()) Refuse(400, "ask for at least one permission");
-                std::string socialId = RandomHex(16);
-                auto account =
-                    store.SocialAccountFor(uid, socialId, "Player " + socialId.substr(0, 6));
-                std::string token = RandomHex(32);
-                store.CreateSocialToken(Sha256Hex(token), account.socialId, granted);
-                Reply(res, {{"accessToken", token},
-                            {"socialId", account.socialId},
-                            {"permissions", granted}});
-            }}});
+    Add("/v1/social/token",
+        {{"POST", [&](const Request& req, Response& res) {
+              std::string uid = AuthUser(store, req);
+              json body = ObjectBody(req);
+              OnlyFields(body, {"permissions"});
+              if (!body.contains("permissions") || !body["permissions"].is_array())
+                  Refuse(400, "permissions must be a list");
+              std::vector<std::string> granted;
+              for (const auto& p : body["permissions"]) {
+                  if (!p.is_string()) Refuse(400, "permissions must be names");
+                  auto name = p.get<std::string>();
+                  bool known = false;
+                  for (const auto& k : kReadPermissions)
+                      known = known || k == name;
+                  if (!known) Refuse(400, "unknown permission \"" + name + "\"");
+                  for (const auto& g : granted)
+                      if (g == name) Refuse(400, "permission \"" + name + "\" asked twice");
+                  granted.push_back(name);
+              }
+              if (granted.empty()) Refuse(400, "ask for at least one permission");
+              std::string socialId = RandomHex(16);
+              auto account =
+                  store.SocialAccountFor(uid, socialId, "Player " + socialId.substr(0, 6));
+              std::string token = RandomHex(32);
+              store.CreateSocialToken(Sha256Hex(token), account.socialId, granted);
+              Reply(res, {{"accessToken", token},
+                          {"socialId", account.socialId},
+                          {"permissions", granted}});
+          }}});
 
-    Route(server, "/v1/social/graph/me",
-          {{"GET", [&](const httplib::Request& req, httplib::Response& res) {
-                auto caller = SocialCaller(store, req);
-                auto q = Query(req, {"fields"});
-                if (q["fields"] != "name" && q["fields"] != "id,name")
-                    Refuse(400, "fields must be name or id,name");
-                Reply(res, {{"id", caller.socialId}, {"name", caller.name}});
-            }}});
+    Add("/v1/social/graph/me", {{"GET", [&](const Request& req, Response& res) {
+                                     auto caller = SocialCaller(store, req);
+                                     auto q = Query(req, {"fields"});
+                                     if (q["fields"] != "name" && q["fields"] != "id,name")
+                                         Refuse(400, "fields must be name or id,name");
+                                     Reply(res, {{"id", caller.socialId}, {"name", caller.name}});
+                                 }}});
 
-    Route(server, "/v1/social/graph/me/picture",
-          {{"GET", [&](const httplib::Request& req, httplib::Response& res) {
-                auto caller = SocialCaller(store, req);
-                auto q = Query(req, {"type", "height", "width"});
-                if (q["type"] != "square") Refuse(400, "type must be square");
-                static const std::regex number("[1-9][0-9]{0,2}");
-                if (!std::regex_match(q["height"], number) || q["height"] != q["width"])
-                    Refuse(400, "height and width must be equal, 1 to 256");
-                int size = std::stoi(q["height"]);
-                if (size > 256) Refuse(400, "height and width must be equal, 1 to 256");
-                Reply(res, {{"width", size},
-                            {"height", size},
-                            {"format", "rgba8"},
-                            {"data", Base64(ProfilePicture(caller.socialId, size))}});
-            }}});
-
-    // Whatever httplib refuses itself (an unknown path, an oversized or unreadable body) gets a
-    // JSON error as well.
-    server.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            std::string message = res.status == 404   ? "no such endpoint"
-                                  : res.status == 413 ? "the body is larger than 4096 bytes"
-                                                      : "the request was refused";
-            Reply(res, {{"error", message}}, res.status);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    server.set_payload_max_length(kMaxBodyBytes);
+    Add("/v1/social/graph/me/picture",
+        {{"GET", [&](const Request& req, Response& res) {
+              auto caller = SocialCaller(store, req);
+              auto q = Query(req, {"type", "height", "width"});
+              if (q["type"] != "square") Refuse(400, "type must be square");
+              static const std::regex number("[1-9][0-9]{0,2}");
+              if (!std::regex_match(q["height"], number) || q["height"] != q["width"])
+                  Refuse(400, "height and width must be equal, 1 to 256");
+              int size = std::stoi(q["height"]);
+              if (size > 256) Refuse(400, "height and width must be equal, 1 to 256");
+              Reply(res, {{"width", size},
+                          {"height", size},
+                          {"format", "rgba8"},
+                          {"data", Base64(ProfilePicture(caller.socialId, size))}});
+          }}});
 }
 
 }  // namespace vpserver

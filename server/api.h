@@ -1,16 +1,40 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
 
+#include "http_message.h"
 #include "store.h"
 
 namespace vpserver {
 
 constexpr size_t kMaxBodyBytes = 4096;
 
-// Registers every endpoint of the protocol on `server`, each checking who asks and what.
-void InstallRoutes(httplib::Server& server, Store& store);
+// Every endpoint of the protocol, each checking who asks and what; no transport of its own.
+class Routes {
+  public:
+    explicit Routes(Store& store);
+
+    // The answer to `request`: a JSON body for every status, refusals included.
+    Response Handle(Request request) const;
+
+    using Handler = std::function<void(const Request&, Response&)>;
+
+  private:
+    struct Route {
+        std::regex pattern;
+        std::map<std::string, Handler> handlers;  // by method
+    };
+    void Add(const std::string& pattern, std::map<std::string, Handler> handlers);
+
+    std::vector<Route> routes_;
+};
+
+// A JSON error answer, for refusals the transport makes itself.
+Response ErrorResponse(int status, const std::string& message);
 
 }  // namespace vpserver

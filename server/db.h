@@ -37,6 +37,7 @@ class Connection {
     virtual void LockKey(const std::string& key) = 0;
     // A connection that failed at the network or file level is dropped, not reused.
     virtual bool Healthy() = 0;
+    virtual bool TableExists(const std::string& table) = 0;
 };
 
 // A fixed number of connections shared by the request threads.
@@ -100,12 +101,17 @@ class ConnectionPool {
     size_t open_ = 0;
 };
 
-// Opens a database by URL: "sqlite:PATH" or "postgresql://..." (also "postgres://...").
-// Throws DbError with a clear text for anything else or a database that cannot be opened.
+// Opens a database by URL: "sqlite:PATH" or "postgresql://..." (also "postgres://...") and
+// brings its schema to this server's version (creating it, or migrating an older one).
+// Throws DbError with a clear text for anything else, a database that cannot be opened, or
+// one whose schema is newer than this server knows.
 // `syncEveryCommit` (SQLite): sync the log at every commit, so an acknowledged write survives
 // a crash of the machine; off, it survives a crash of the server process only.
 std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t connections,
                                              bool syncEveryCommit);
+
+// The schema version this server writes and reads.
+int SchemaVersion();
 
 std::unique_ptr<Connection> OpenSqlite(const std::string& path, bool syncEveryCommit);
 

@@ -139,7 +139,47 @@ int main(int argc, char** argv) {
     server->set_keep_alive_timeout(2);
     server->set_read_timeout(10, 0);
     server->set_write_timeout(10, 0);
-    vpserver::InstallRoutes(*server, *store);
+    // The routes know nothing of httplib: each request is handed over as the neutral type.
+    vpserver::Routes routes(*store);
+    auto serve = [&routes](const httplib::Request& in, httplib::Response& out) {
+        vpserver::Request req;
+        req.method = in.method;
+        req.target = in.target;
+        req.path = in.path;
+        for (const auto& [key, value] : in.params)
+            req.query.emplace_back(key, value);
+        for (const auto& [key, value] : in.headers)
+            req.headers.emplace_back(key, value);
+        req.body = in.body;
+        req.peer = in.remote_addr;
+        auto res = routes.Handle(std::move(req));
+        out.status = res.status;
+        std::string type;
+        for (const auto& [key, value] : res.headers)
+            if (key == "Content-Type")
+                type = value;
+            else
+                out.set_header(key, value);
+        out.set_content(res.body, type);
+    };
+    server->Get(".*", serve);
+    server->Post(".*", serve);
+    server->Put(".*", serve);
+    server->Delete(".*", serve);
+    server->Patch(".*", serve);
+    // Whatever httplib refuses itself (an oversized or unreadable body) gets a JSON error as
+    // well.
+    server->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& out) {
+            if (!out.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            std::string message = out.status == 404   ? "no such endpoint"
+                                  : out.status == 413 ? "the body is larger than 4096 bytes"
+                                                      : "the request was refused";
+            auto res = vpserver::ErrorResponse(out.status, message);
+            out.set_content(res.body, "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    server->set_payload_max_length(vpserver::kMaxBodyBytes);
     if (!opt.web.empty()) {
         // The page and its game from the same origin as the services. httplib refuses paths
         // that climb out of the folder; the types are those a browser insists on.

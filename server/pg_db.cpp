@@ -1,5 +1,7 @@
 #include <libpq-fe.h>
 
+#include <map>
+
 #include "db.h"
 
 namespace vpserver {
@@ -33,8 +35,11 @@ class PgConnection : public Connection {
         std::vector<const char*> values;
         for (const auto& t : text)
             values.push_back(t.c_str());
-        PGresult* res = PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                                     values.data(), nullptr, nullptr, 0);
+        // Each statement is prepared once per connection, so a request costs one round trip
+        // and no parsing or planning.
+        const std::string& name = Prepared(sql, static_cast<int>(values.size()));
+        PGresult* res = PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()),
+                                       values.data(), nullptr, nullptr, 0);
         ExecStatusType st = PQresultStatus(res);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             std::string msg = PQresultErrorMessage(res);
@@ -72,9 +77,29 @@ class PgConnection : public Connection {
         return PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
     }
 
+    bool TableExists(const std::string& table) override {
+        auto rows = Query("SELECT to_regclass($1) IS NOT NULL", {table});
+        return !rows.empty() && rows[0][0] == "t";
+    }
+
   private:
+    const std::string& Prepared(const std::string& sql, int params) {
+        auto it = prepared_.find(sql);
+        if (it != prepared_.end()) return it->second;
+        std::string name = "s" + std::to_string(prepared_.size());
+        PGresult* res = PQprepare(conn_, name.c_str(), sql.c_str(), params, nullptr);
+        if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+            std::string msg = PQresultErrorMessage(res);
+            PQclear(res);
+            throw DbError("PostgreSQL: " + msg);
+        }
+        PQclear(res);
+        return prepared_.emplace(sql, std::move(name)).first->second;
+    }
+
     PGconn* conn_ = nullptr;
     int64_t changes_ = 0;
+    std::map<std::string, std::string> prepared_;
 };
 
 }  // namespace

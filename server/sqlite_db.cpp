@@ -125,6 +125,10 @@ class SqliteConnection : public Connection {
     }
     void LockKey(const std::string&) override {}  // the write transaction holds the file lock
     bool Healthy() override { return sqlite3_get_autocommit(db_) != 0 && !inWrite_; }
+    bool TableExists(const std::string& table) override {
+        return !Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = $1", {table})
+                    .empty();
+    }
 
   private:
     sqlite3_stmt* Prepare(const std::string& sql) {

@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include <cstdio>
+#include <iterator>
 #include <sstream>
 
 #include "util.h"
@@ -8,7 +10,9 @@ namespace vpserver {
 
 namespace {
 
-const char* const kSchema[] = {
+// The tables as the first servers made them, before the database recorded a version: an
+// empty database starts here and takes the migrations below like any older one.
+const char* const kSchemaV1[] = {
     "CREATE TABLE IF NOT EXISTS users ("
     " uid TEXT PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE, created_at BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS credits ("
@@ -30,6 +34,19 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS social_tokens ("
     " token_hash TEXT PRIMARY KEY, social_id TEXT NOT NULL REFERENCES social_accounts(social_id),"
     " permissions TEXT NOT NULL, created_at BIGINT NOT NULL)",
+};
+
+// Each step brings the schema from the version before to `version`; steps are never edited
+// once released, only added.
+struct Migration {
+    int version;
+    std::vector<const char*> statements;
+};
+const Migration kMigrations[] = {
+    // Ordered credits writes: the number of the newest write applied (0: none carried one).
+    {2, {"ALTER TABLE credits ADD COLUMN seq BIGINT NOT NULL DEFAULT 0"}},
+    // Logins end a player's expired and surplus sessions, found by player.
+    {3, {"CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, expires_at)"}},
 };
 
 int64_t Int(const std::optional<std::string>& v) {
@@ -54,19 +71,55 @@ std::unique_ptr<ConnectionPool> OpenDatabase(const std::string& url, size_t conn
         throw DbError("the database URL must start with sqlite: or postgresql://");
     }
     auto pool = std::make_unique<ConnectionPool>(factory, connections);
-    // Several processes may start at once on one PostgreSQL: the lock makes the schema one-time.
+    // Several processes may start at once on one database: the lock (the write transaction on
+    // SQLite) lets one of them migrate while the others wait and then find it done.
     auto c = pool->Acquire();
     c->Begin(true);
+    int from = 0, version = 0;
     try {
         if (postgres) c->Query("SELECT pg_advisory_xact_lock(7007)", {});
-        for (const char* sql : kSchema)
-            c->Query(sql, {});
+        if (c->TableExists("schema_version")) {
+            auto rows = c->Query("SELECT version FROM schema_version", {});
+            if (rows.size() != 1) throw DbError("the table schema_version must hold one row");
+            version = static_cast<int>(Int(rows[0][0]));
+            from = version;
+        } else if (c->TableExists("users")) {
+            from = 1;  // made before versions were recorded
+        }
+        if (version > SchemaVersion())
+            throw DbError("the database has schema version " + std::to_string(version) +
+                          ", newer than this server's " + std::to_string(SchemaVersion()) +
+                          "; it was written by a newer videopoker-server: run that one (or a "
+                          "later one) on it");
+        if (version == 0) {
+            // Empty, or made before versions were recorded: the first schema, then the steps.
+            for (const char* sql : kSchemaV1)
+                c->Query(sql, {});
+            c->Query("CREATE TABLE schema_version (version INTEGER NOT NULL)", {});
+            c->Query("INSERT INTO schema_version (version) VALUES (1)", {});
+            version = 1;
+        }
+        for (const auto& m : kMigrations) {
+            if (m.version <= version) continue;
+            for (const char* sql : m.statements)
+                c->Query(sql, {});
+            version = m.version;
+        }
+        c->Query("UPDATE schema_version SET version = $1", {int64_t{version}});
         c->Commit();
     } catch (...) {
         c->Rollback();
         throw;
     }
+    if (from != 0 && from != version)
+        std::fprintf(stderr,
+                     "videopoker-server: migrated the database from schema version %d to %d\n",
+                     from, version);
     return pool;
+}
+
+int SchemaVersion() {
+    return kMigrations[std::size(kMigrations) - 1].version;
 }
 
 Store::Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit)
@@ -109,32 +162,100 @@ void Store::CreateUser(const std::string& uid, const std::string& tokenHash) {
 }
 
 std::optional<std::string> Store::UserByToken(const std::string& tokenHash) {
-    return Read([&](Connection& c) -> std::optional<std::string> {
+    if (batchWrites_) {
+        std::lock_guard lock(tokenMutex_);
+        auto it = tokenOwners_.find(tokenHash);
+        if (it != tokenOwners_.end()) return it->second;
+    }
+    auto uid = Read([&](Connection& c) -> std::optional<std::string> {
         auto rows = c.Query("SELECT uid FROM users WHERE token_hash = $1", {tokenHash});
         if (rows.empty()) return std::nullopt;
         return rows[0][0];
     });
+    // Only known tokens are kept: an unknown one may be handed out by another server later.
+    if (batchWrites_ && uid) {
+        std::lock_guard lock(tokenMutex_);
+        if (tokenOwners_.size() >= kMaxCachedTokens) tokenOwners_.clear();
+        tokenOwners_.emplace(tokenHash, *uid);
+    }
+    return uid;
 }
 
-std::optional<int64_t> Store::ReadCredits(const std::string& uid) {
-    return Read([&](Connection& c) -> std::optional<int64_t> {
-        auto rows = c.Query("SELECT value FROM credits WHERE uid = $1", {uid});
+std::optional<Store::Credits> Store::ReadCredits(const std::string& uid) {
+    return Read([&](Connection& c) -> std::optional<Credits> {
+        auto rows = c.Query("SELECT value, seq FROM credits WHERE uid = $1", {uid});
         if (rows.empty()) return std::nullopt;
-        return Int(rows[0][0]);
+        return Credits{Int(rows[0][0]), Int(rows[0][1])};
     });
 }
 
 namespace {
 
+// Applies a write only when its number is above the stored one; a write without a number
+// (seq 0) is applied whatever is stored and leaves the stored number as it was. Nothing
+// comes back when the write was stale.
 const char* const kWriteCredits =
-    "INSERT INTO credits (uid, value, updated_at) VALUES ($1, $2, $3)"
-    " ON CONFLICT (uid) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at";
+    "INSERT INTO credits (uid, value, seq, updated_at) VALUES ($1, $2, $3, $4)"
+    " ON CONFLICT (uid) DO UPDATE SET value = excluded.value,"
+    " seq = CASE WHEN excluded.seq = 0 THEN credits.seq ELSE excluded.seq END,"
+    " updated_at = excluded.updated_at"
+    " WHERE excluded.seq = 0 OR excluded.seq > credits.seq"
+    " RETURNING value, seq";
+
+// PostgreSQL: the token check and the write in one statement, one round trip. It answers the
+// token's owner, what was written (NULL when nothing was) and, for the owner, the record as
+// the statement's snapshot saw it.
+const char* const kWriteOwnCredits =
+    "WITH caller AS (SELECT uid FROM users WHERE token_hash = $1),"
+    " written AS (INSERT INTO credits (uid, value, seq, updated_at)"
+    "  SELECT uid, $3::bigint, $4::bigint, $5::bigint FROM caller WHERE uid = $2::text"
+    "  ON CONFLICT (uid) DO UPDATE SET value = excluded.value,"
+    "  seq = CASE WHEN excluded.seq = 0 THEN credits.seq ELSE excluded.seq END,"
+    "  updated_at = excluded.updated_at"
+    "  WHERE excluded.seq = 0 OR excluded.seq > credits.seq"
+    "  RETURNING value, seq)"
+    " SELECT (SELECT uid FROM caller), (SELECT value FROM written), (SELECT seq FROM written),"
+    " (SELECT value FROM credits WHERE uid = $2::text AND uid IN (SELECT uid FROM caller)),"
+    " (SELECT seq FROM credits WHERE uid = $2::text AND uid IN (SELECT uid FROM caller))";
+
+// One write on `c`, inside the caller's transaction on SQLite.
+Store::CreditsWrite WriteOn(Connection& c, const std::string& uid, int64_t value, int64_t seq,
+                            int64_t now) {
+    auto rows = c.Query(kWriteCredits, {uid, value, seq, now});
+    if (!rows.empty()) return {true, Int(rows[0][0]), Int(rows[0][1])};
+    rows = c.Query("SELECT value, seq FROM credits WHERE uid = $1", {uid});
+    if (rows.empty()) throw DbError("a stale credits write found no record");
+    return {false, Int(rows[0][0]), Int(rows[0][1])};
+}
 
 }  // namespace
 
-void Store::WriteCredits(const std::string& uid, int64_t value) {
-    if (batchWrites_) return WriteCreditsBatched(uid, value);
-    Transaction(true, [&](Connection& c) { c.Query(kWriteCredits, {uid, value, UnixNow()}); });
+Store::OwnWrite Store::WriteOwnCredits(const std::string& tokenHash, const std::string& uid,
+                                       int64_t value, int64_t seq) {
+    if (batchWrites_) {
+        OwnWrite out;
+        out.caller = UserByToken(tokenHash);
+        if (out.caller == uid) out.write = WriteCreditsBatched(uid, value, seq);
+        return out;
+    }
+    return Read([&](Connection& c) {
+        OwnWrite out;
+        auto row = c.Query(kWriteOwnCredits, {tokenHash, uid, value, seq, UnixNow()}).at(0);
+        out.caller = row[0];
+        if (out.caller != uid) return out;
+        if (row[1]) {
+            out.write = CreditsWrite{true, Int(row[1]), Int(row[2])};
+        } else if (row[3] && Int(row[4]) >= seq) {
+            out.write = CreditsWrite{false, Int(row[3]), Int(row[4])};
+        } else {
+            // The newer write that made this one stale committed after the statement's
+            // snapshot was taken: a fresh statement sees it.
+            auto rows = c.Query("SELECT value, seq FROM credits WHERE uid = $1", {uid});
+            if (rows.empty()) throw DbError("a stale credits write found no record");
+            out.write = CreditsWrite{false, Int(rows[0][0]), Int(rows[0][1])};
+        }
+        return out;
+    });
 }
 
 void Store::CommitBatch(std::vector<PendingWrite*>& batch) {
@@ -143,7 +264,7 @@ void Store::CommitBatch(std::vector<PendingWrite*>& batch) {
         Transaction(true, [&](Connection& c) {
             int64_t now = UnixNow();
             for (auto* w : batch)
-                c.Query(kWriteCredits, {w->uid, w->value, now});
+                w->result = WriteOn(c, w->uid, w->value, w->seq, now);
         });
     } catch (...) {
         error = std::current_exception();
@@ -156,9 +277,9 @@ void Store::CommitBatch(std::vector<PendingWrite*>& batch) {
     batchDone_.notify_all();
 }
 
-void Store::WriteCreditsBatched(const std::string& uid, int64_t value) {
+Store::CreditsWrite Store::WriteCreditsBatched(const std::string& uid, int64_t value, int64_t seq) {
     constexpr size_t kMaxBatch = 256;
-    PendingWrite mine{uid, value, false, nullptr};
+    PendingWrite mine{uid, value, seq, {}, false, nullptr};
     std::unique_lock lock(batchMutex_);
     pending_.push_back(&mine);
     // One thread at a time leads: it commits everything queued so far, again and again until
@@ -180,6 +301,7 @@ void Store::WriteCreditsBatched(const std::string& uid, int64_t value) {
         batchDone_.notify_all();
     }
     if (mine.error) std::rethrow_exception(mine.error);
+    return mine.result;
 }
 
 std::optional<Store::Login> Store::FindPlayer(const std::string& title, const std::string& kind,

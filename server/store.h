@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db.h"
@@ -24,8 +25,29 @@ class Store {
     // Anonymous users and their record.
     void CreateUser(const std::string& uid, const std::string& tokenHash);
     std::optional<std::string> UserByToken(const std::string& tokenHash);
-    std::optional<int64_t> ReadCredits(const std::string& uid);
-    void WriteCredits(const std::string& uid, int64_t value);
+
+    // The record and the number of the newest ordered write applied to it (0: none).
+    struct Credits {
+        int64_t value = 0;
+        int64_t seq = 0;
+    };
+    std::optional<Credits> ReadCredits(const std::string& uid);
+    // A credits write, applied only when `seq` is above the stored number, in one statement;
+    // seq 0 (a client that sends none) is applied whatever is stored and keeps the number.
+    // `caller` is the token's owner (nullopt: an unknown token); the write happens only when
+    // that is `uid` (the token check and the write are one round trip on PostgreSQL), and
+    // `write` then holds what the record holds after it.
+    struct CreditsWrite {
+        bool applied = false;
+        int64_t value = 0;
+        int64_t seq = 0;
+    };
+    struct OwnWrite {
+        std::optional<std::string> caller;
+        std::optional<CreditsWrite> write;
+    };
+    OwnWrite WriteOwnCredits(const std::string& tokenHash, const std::string& uid, int64_t value,
+                             int64_t seq);
 
     // Back-end accounts, found by a login key ("device" with the device id's hash, "social" with
     // the social id) on one title; `newPlayerId` names the account when one is created.
@@ -71,10 +93,12 @@ class Store {
     struct PendingWrite {
         std::string uid;
         int64_t value;
+        int64_t seq;
+        CreditsWrite result;
         bool done = false;
         std::exception_ptr error;
     };
-    void WriteCreditsBatched(const std::string& uid, int64_t value);
+    CreditsWrite WriteCreditsBatched(const std::string& uid, int64_t value, int64_t seq);
     void CommitBatch(std::vector<PendingWrite*>& batch);
 
     bool batchWrites_ = false;
@@ -82,6 +106,12 @@ class Store {
     std::condition_variable batchDone_;
     std::vector<PendingWrite*> pending_;
     bool leading_ = false;
+
+    // SQLite: the owners of the auth tokens seen, so a credits write reads no table before its
+    // batch. Auth tokens are never revoked, so an entry never goes stale.
+    static constexpr size_t kMaxCachedTokens = 100000;
+    std::mutex tokenMutex_;
+    std::unordered_map<std::string, std::string> tokenOwners_;
 
     template <typename F>
     auto Transaction(bool write, F&& body);

@@ -15,7 +15,7 @@ class ServerKill : public ::testing::TestWithParam<std::string> {};
 
 // Players keep writing rising balances while the server is killed with SIGKILL: after a
 // restart every record holds the last balance the server acknowledged, or the one that was
-// in flight when it died, never an older one.
+// in flight when it died, never an older one. Each write carries its number, as the game's do.
 TEST_P(ServerKill, LosesNoAcknowledgedWrite) {
     // SQLite is killed in both its sync modes: even unsynced commits must outlive the process.
     auto server = GetParam() == "postgresql" ? vptest::ServerProcess::Postgres()
@@ -51,8 +51,8 @@ TEST_P(ServerKill, LosesNoAcknowledgedWrite) {
                 std::this_thread::yield();
             if (p.token.empty()) return;
             for (int64_t value = 1;; ++value) {
-                auto a =
-                    api.Call("PUT", vptest::CreditsPath(p.uid), json{{"value", value}}, p.token);
+                auto a = api.Call("PUT", vptest::CreditsPath(p.uid),
+                                  json{{"value", value}, {"seq", value}}, p.token);
                 if (a.status != 200) return;  // the server is gone
                 p.acked = value;
                 ++acknowledged;

@@ -45,7 +45,8 @@ class ServerSecurity : public vptest::OnEachStore {
     // The victim's data as the victim sees it.
     void ExpectUnchanged() {
         auto api = this->api();
-        EXPECT_EQ(api.Call("GET", CreditsPath(uid), "", token).body["value"], 777777);
+        EXPECT_EQ(api.Call("GET", CreditsPath(uid), "", token).body,
+                  (json{{"value", 777777}, {"seq", 0}}));
         EXPECT_EQ(api.Call("GET", CreditsPath(otherUid), "", otherToken).body["value"], 5);
         EXPECT_EQ(api.Call("GET", "/v1/backend/42/statistics", "", session).body["statistics"],
                   (json{{"PlayerCoins", 777777}, {"PlayerLevel", 7}}));
@@ -122,6 +123,18 @@ TEST_P(ServerSecurity, RefusesEveryRequestThatIsNotTheCallersOwnAndWellFormed) {
         {"below 64 bits", "PUT", mine, R"({"value": -9223372036854775809})", bearer, 400},
         {"missing value", "PUT", mine, R"({})", bearer, 400},
         {"an extra field", "PUT", mine, R"({"value": 1, "uid": "x"})", bearer, 400},
+        // What: the write's number, 1 to 2^63-1 when given.
+        {"seq zero", "PUT", mine, R"({"value": 1, "seq": 0})", bearer, 400},
+        {"seq negative", "PUT", mine, R"({"value": 1, "seq": -1})", bearer, 400},
+        {"seq above 63 bits", "PUT", mine, R"({"value": 1, "seq": 9223372036854775808})", bearer,
+         400},
+        {"seq a fraction", "PUT", mine, R"({"value": 1, "seq": 2.5})", bearer, 400},
+        {"seq a string", "PUT", mine, R"({"value": 1, "seq": "7"})", bearer, 400},
+        {"seq null", "PUT", mine, R"({"value": 1, "seq": null})", bearer, 400},
+        {"seq without value", "PUT", mine, R"({"seq": 7})", bearer, 400},
+        {"another player's record with a seq", "PUT", mine, R"({"value": 1, "seq": 7})", other,
+         403},
+        {"unknown token with a seq", "PUT", mine, R"({"value": 1, "seq": 7})", wrong, 401},
         {"oversized body", "PUT", mine,
          R"({"value": 1, "pad": ")" + std::string(5000, 'x') + R"("})", bearer, 413},
         // What: statistics.
