@@ -126,7 +126,8 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
     engine::EngineOptions eo;
     eo.seed = game->options_.seed;
     eo.settings = std::make_unique<engine::FileSettingsStore>(
-        engine::SettingsFile(where), engine::WriteBehind::Options{.threads = game->options_.threads});
+        engine::SettingsFile(where),
+        engine::WriteBehind::Options{.threads = game->options_.threads});
     eo.culture = game->options_.culture;
     game->logFile_ = std::make_unique<engine::LogFile>(engine::LogFilePath(where));
     game->engine_ = std::make_unique<engine::Engine>(std::move(eo));

@@ -296,8 +296,8 @@ ServiceSet MakeLocalServices(const std::filesystem::path& dataDir, engine::MainT
                              bool threads) {
     ServiceSet set;
     set.auth = std::make_shared<LocalAuth>(LocalUserFile(dataDir), queue, std::nullopt, threads);
-    set.database = std::make_shared<LocalDatabase>(LocalDatabaseFile(dataDir), queue,
-                                                   engine::WriteBehind::Options{.threads = threads});
+    set.database = std::make_shared<LocalDatabase>(
+        LocalDatabaseFile(dataDir), queue, engine::WriteBehind::Options{.threads = threads});
     auto social =
         std::make_shared<LocalSocialSignIn>(LocalSocialFile(dataDir), queue, std::nullopt, threads);
     set.backend = std::make_shared<LocalBackend>(
