@@ -1,6 +1,7 @@
 #include "cards/GameMode.h"
 
 #include <array>
+#include <cstring>
 
 namespace quorl::VideoPoker {
 
@@ -18,10 +19,56 @@ std::string_view GameModeName(GameMode mode) {
     return i < kModeNames.size() ? kModeNames[i] : "UNKNOWN";
 }
 
+namespace {
+
+// No two names share their first letter and their length: one look-up finds the only name a
+// text can be (the hand judge reads millions a second).
+struct NameIndex {
+    static constexpr std::size_t kLongest = 24;  // and every name has at least 8 letters
+    std::int8_t at[26][kLongest + 1] = {};
+    constexpr NameIndex() {
+        for (std::size_t i = 0; i < kModeNames.size(); ++i)
+            at[kModeNames[i][0] - 'A'][kModeNames[i].size()] = static_cast<std::int8_t>(i + 1);
+    }
+};
+constexpr NameIndex kNameIndex;
+
+constexpr bool NamesFitTheIndex() {
+    for (std::size_t i = 0; i < kModeNames.size(); ++i) {
+        const auto& a = kModeNames[i];
+        if (a.size() < 8 || a.size() > NameIndex::kLongest || a[0] < 'A' || a[0] > 'Z')
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kModeNames[j][0] == a[0] && kModeNames[j].size() == a.size()) return false;
+    }
+    return true;
+}
+static_assert(NamesFitTheIndex());
+
+}  // namespace
+
+namespace {
+
+std::uint64_t Word(const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+}  // namespace
+
 std::optional<GameMode> ParseGameMode(std::string_view name) {
-    for (std::size_t i = 0; i < kModeNames.size(); ++i)
-        if (kModeNames[i] == name) return static_cast<GameMode>(i);
-    return std::nullopt;
+    const std::size_t n = name.size();
+    if (n < 8 || n > NameIndex::kLongest || name[0] < 'A' || name[0] > 'Z') return std::nullopt;
+    const int i = kNameIndex.at[name[0] - 'A'][n] - 1;
+    if (i < 0) return std::nullopt;
+    // Three overlapping words cover every name (8 to 24 letters): no library call, no loop.
+    const char* known = kModeNames[static_cast<std::size_t>(i)].data();
+    const std::size_t middle = n < 16 ? n - 8 : 8;
+    if (Word(known) != Word(name.data()) || Word(known + middle) != Word(name.data() + middle) ||
+        Word(known + n - 8) != Word(name.data() + n - 8))
+        return std::nullopt;
+    return static_cast<GameMode>(i);
 }
 
 std::string_view ValueName(Value v) {

@@ -3,47 +3,19 @@
 #include <string>
 
 #include "cards/CurrentMode.h"
+#include "cards/judge.h"
 #include "platform/engine/log.h"
 
 namespace quorl::VideoPoker {
 
 namespace {
 
-int Rank(const Card* c) {
-    return static_cast<int>(c->cardNumber);
-}
-
-// Ascending by rank; the order of equal ranks is this exchange sort's, which the raised
-// cards and the judge's positions follow.
-void SortByRank(std::vector<Card*>& cards) {
-    for (size_t i = 0; i < cards.size(); ++i)
-        for (size_t j = i + 1; j < cards.size(); ++j)
-            if (Rank(cards[j]) < Rank(cards[i])) std::swap(cards[i], cards[j]);
-}
-
-// The lowest pair that pays, or 0 for a variant value outside the four.
-int MinimumPair(GameMode mode) {
-    switch (mode) {
-        case GameMode::JACKS_OR_BETTER:
-            return static_cast<int>(Value::JACK);
-        case GameMode::TEN_OR_BETTER:
-            return static_cast<int>(Value::TEN);
-        case GameMode::DEUCES_WILD:
-        case GameMode::JOKER_POKER:
-            return static_cast<int>(Value::KING);
-    }
-    return 0;
-}
-
-// The naturals are different, the highest is an ace and the others are five or lower: the
-// wild cards complete A-2-3-4-5.
-bool AceLowWithWilds(const std::vector<Card*>& naturals) {
-    for (size_t i = 1; i < naturals.size(); ++i)
-        if (Rank(naturals[i]) == Rank(naturals[i - 1])) return false;
-    if (Rank(naturals.back()) != static_cast<int>(Value::ACE)) return false;
-    for (size_t i = 0; i + 1 < naturals.size(); ++i)
-        if (Rank(naturals[i]) > static_cast<int>(Value::FIVE)) return false;
-    return true;
+// The hand as the rules see it.
+FiveCards ValuesOf(const std::vector<Card*>& cards) {
+    FiveCards out;
+    for (std::size_t i = 0; i < 5; ++i)
+        out[i] = {cards[i]->cardNumber, cards[i]->cardSuite};
+    return out;
 }
 
 }  // namespace
@@ -77,9 +49,9 @@ void PokerHand::setPokerHand(std::vector<Card*>& cardArray) {
 }
 
 std::int32_t PokerHand::StrengthOf(std::int32_t pokerHaneId) {
-    static constexpr std::int32_t kStrengths[kCategoryCount + 1] = {0, 1,  2,  2,   4,  6,
-                                                                    8, 20, 50, 100, 200};
-    return pokerHaneId >= 0 && pokerHaneId <= kCategoryCount ? kStrengths[pokerHaneId] : 0;
+    return pokerHaneId >= 0 && pokerHaneId <= kCategoryCount
+               ? kStandardPays[static_cast<std::size_t>(pokerHaneId)]
+               : 0;
 }
 
 namespace {
@@ -133,118 +105,7 @@ void PokerHand::ResetPokerHand() {
 void PokerHand::CheckWithoutWildCard(std::vector<Card*>& cards) {
     highCard.clear();
     if (!IsFiveCards(cards)) return;
-    SortByRank(cards);
-    if (writeDiagnostics)
-        for (const Card* c : cards)
-            engine::LogDiagnostic("CardNumber" + std::string(ValueName(c->cardNumber)));
-
-    int r[5];
-    for (int i = 0; i < 5; ++i)
-        r[i] = Rank(cards[i]);
-    const auto ace = static_cast<int>(Value::ACE);
-    const auto two = static_cast<int>(Value::TWO);
-    const bool run = r[1] == r[0] + 1 && r[2] == r[1] + 1 && r[3] == r[2] + 1 && r[4] == r[3] + 1;
-    const bool aceLow =
-        r[4] == ace && r[0] == two && r[1] == r[0] + 1 && r[2] == r[1] + 1 && r[3] == r[2] + 1;
-
-    const Suite s0 = cards[0]->cardSuite;
-    bool flush = true;
-    for (int i = 1; i < 5; ++i)
-        flush = flush && cards[i]->cardSuite == s0;
-    if (flush) {
-        if (r[0] == static_cast<int>(Value::TEN))
-            RYL_FLUSH = true;
-        else if (aceLow || run)
-            STRAIGHT_FLUSH = true;
-        else
-            FLUSH = true;
-        highCard.assign(cards.begin(), cards.end());
-        return;
-    }
-    if (run || aceLow) {
-        STRIAGHT = true;
-        highCard.assign(cards.begin(), cards.end());
-        return;
-    }
-
-    auto take = [&](std::initializer_list<int> positions) {
-        for (int p : positions)
-            highCard.push_back(cards[static_cast<size_t>(p)]);
-    };
-    const GameMode mode = CurrentGameMode();
-    const int minimum = MinimumPair(mode);
-    auto pair = [&](int low) {
-        if (minimum == 0) {
-            Diag("No Win");
-        } else if (r[low] >= minimum) {
-            PAIR = true;
-            take({low, low + 1});
-        }
-    };
-    // Which neighbours are equal, e01 the highest bit.
-    const int pattern = (r[0] == r[1]) << 3 | (r[1] == r[2]) << 2 | (r[2] == r[3]) << 1 |
-                        static_cast<int>(r[3] == r[4]);
-    switch (pattern) {
-        case 0b1111:
-            FIVE_A_KIND = true;
-            take({0, 1, 2, 3, 4});
-            break;
-        case 0b1110:
-            FOUR_A_KIND = true;
-            take({0, 1, 2, 3});
-            break;
-        case 0b1101:
-            FULL_HOUSE = true;
-            take({0, 1, 2, 3, 4});
-            break;
-        case 0b1100:
-            THREE_A_KIND = true;
-            take({0, 1, 2});
-            break;
-        case 0b1011:
-            FULL_HOUSE = true;
-            take({0, 1, 2, 3, 4});
-            break;
-        case 0b1010:
-            TWO_PAIR = true;
-            take({0, 1, 2, 3});
-            break;
-        case 0b1001:
-            TWO_PAIR = true;
-            take({0, 1, 3, 4});
-            break;
-        case 0b1000:
-            pair(0);
-            break;
-        case 0b0111:
-            FOUR_A_KIND = true;
-            take({1, 2, 3, 4});
-            break;
-        case 0b0110:
-            THREE_A_KIND = true;
-            take({1, 2, 3});
-            break;
-        case 0b0101:
-            TWO_PAIR = true;
-            take({1, 2, 3, 4});
-            break;
-        case 0b0100:
-            pair(1);
-            break;
-        case 0b0011:
-            THREE_A_KIND = true;
-            take({2, 3, 4});
-            break;
-        case 0b0010:
-            pair(2);
-            break;
-        case 0b0001:
-            pair(3);
-            break;
-        default:
-            Diag("No Win");
-            break;
-    }
+    Take(JudgeNatural(RulesOf(CurrentGameMode()).minPair, ValuesOf(cards)), cards, nullptr);
 }
 
 void PokerHand::CheckResultForDucesWild(std::vector<Card*>& cards) {
@@ -266,143 +127,30 @@ void PokerHand::CheckWithWildCards(std::vector<Card*>& cards, Value wildRank,
                                    const WildTexts& texts) {
     highCard.clear();
     if (!IsFiveCards(cards)) return;
-    std::vector<Card*>& naturals = naturals_;
-    naturals.clear();
-    for (Card* c : cards) {
-        if (c->cardNumber == wildRank)
-            highCard.push_back(c);
-        else
-            naturals.push_back(c);
-    }
-    const int k = static_cast<int>(highCard.size());
-    SortByRank(naturals);
-    if (writeDiagnostics) engine::LogDiagnostic("Two Count" + std::to_string(k));
-    if (k == 0) {
-        CheckWithoutWildCard(cards);
-        return;
-    }
-    if (k <= 4) Diag(texts.perCount[k - 1]);
-    if (k == 5) {
-        // Only wild cards: no deck holds five, but they would make the best hand there is.
-        RYL_FLUSH = true;
-        return;
-    }
+    Take(JudgeWild(static_cast<int>(wildRank), RulesOf(CurrentGameMode()).minPair, ValuesOf(cards)),
+         cards, &texts);
+}
 
-    int L[4] = {};
-    for (size_t i = 0; i < naturals.size(); ++i)
-        L[i] = Rank(naturals[i]);
-    bool suited = true;
-    for (const Card* c : naturals)
-        suited = suited && c->cardSuite == naturals[0]->cardSuite;
-    const auto ten = static_cast<int>(Value::TEN);
-    const bool aceLow = AceLowWithWilds(naturals);
-    auto take = [&](std::initializer_list<int> positions) {
-        for (int p : positions)
-            highCard.push_back(naturals[static_cast<size_t>(p)]);
-    };
-    auto takeAll = [&] { highCard.insert(highCard.end(), naturals.begin(), naturals.end()); };
-
-    switch (k) {
-        case 1:
-            if (suited) {
-                if (L[0] >= ten)
-                    RYL_FLUSH = true;
-                else if (L[3] - L[0] == 3 || L[3] - L[0] == 4 || aceLow)
-                    STRAIGHT_FLUSH = true;
-                else
-                    FLUSH = true;
-                takeAll();
-            } else if (L[0] == L[1] && L[1] == L[2] && L[2] == L[3]) {
-                FIVE_A_KIND = true;
-                takeAll();
-            } else if (L[0] == L[1] && L[1] == L[2]) {
-                FOUR_A_KIND = true;
-                take({0, 1, 2});
-            } else if (L[1] == L[2] && L[2] == L[3]) {
-                FOUR_A_KIND = true;
-                take({1, 2, 3});
-            } else if (L[0] == L[1] && L[2] == L[3]) {
-                FULL_HOUSE = true;
-                takeAll();
-            } else if (L[0] == L[1]) {
-                THREE_A_KIND = true;
-                take({0, 1});
-            } else if (L[1] == L[2]) {
-                THREE_A_KIND = true;
-                take({1, 2});
-            } else if (L[2] == L[3]) {
-                THREE_A_KIND = true;
-                take({2, 3});
-            } else if (L[3] - L[0] == 3 || L[3] - L[0] == 4 || aceLow) {
-                STRIAGHT = true;
-                takeAll();
-            } else if (L[3] >= static_cast<int>(Value::KING)) {
-                // The wild card pairs the highest natural.
-                PAIR = true;
-                take({3});
-            } else {
-                // Nothing found: raise nothing, the wild card included.
-                highCard.clear();
-                Diag(texts.noWin);
-            }
-            break;
-        case 2:
-            if (suited) {
-                if (L[0] >= ten)
-                    RYL_FLUSH = true;
-                else if (L[2] - L[0] <= 4 || aceLow)
-                    STRAIGHT_FLUSH = true;
-                else
-                    FLUSH = true;
-                takeAll();
-            } else if (L[0] == L[1] && L[1] == L[2]) {
-                FIVE_A_KIND = true;
-                takeAll();
-            } else if (L[0] == L[1]) {
-                FOUR_A_KIND = true;
-                take({0, 1});
-            } else if (L[1] == L[2]) {
-                FOUR_A_KIND = true;
-                take({1, 2});
-            } else if (L[2] - L[0] <= 4 || aceLow) {
-                STRIAGHT = true;
-                takeAll();
-            } else {
-                // Both wild cards join the highest natural.
-                THREE_A_KIND = true;
-                take({2});
-            }
-            break;
-        case 3:
-            if (!suited) {
-                if (L[0] == L[1]) {
-                    FIVE_A_KIND = true;
-                    takeAll();
-                } else {
-                    FOUR_A_KIND = true;
-                    take({1});
-                }
-            } else if (L[0] >= ten && L[1] >= ten) {
-                RYL_FLUSH = true;
-                takeAll();
-            } else if ((L[1] - L[0] >= 1 && L[1] - L[0] <= 4) ||
-                       (L[1] == static_cast<int>(Value::ACE) &&
-                        L[0] <= static_cast<int>(Value::FIVE))) {
-                STRAIGHT_FLUSH = true;
-                takeAll();
-            } else {
-                FOUR_A_KIND = true;
-                take({1});
-            }
-            break;
-        case 4:
-            if (L[0] >= ten)
-                RYL_FLUSH = true;
-            else
-                FIVE_A_KIND = true;
-            takeAll();
-            break;
+void PokerHand::Take(const Judgement& j, std::vector<Card*>& cards, const WildTexts* texts) {
+    const std::array<Card*, 5> given{cards[0], cards[1], cards[2], cards[3], cards[4]};
+    if (texts && writeDiagnostics) engine::LogDiagnostic("Two Count" + std::to_string(j.wilds));
+    if (!texts || j.wilds == 0) {
+        // The evaluation without wild cards sorts the list it is given.
+        const auto sorted = SortedPlaces(ValuesOf(cards));
+        for (std::size_t i = 0; i < 5; ++i)
+            cards[i] = given[sorted[i]];
+        if (writeDiagnostics)
+            for (const Card* c : cards)
+                engine::LogDiagnostic("CardNumber" + std::string(ValueName(c->cardNumber)));
+        if (j.noWinLine) Diag("No Win");
+    } else {
+        if (j.wilds <= 4) Diag(texts->perCount[j.wilds - 1]);
+        if (j.noWinLine) Diag(texts->noWin);
     }
+    for (std::size_t i = 0; i < j.raisedCount; ++i)
+        highCard.push_back(given[j.raised[i]]);
+    for (const CategoryRow& row : kCategories)
+        if (row.id == j.category) this->*row.flag = true;
 }
 
 }  // namespace quorl::VideoPoker

@@ -7,13 +7,15 @@
 
 #include "cards/Card.h"
 #include "cards/GameMode.h"
+#include "cards/judge.h"
 #include "platform/engine/component.h"
 
 namespace quorl::VideoPoker {
 
-// Judges a final five-card hand in the current variant. One judgement sets at most one
-// category flag and fills highCard; printResult turns the flag into strength and
-// pokerHaneId. The evaluators never clear flags: reset before each judgement.
+// Judges a final five-card hand in the current variant, by the hand rules of cards/judge.h.
+// One judgement sets at most one category flag and fills highCard; printResult turns the
+// flag into strength and pokerHaneId. The evaluators never clear flags: reset before each
+// judgement.
 class PokerHand : public engine::Component {
   public:
     // The categories a hand can be judged into, by pokerHaneId: 1 pair to 10 royal flush.
@@ -58,10 +60,10 @@ class PokerHand : public engine::Component {
         const char* noWin;
     };
     void CheckWithWildCards(std::vector<Card*>& cards, Value wildRank, const WildTexts& texts);
+    // Sets the flag, highCard and the log lines of a judgement of these cards.
+    void Take(const Judgement& judgement, std::vector<Card*>& cards, const WildTexts* texts);
     bool IsFiveCards(const std::vector<Card*>& cards);
     void Diag(std::string_view line) const;
-
-    std::vector<Card*> naturals_;  // scratch of the wild-card evaluation, kept to save allocations
 };
 
 }  // namespace quorl::VideoPoker

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
-#include <stdexcept>
 
 namespace strategy {
 
@@ -29,68 +28,24 @@ constexpr std::int64_t Choose(int n, int k) {
     return n < k ? 0 : kBinomials.c[n][k];
 }
 
-// Rank indices 0..12 for TWO..ACE.
-constexpr int kTen = 8, kJack = 9, kKing = 11, kAce = 12;
-
-struct Rules {
-    bool deucesWild;
-    bool joker;
-    int minPair;
+// The rules' view of every card id.
+struct CardTable {
+    quorl::VideoPoker::PlayingCard card[kJoker + 1];
+    constexpr CardTable() {
+        for (int id = 0; id < kJoker; ++id)
+            card[id] = {static_cast<Value>(id / 4 + 2), static_cast<Suite>(id % 4)};
+        card[kJoker] = {Value::JOKER, Suite::CLUBS};
+    }
 };
+constexpr CardTable kCardOf;
 
-Rules RulesOf(GameMode mode) {
-    switch (mode) {
-        case GameMode::JACKS_OR_BETTER:
-            return {false, false, kJack};
-        case GameMode::TEN_OR_BETTER:
-            return {false, false, kTen};
-        case GameMode::DEUCES_WILD:
-            return {true, false, kKing};
-        case GameMode::JOKER_POKER:
-            return {false, true, kKing};
-    }
-    throw std::invalid_argument("strategy: unknown variant");
-}
-
-// The best category five cards can show, the wild cards standing for whatever helps most.
-int Judge(const Rules& r, int c0, int c1, int c2, int c3, int c4) {
-    const int ids[5] = {c0, c1, c2, c3, c4};
-    unsigned mask = 0;
-    int count[13] = {};
-    int wilds = 0, suit = -1, most = 0, multiples = 0, pairRank = -1;
-    bool suited = true;
-    for (int id : ids) {
-        if ((r.joker && id == kJoker) || (r.deucesWild && id < 4)) {
-            ++wilds;
-            continue;
-        }
-        const int rank = id >> 2, s = id & 3;
-        if (suit < 0) suit = s;
-        suited = suited && s == suit;
-        const int n = ++count[rank];
-        mask |= 1u << rank;
-        most = std::max(most, n);
-        if (n == 2) {
-            ++multiples;
-            pairRank = std::max(pairRank, rank);
-        }
-    }
-    const int naturals = 5 - wilds;
-    const bool distinct = std::popcount(mask) == naturals;
-    const int hi = 31 - std::countl_zero(mask), lo = std::countr_zero(mask);
-    const bool aceLow = (mask >> kAce & 1) && (mask & 0xFF0u) == 0;
-    const bool straight = distinct && (hi - lo <= 4 || aceLow);
-    if (suited && distinct && lo >= kTen) return 10;
-    if (most + wilds >= 5) return 9;
-    if (suited && straight) return 8;
-    if (most + wilds >= 4) return 7;
-    if ((wilds == 0 && most == 3 && multiples == 2) || (wilds == 1 && multiples == 2)) return 6;
-    if (suited) return 5;
-    if (straight) return 4;
-    if (most + wilds >= 3) return 3;
-    if (multiples == 2) return 2;
-    if (wilds == 0 ? pairRank >= r.minPair : hi >= r.minPair) return 1;
-    return 0;
+// The category the hand rules judge five cards into.
+int Judge(const quorl::VideoPoker::HandRules& r, int c0, int c1, int c2, int c3, int c4) {
+    const quorl::VideoPoker::FiveCards hand{kCardOf.card[c0], kCardOf.card[c1], kCardOf.card[c2],
+                                            kCardOf.card[c3], kCardOf.card[c4]};
+    return (r.wildRank ? quorl::VideoPoker::JudgeWild(r.wildRank, r.minPair, hand)
+                       : quorl::VideoPoker::JudgeNatural(r.minPair, hand))
+        .category;
 }
 
 // For four cards b < c < d < e and every subset t of them (bit 0 = b ... bit 3 = e): the
@@ -173,7 +128,7 @@ int DeckSize(GameMode mode) {
 }
 
 int Category(GameMode mode, const Hand& c) {
-    return Judge(RulesOf(mode), c[0], c[1], c[2], c[3], c[4]);
+    return Judge(quorl::VideoPoker::RulesOf(mode), c[0], c[1], c[2], c[3], c[4]);
 }
 
 Tables::Tables(GameMode mode, const Pays& pays) : mode_(mode), pays_(pays), n_(DeckSize(mode)) {
@@ -206,8 +161,10 @@ bool TableBuilder::done() const {
 // hands come in colex order.
 bool TableBuilder::Advance(int steps) {
     Tables& t = *tables_;
-    const Rules rules = RulesOf(t.mode_);
-    const Pays& pay = t.pays_;
+    const auto rules = quorl::VideoPoker::RulesOf(t.mode_);
+    std::int64_t pay[kCategories];
+    for (int cat = 0; cat < kCategories; ++cat)
+        pay[cat] = t.pays_[static_cast<std::size_t>(cat)];
     auto* paid4 = t.paid_[4].data();
     for (; steps > 0 && !done_; --steps) {
         const int e = e_, d = d_;
@@ -221,7 +178,7 @@ bool TableBuilder::Advance(int steps) {
                     t.category5_[static_cast<std::size_t>(hand0 + a)] =
                         static_cast<std::uint8_t>(cat);
                     ++made[cat];
-                    const std::int64_t p = pay[static_cast<std::size_t>(cat)];
+                    const std::int64_t p = pay[cat];
                     for (int s : {7, 11, 13, 14})
                         paid4[q.withLower[s] + a] += p;
                     for (int s = 0; s < 15; ++s) {
@@ -236,7 +193,7 @@ bool TableBuilder::Advance(int steps) {
                     if (q.size[s] == 4) {
                         std::int64_t total = 0;
                         for (int cat = 0; cat < kCategories; ++cat)
-                            total += made[cat] * pay[static_cast<std::size_t>(cat)];
+                            total += made[cat] * pay[cat];
                         paid4[q.alone[s]] += total;
                         continue;
                     }
@@ -258,8 +215,7 @@ bool TableBuilder::Advance(int steps) {
             for (std::size_t i = 0; i < paid.size(); ++i) {
                 std::int64_t total = 0;
                 for (int cat = 0; cat < kCategories; ++cat)
-                    total += counts[i * kCategories + static_cast<std::size_t>(cat)] *
-                             pay[static_cast<std::size_t>(cat)];
+                    total += counts[i * kCategories + static_cast<std::size_t>(cat)] * pay[cat];
                 paid[i] = total;
             }
         }

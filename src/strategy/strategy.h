@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/GameMode.h"
+#include "cards/judge.h"
 
 // Exact hold analysis: what each of the 32 ways to hold a dealt hand returns, and what a
 // variant returns under best play. Everything is counted over every possible draw; nothing is
@@ -16,16 +17,16 @@ using quorl::VideoPoker::GameMode;
 
 // Cards are numbered 0..51 as (rank - 2) * 4 + suit, the joker 52.
 constexpr int kJoker = 52;
-constexpr int kCategories = 11;  // by pokerHaneId: 0 no win, 1 pair ... 10 royal flush
+constexpr int kCategories = quorl::VideoPoker::kCategoryIds;  // by pokerHaneId
 // What each category pays, times the bet, by pokerHaneId.
-using Pays = std::array<std::int64_t, kCategories>;
+using Pays = quorl::VideoPoker::Pays;
 using Hand = std::array<int, 5>;
 __extension__ typedef __int128 Int128;
 
 int CardId(quorl::VideoPoker::Value rank, quorl::VideoPoker::Suite suit);
 // 53 cards in Joker Poker, 52 otherwise.
 int DeckSize(GameMode mode);
-// The category (pokerHaneId) the game's evaluator judges five different cards into.
+// The category (pokerHaneId) the hand rules judge five different cards into.
 int Category(GameMode mode, const Hand& cards);
 
 // Every count the analysis needs for one variant and its pays: the category of every

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <streambuf>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/settings_store.h"
@@ -21,6 +22,32 @@ using Clock = std::chrono::steady_clock;
 inline double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
+
+// Counts what is written and keeps none of it, as standard output to /dev/null: the figure is
+// the judge's, not a growing string's.
+class CountingSink : public std::streambuf {
+  public:
+    std::size_t written = 0;
+
+  protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        written += static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        ++written;
+        return c;
+    }
+};
+
+// Reads a string in place, as a file is read: no copy of the input per run.
+class StringSource : public std::streambuf {
+  public:
+    explicit StringSource(const std::string& text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
 
 // Per-call timings of a benchmark, reported as median and tail counters (microseconds).
 class Samples {

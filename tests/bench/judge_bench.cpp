@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "judge/judge.h"
 
 namespace {
@@ -41,13 +42,16 @@ void BM_JudgeHands(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string input = Hands(count);
     for (auto _ : state) {
-        std::istringstream in(input);
-        std::ostringstream out, err;
+        vpbench::StringSource source(input);
+        std::istream in(&source);
+        vpbench::CountingSink sink;
+        std::ostream out(&sink);
+        std::ostringstream err;
         benchmark::DoNotOptimize(judge::Run(in, out, err));
-        benchmark::DoNotOptimize(out.str().size());
+        benchmark::DoNotOptimize(sink.written);
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.SetLabel("items/s = hands judged per second");
+    state.SetLabel("items/s = hands judged per second, target >= 20M");
 }
 BENCHMARK(BM_JudgeHands)->Arg(200000)->Unit(benchmark::kMillisecond);
 

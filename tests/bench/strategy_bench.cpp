@@ -105,20 +105,22 @@ void BM_AdvisorHands(benchmark::State& state) {
             }
             input += '\n';
         }
-    const auto own = judge::EngineForTool();
     advisor::HandAdvisor advisor;
     for (int m = 0; m < 4; ++m)
         advisor.TablesFor(static_cast<GameMode>(m));  // the tables are built once per run
     for (auto _ : state) {
-        std::istringstream in(input);
-        std::ostringstream out, err;
+        vpbench::StringSource source(input);
+        std::istream in(&source);
+        vpbench::CountingSink sink;
+        std::ostream out(&sink);
+        std::ostringstream err;
         benchmark::DoNotOptimize(
             judge::RunLines(in, out, err,
                             [&](std::string_view line, std::uint64_t n, std::string& o,
                                 std::string& e) { return advisor.AdviseLine(line, n, o, e); }));
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.SetLabel("items/s = hands advised per second, target >= 20000");
+    state.SetLabel("items/s = hands advised per second, target >= 400000");
 }
 BENCHMARK(BM_AdvisorHands)->Arg(20000)->Unit(benchmark::kMillisecond);
 

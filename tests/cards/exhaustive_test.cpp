@@ -1,6 +1,7 @@
-// Every five-card hand of the deck, judged by PokerHand and by an independent judge written
-// here: the best category a hand can show (for wild hands, over every rank the wild cards can
-// stand for), paid by the variant's results table.
+// Every five-card hand of the deck, judged by the hand rules (and through PokerHand, which
+// must agree with them flag for flag) and by an independent judge written here: the best
+// category a hand can show (for wild hands, over every rank the wild cards can stand for),
+// paid by the variant's results table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "card_table.h"
+#include "cards/judge.h"
 #include "strategy/strategy.h"
 
 namespace cards_test {
@@ -100,7 +102,7 @@ class Exhaustive : public ::testing::Test {
   protected:
     engine::Engine eng{{.seed = 1}};
     std::vector<Card*> deck;  // the 53 faces, one card each
-    PokerHand* judge = nullptr;
+    PokerHand* evaluator = nullptr;
 
     void SetUp() override {
         scenes::RegisterScenes(eng.world());
@@ -111,8 +113,8 @@ class Exhaustive : public ::testing::Test {
             card->SetCard(face, {"back"});
             deck.push_back(card);
         }
-        judge = &eng.world().CreateRoot("judge").AddComponent<PokerHand>();
-        judge->writeDiagnostics = false;
+        evaluator = &eng.world().CreateRoot("judge").AddComponent<PokerHand>();
+        evaluator->writeDiagnostics = false;
     }
 
     static int FlagCount(const PokerHand& h) {
@@ -124,9 +126,8 @@ class Exhaustive : public ::testing::Test {
     // of the hand; then the naturals of the category, ascending. For a group of equal ranks
     // (pairs, three or four of a kind) the naturals of the group: without wild cards every
     // rank held twice or more, with wild cards the largest group, the highest on a tie.
-    static std::string CheckRaised(const std::vector<Card*>& hand, const PokerHand& h, int wildRank,
-                                   int id) {
-        const auto& raised = h.highCard;
+    static std::string CheckRaised(const std::vector<Card*>& hand, const std::vector<Card*>& raised,
+                                   int wildRank, int id) {
         if (id == 0) return raised.empty() ? "" : "cards raised for no win";
         static constexpr size_t kSize[11] = {0, 2, 4, 3, 5, 5, 5, 4, 5, 5, 5};
         if (raised.size() != kSize[id]) return "raised " + std::to_string(raised.size());
@@ -173,8 +174,9 @@ class Exhaustive : public ::testing::Test {
         std::array<std::int64_t, 11> tally{};
         std::int64_t mismatches = 0;
         std::vector<std::string> examples;
-        std::vector<Card*> hand(5), dealt(5);
+        std::vector<Card*> hand(5), dealt(5), raised;
         std::array<std::pair<int, int>, 5> plain;
+        FiveCards five;
         const auto n = static_cast<int>(cards);
         for (int a = 0; a < n; ++a)
             for (int b = a + 1; b < n; ++b)
@@ -184,26 +186,42 @@ class Exhaustive : public ::testing::Test {
                             dealt = {deck[static_cast<size_t>(a)], deck[static_cast<size_t>(b)],
                                      deck[static_cast<size_t>(c)], deck[static_cast<size_t>(d)],
                                      deck[static_cast<size_t>(e)]};
-                            hand = dealt;
-                            judge->ResetPokerHand();
-                            judge->setPokerHand(hand);
-                            judge->printResult();
-                            for (size_t i = 0; i < 5; ++i)
+                            for (size_t i = 0; i < 5; ++i) {
                                 plain[i] = {static_cast<int>(dealt[i]->cardNumber),
                                             static_cast<int>(dealt[i]->cardSuite)};
+                                five[i] = {dealt[i]->cardNumber, dealt[i]->cardSuite};
+                            }
                             const int want = oracle.Judge(plain);
-                            const int id = judge->pokerHaneId;
+                            const Judgement j = judge(mode, kStandardPays, five);
+                            raised.clear();
+                            for (size_t i = 0; i < j.raisedCount; ++i)
+                                raised.push_back(dealt[j.raised[i]]);
+                            const int id = j.category;
                             std::string fault;
                             if (id != want)
                                 fault = "category " + std::to_string(id) + ", best is " +
                                         std::to_string(want);
-                            else if (judge->strength != kStrength[want])
-                                fault = "strength " + std::to_string(judge->strength);
-                            else if (FlagCount(*judge) != (want > 0))
-                                fault = std::to_string(FlagCount(*judge)) + " flags";
+                            else if (j.multiplier != kStrength[want])
+                                fault = "multiplier " + std::to_string(j.multiplier);
                             else
-                                fault = CheckRaised(dealt, *judge, wildRank, id);
-                            // The hold analysis judges with an evaluator of its own.
+                                fault = CheckRaised(dealt, raised, wildRank, id);
+                            // The evaluator component: the same result, one flag, the same
+                            // cards raised.
+                            hand = dealt;
+                            evaluator->ResetPokerHand();
+                            evaluator->setPokerHand(hand);
+                            evaluator->printResult();
+                            if (!fault.empty()) {
+                            } else if (evaluator->pokerHaneId != id ||
+                                       evaluator->strength != j.multiplier) {
+                                fault =
+                                    "PokerHand judges " + std::to_string(evaluator->pokerHaneId);
+                            } else if (FlagCount(*evaluator) != (want > 0)) {
+                                fault = std::to_string(FlagCount(*evaluator)) + " flags";
+                            } else if (evaluator->highCard != raised) {
+                                fault = "PokerHand raises other cards";
+                            }
+                            // The hold analysis numbers the cards its own way.
                             strategy::Hand ids;
                             for (size_t i = 0; i < 5; ++i)
                                 ids[i] =

@@ -14,7 +14,7 @@
 namespace advisor {
 
 // Advises QA hands ("MODE C1 C2 C3 C4 C5", the judge's tokens) with the game's own pays.
-// Needs a current engine. Each variant's tables are built when its first hand comes.
+// Each variant's tables are built when its first hand comes.
 class HandAdvisor {
   public:
     // Appends the 32 returns in hold-mask order and the best mask, or "line N: reason\n" to
@@ -28,8 +28,12 @@ class HandAdvisor {
     std::array<std::unique_ptr<strategy::Tables>, quorl::VideoPoker::kGameModeCount> tables_;
 };
 
-// A return or a probability as the tool writes it: 15 significant digits.
+// A return or a probability as the tool writes it: 15 significant digits, as printf's
+// "%#.15g" writes the double.
 void AppendDecimal(std::string& out, double value);
+// The return paid / draws written as AppendDecimal writes the nearest double, from the exact
+// integers (a double's decimal digits cost ten times as much).
+void AppendReturn(std::string& out, std::int64_t paid, std::int64_t draws);
 
 // Advises every line of in; 0 when every line was good, 1 otherwise.
 int Run(std::istream& in, std::ostream& out, std::ostream& err);

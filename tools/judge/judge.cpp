@@ -1,173 +1,144 @@
 #include "judge/judge.h"
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <istream>
-#include <memory>
-#include <optional>
 #include <ostream>
-
-#include "cards/Card.h"
-#include "cards/GameMode.h"
-#include "cards/PokerHand.h"
-#include "platform/engine/engine.h"
-#include "player/VideoPokerController.h"
-#include "scenes/card_content.h"
+#include <vector>
 
 namespace judge {
 
-using quorl::VideoPoker::Card;
 using quorl::VideoPoker::GameMode;
-using quorl::VideoPoker::PokerHand;
 using quorl::VideoPoker::Value;
-using quorl::VideoPoker::VideoPokerController;
 
 namespace {
-
-// Tokens are two or three characters: packed into one number for the lookup.
-std::optional<std::uint32_t> Pack(std::string_view token) {
-    if (token.size() < 2 || token.size() > 3) return std::nullopt;
-    std::uint32_t key = 0;
-    for (char c : token)
-        key = key << 8 | static_cast<unsigned char>(c);
-    return key;
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-void AppendInt(std::string& out, std::int32_t v) {
-    char buf[16];
-    int n = 0;
-    const bool negative = v < 0;
-    auto u = static_cast<std::uint32_t>(negative ? -static_cast<std::int64_t>(v) : v);
-    do {
-        buf[n++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (negative) out.push_back('-');
-    while (n)
-        out.push_back(buf[--n]);
+}  // namespace
+
+namespace {
+
+// The usual line, "MODE C C C C C" with single blanks, read without a tokenizer; nothing for
+// anything else (the full reading then finds what is wrong).
+bool ReadPlain(std::string_view line, ReadHand& hand) {
+    std::size_t blank = 0;
+    while (blank < line.size() && line[blank] != ' ')
+        ++blank;
+    if (blank == line.size()) return false;
+    const auto mode = quorl::VideoPoker::ParseGameMode(line.substr(0, blank));
+    if (!mode) return false;
+    const auto& table = quorl::VideoPoker::detail::kTokens;
+    hand.mode = *mode;
+    const char* c = line.data() + blank + 1;
+    const char* const end = line.data() + line.size();
+    std::uint64_t seen = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (end - c < 2) return false;
+        int rank = table.rank[static_cast<unsigned char>(c[0])];
+        if (c[0] == '1' && c[1] == '0') {
+            rank = static_cast<int>(Value::TEN);
+            ++c;
+        } else if (c[0] == 'J' && c[1] == 'K') {
+            if (*mode != GameMode::JOKER_POKER) return false;
+            rank = static_cast<int>(Value::JOKER);
+        }
+        const int suit = rank == static_cast<int>(Value::JOKER)
+                             ? static_cast<int>(quorl::VideoPoker::Suite::CLUBS)
+                             : table.suit[static_cast<unsigned char>(c[1])];
+        if (rank == 0 || suit < 0) return false;
+        c += 2;
+        if (i < 4 && (c == end || *c++ != ' ')) return false;
+        const std::uint64_t bit = std::uint64_t{1} << ((rank - 2) * 4 + suit);
+        if (seen & bit) return false;
+        seen |= bit;
+        hand.cards[i] = {static_cast<Value>(rank), static_cast<quorl::VideoPoker::Suite>(suit)};
+    }
+    if (c != end) return false;
+    return true;
 }
 
 }  // namespace
 
-HandReader::HandReader() {
-    auto& world = engine::Scenes();
-    const auto faces = scenes::CardFaces();
-    const engine::Picture back = scenes::CardBack(GameMode::JACKS_OR_BETTER);
-    for (const auto& face : faces) {
-        auto* card = world.Instantiate(scenes::CardTemplate(), nullptr).GetComponent<Card>();
-        card->SetCard(face, back);
-        cards_.push_back(card);
-    }
-    // Every token that names a face points at the card showing that face.
-    static const char* const kRanks[] = {"2", "3",  "4", "5", "6", "7", "8",
-                                         "9", "10", "J", "Q", "K", "A"};
-    std::vector<std::string> tokens{"JK"};
-    for (const char* rank : kRanks)
-        for (char suit : {'h', 'd', 'c', 's'})
-            tokens.push_back(rank + std::string(1, suit));
-    for (const auto& token : tokens) {
-        const auto face = scenes::FaceForToken(token);
-        for (size_t i = 0; face && i < cards_.size(); ++i)
-            if (cards_[i]->cardFace == *face) byToken_[*Pack(token)] = static_cast<int>(i);
-    }
-}
-
-std::optional<ReadHand> HandReader::Read(std::string_view line, std::uint64_t lineNumber,
-                                         std::string& err) {
-    auto fail = [&](std::string_view reason) -> std::optional<ReadHand> {
+bool HandReader::Read(std::string_view line, std::uint64_t lineNumber, std::string& err,
+                      ReadHand& hand) const {
+    if (ReadPlain(line, hand)) return true;
+    auto fail = [&](std::string_view reason) {
         err += "line ";
         err += std::to_string(lineNumber);
         err += ": ";
         err += reason;
         err += '\n';
-        return std::nullopt;
+        return false;
     };
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     std::array<std::string_view, 7> tokens;
     size_t count = 0;
-    for (size_t i = 0; i < line.size();) {
-        while (i < line.size() && IsBlank(line[i]))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]))
-            ++i;
-        if (i == start) break;
-        if (count < tokens.size()) tokens[count] = line.substr(start, i - start);
+    const char* c = line.data();
+    const char* const end = c + line.size();
+    for (;;) {
+        while (c < end && IsBlank(*c))
+            ++c;
+        if (c == end) break;
+        const char* start = c;
+        while (c < end && !IsBlank(*c))
+            ++c;
+        if (count < tokens.size())
+            tokens[count] = std::string_view(start, static_cast<size_t>(c - start));
         ++count;
     }
     if (count == 0) return fail("empty line");
     const auto mode = quorl::VideoPoker::ParseGameMode(tokens[0]);
     if (!mode) return fail("unknown mode \"" + std::string(tokens[0]) + "\"");
 
-    std::array<Card*, 5> dealt{};
+    hand.mode = *mode;
     const size_t cardCount = count - 1;
     for (size_t i = 0; i < cardCount && i + 1 < tokens.size(); ++i) {
-        const std::string_view token = tokens[i + 1];
-        const auto key = Pack(token);
-        const auto it = key ? byToken_.find(*key) : byToken_.end();
-        if (it == byToken_.end()) return fail("bad card \"" + std::string(token) + "\"");
-        if (i < dealt.size()) dealt[i] = cards_[static_cast<size_t>(it->second)];
+        const auto card = quorl::VideoPoker::ParseCardToken(tokens[i + 1]);
+        if (!card) return fail("bad card \"" + std::string(tokens[i + 1]) + "\"");
+        if (i < hand.cards.size()) hand.cards[i] = *card;
     }
     if (cardCount != 5) return fail("expected 5 cards, got " + std::to_string(cardCount));
     for (size_t i = 0; i < 5; ++i) {
+        const auto& c = hand.cards[i];
         for (size_t j = 0; j < i; ++j)
-            if (dealt[i] == dealt[j])
+            if (hand.cards[j].rank == c.rank && hand.cards[j].suit == c.suit)
                 return fail("card \"" + std::string(tokens[i + 1]) + "\" given twice");
-        if (dealt[i]->cardNumber == Value::JOKER && *mode != GameMode::JOKER_POKER)
+        if (c.rank == Value::JOKER && *mode != GameMode::JOKER_POKER)
             return fail("the joker is only in the JOKER_POKER deck");
     }
-    return ReadHand{*mode, dealt};
-}
-
-HandJudge::HandJudge() {
-    auto& world = engine::Scenes();
-    if (!VideoPokerController::Instance)
-        world.CreateRoot("VideoPokerController").AddComponent<VideoPokerController>();
-    hand_ = &world.CreateRoot("PokerHand").AddComponent<PokerHand>();
-    hand_->writeDiagnostics = false;
-}
-
-bool HandJudge::JudgeLine(std::string_view line, std::uint64_t lineNumber, std::string& out,
-                          std::string& err) {
-    const auto read = reader_.Read(line, lineNumber, err);
-    if (!read) return false;
-    const auto& dealt = read->cards;
-    VideoPokerController::Instance->mode = read->mode;
-    work_.assign(dealt.begin(), dealt.end());
-    hand_->ResetPokerHand();
-    hand_->setPokerHand(work_);
-    hand_->printResult();
-
-    AppendInt(out, hand_->pokerHaneId);
-    out += ' ';
-    AppendInt(out, hand_->strength);
-    out += ' ';
-    if (hand_->highCard.empty()) out += '-';
-    bool first = true;
-    for (const Card* raised : hand_->highCard) {
-        for (size_t i = 0; i < 5; ++i) {
-            if (dealt[i] != raised) continue;
-            if (!first) out += ',';
-            out += static_cast<char>('1' + i);
-            first = false;
-        }
-    }
-    out += '\n';
     return true;
 }
 
-std::unique_ptr<engine::Engine> EngineForTool() {
-    if (engine::Engine::HasCurrent()) return nullptr;
-    return std::make_unique<engine::Engine>(engine::EngineOptions{.seed = 1});
+bool HandJudge::JudgeLine(std::string_view line, std::uint64_t lineNumber, std::string& out,
+                          std::string& err) const {
+    ReadHand read;
+    if (!reader_.Read(line, lineNumber, err, read)) return false;
+    const auto j =
+        quorl::VideoPoker::judge(read.mode, quorl::VideoPoker::kStandardPays, read.cards);
+    // "ID STRENGTH P,P,...\n" in one piece.
+    char text[48];
+    char* p = std::to_chars(text, text + 12, j.category).ptr;
+    *p++ = ' ';
+    p = std::to_chars(p, p + 12, j.multiplier).ptr;
+    *p++ = ' ';
+    if (j.raisedCount == 0) *p++ = '-';
+    for (size_t i = 0; i < j.raisedCount; ++i) {
+        if (i) *p++ = ',';
+        *p++ = static_cast<char>('1' + j.raised[i]);
+    }
+    *p++ = '\n';
+    for (const char* c = text; c < p; ++c)  // a dozen characters: cheaper than a copy call
+        out.push_back(*c);
+    return true;
 }
 
 int Run(std::istream& in, std::ostream& out, std::ostream& err) {
-    const auto own = EngineForTool();
-    HandJudge judge;
+    const HandJudge judge;
     return RunLines(in, out, err,
                     [&](std::string_view line, std::uint64_t n, std::string& o, std::string& e) {
                         return judge.JudgeLine(line, n, o, e);
@@ -176,9 +147,11 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err) {
 
 int RunLines(std::istream& in, std::ostream& out, std::ostream& err, const LineHandler& handler) {
     constexpr size_t kChunk = 1 << 16;
-    std::string buffer, results, errors;
+    std::string results, errors;
     results.reserve(kChunk * 2);
-    std::vector<char> chunk(kChunk);
+    // Read straight behind the part line the last chunk left, which moves to the front.
+    std::vector<char> buffer(kChunk);
+    size_t kept = 0;
     std::uint64_t lineNumber = 0;
     bool allGood = true;
     auto flush = [&](bool force) {
@@ -192,19 +165,25 @@ int RunLines(std::istream& in, std::ostream& out, std::ostream& err, const LineH
         }
     };
     for (;;) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        if (buffer.size() < kept + kChunk) buffer.resize(kept + kChunk);  // a very long line
+        in.read(buffer.data() + kept, static_cast<std::streamsize>(kChunk));
         const auto got = static_cast<size_t>(in.gcount());
         if (got == 0) break;
-        buffer.append(chunk.data(), got);
+        const char* base = buffer.data();
+        const size_t end = kept + got;
         size_t start = 0;
-        for (size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1)
-            allGood &= handler(std::string_view(buffer).substr(start, nl - start), ++lineNumber,
-                               results, errors);
-        buffer.erase(0, start);
+        while (const void* found = std::memchr(base + start, '\n', end - start)) {
+            const size_t nl = static_cast<size_t>(static_cast<const char*>(found) - base);
+            allGood &=
+                handler(std::string_view(base + start, nl - start), ++lineNumber, results, errors);
+            start = nl + 1;
+        }
+        kept = end - start;
+        std::memmove(buffer.data(), base + start, kept);
         flush(false);
     }
-    if (!buffer.empty())  // a last line without its newline
-        allGood &= handler(buffer, ++lineNumber, results, errors);
+    if (kept > 0)  // a last line without its newline
+        allGood &= handler(std::string_view(buffer.data(), kept), ++lineNumber, results, errors);
     flush(true);
     out.flush();
     return allGood ? 0 : 1;

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "cards/GameMode.h"
+
+// The hand rules: what five cards make in a variant, which of them make it and what that
+// pays. Pure: no engine, no scene, no player state; the evaluator component, the hold
+// analysis and the QA tools all judge through it.
+namespace quorl::VideoPoker {
+
+// A card as the rules see it. The joker's suit plays no part.
+struct PlayingCard {
+    Value rank = Value::TWO;
+    Suite suit = Suite::CLUBS;
+};
+using FiveCards = std::array<PlayingCard, 5>;
+
+// Category ids (pokerHaneId): 0 no win, 1 pair ... 10 royal flush.
+constexpr int kCategoryIds = 11;
+// What each category pays, times the bet, by id.
+using Pays = std::array<std::int32_t, kCategoryIds>;
+// The pays the four variants share.
+constexpr Pays kStandardPays{0, 1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
+
+// How a variant judges: its wild rank (none in the variants without one) and its lowest
+// paying pair (0: a lone pair never pays, for a variant value outside the known ones).
+struct HandRules {
+    int wildRank = 0;
+    int minPair = 0;
+};
+constexpr HandRules RulesOf(GameMode variant) {
+    switch (variant) {
+        case GameMode::JACKS_OR_BETTER:
+            return {0, static_cast<int>(Value::JACK)};
+        case GameMode::TEN_OR_BETTER:
+            return {0, static_cast<int>(Value::TEN)};
+        case GameMode::DEUCES_WILD:
+            return {static_cast<int>(Value::TWO), static_cast<int>(Value::KING)};
+        case GameMode::JOKER_POKER:
+            return {static_cast<int>(Value::JOKER), static_cast<int>(Value::KING)};
+    }
+    return {};
+}
+
+struct Judgement {
+    std::int32_t category = 0;    // pokerHaneId
+    std::int32_t multiplier = 0;  // the pay of the category, times the bet
+    // The cards that make the category, as places (0-4) in the hand given, in the order
+    // they are raised: the wild cards first in the order of the hand, then the naturals of
+    // the category by ascending rank.
+    std::array<std::uint8_t, 5> raised{};
+    std::uint8_t raisedCount = 0;
+    // What the evaluator logs beside the result: the wild cards counted (a variant with a
+    // wild rank) and whether the rules ended in their "nothing found" branch.
+    std::uint8_t wilds = 0;
+    bool noWinLine = false;
+};
+
+// The places of the five cards by ascending rank, in the order the evaluation without wild
+// cards sorts them (equal ranks in its exchange sort's order, which the raised cards follow).
+std::array<std::uint8_t, 5> SortedPlaces(const FiveCards& cards);
+
+// Five cards without wild cards: pairs pay from minPair up.
+Judgement JudgeNatural(int minPair, const FiveCards& cards);
+// Five cards with wildRank wild: each stands for whatever helps most. No wild card in the
+// hand judges it as JudgeNatural does.
+Judgement JudgeWild(int wildRank, int minPair, const FiveCards& cards);
+// The variant's rules, paid by pays.
+inline Judgement judge(GameMode variant, const Pays& pays, const FiveCards& cards) {
+    const HandRules rules = RulesOf(variant);
+    Judgement j = rules.wildRank ? JudgeWild(rules.wildRank, rules.minPair, cards)
+                                 : JudgeNatural(rules.minPair, cards);
+    j.multiplier = pays[static_cast<std::size_t>(j.category)];
+    return j;
+}
+
+namespace detail {
+// Token characters to ranks and suits; 0 and -1 mark a character that names none.
+struct TokenTable {
+    std::uint8_t rank[256] = {};
+    std::int8_t suit[256] = {};
+    constexpr TokenTable() {
+        for (auto& s : suit)
+            s = -1;
+        for (int d = 2; d <= 9; ++d)
+            rank['0' + d] = static_cast<std::uint8_t>(d);
+        rank['J'] = 11;
+        rank['Q'] = 12;
+        rank['K'] = 13;
+        rank['A'] = 14;
+        suit['h'] = static_cast<std::int8_t>(Suite::HEARTS);
+        suit['d'] = static_cast<std::int8_t>(Suite::DIAMONDS);
+        suit['c'] = static_cast<std::int8_t>(Suite::CLUBS);
+        suit['s'] = static_cast<std::int8_t>(Suite::SPADES);
+    }
+};
+inline constexpr TokenTable kTokens;
+}  // namespace detail
+
+// A QA card token ("Ah", "10d", "Ks", "JK" the joker), or nothing. Inline: the hand judge
+// reads millions a second.
+inline std::optional<PlayingCard> ParseCardToken(std::string_view token) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(token[i]); };
+    int rank = 0, suit = -1;
+    if (token.size() == 2) {
+        if (token[0] == 'J' && token[1] == 'K') return PlayingCard{Value::JOKER, Suite::CLUBS};
+        rank = detail::kTokens.rank[at(0)];
+        suit = detail::kTokens.suit[at(1)];
+    } else if (token.size() == 3 && token[0] == '1' && token[1] == '0') {
+        rank = static_cast<int>(Value::TEN);
+        suit = detail::kTokens.suit[at(2)];
+    }
+    if (rank == 0 || suit < 0) return std::nullopt;
+    return PlayingCard{static_cast<Value>(rank), static_cast<Suite>(suit)};
+}
+
+}  // namespace quorl::VideoPoker
