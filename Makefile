@@ -20,13 +20,12 @@ run: deps-run
 	./build/release/src/app/videopoker $(ARGS)
 
 # The sanitizer builds run the tests (asan all of them, tsan those with threads of their own);
-# the benchmarks' smoke run uses the release build, whose figures mean something and which runs
-# them many times faster. Each step prints its wall time, and all of them come again at the end.
+# the release build is built whole, as `make bench` builds it, and runs the benchmarks' smoke
+# run, whose figures mean something there and which runs many times faster. Each step prints its wall time, and all of them come again at the end.
 test: deps
 	@rm -f build/times.txt
 	@$(TIMED) "asan build" sh -c 'cmake --preset asan >/dev/null && cmake --build --preset asan'
-	@$(TIMED) "release build" sh -c 'cmake --preset release >/dev/null && \
-		cmake --build --preset release --target vp_bench vp_fairness vp_server_bench videopoker-icons'
+	@$(TIMED) "release build" sh -c 'cmake --preset release >/dev/null && cmake --build --preset release'
 	@$(TIMED) "headless build" sh -c 'cmake --preset headless >/dev/null && \
 		cmake --build --preset headless --target videopoker vp_tests'
 	@$(TIMED) "web build" sh -c 'cmake --preset web >/dev/null && cmake --build --preset web'
