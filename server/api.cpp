@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <strings.h>
+
 #include <cstdio>
 #include <limits>
 #include <regex>
 #include <set>
 
 #include "picture.h"
+#include "server_log.h"
 #include "util.h"
 
 namespace vpserver {
@@ -25,6 +28,7 @@ const std::vector<std::string> kReadPermissions = {"public_profile", "email", "u
 struct ApiError {
     int status;
     std::string message;
+    int retryAfter = 0;  // seconds, for a 429
 };
 
 [[noreturn]] void Refuse(int status, std::string message) {
@@ -43,9 +47,12 @@ void Reply(Response& res, const json& body, int status = 200) {
 std::string BearerToken(const Request& req) {
     auto header = req.Header("Authorization");
     if (header.empty()) Refuse(401, "missing Authorization header");
-    const std::string prefix = "Bearer ";
-    if (header.rfind(prefix, 0) != 0) Refuse(401, "Authorization must be Bearer TOKEN");
-    std::string token = header.substr(prefix.size());
+    // The scheme's name is case-insensitive, and one or more spaces may follow it.
+    auto space = header.find(' ');
+    if (space != 6 || strncasecmp(header.c_str(), "Bearer", 6) != 0)
+        Refuse(401, "Authorization must be Bearer TOKEN");
+    auto start = header.find_first_not_of(' ', space);
+    std::string token = start == std::string::npos ? "" : header.substr(start);
     if (!IsLowerHex(token, 64)) Refuse(401, "unknown token");
     return token;
 }
@@ -60,8 +67,20 @@ std::string AuthUser(Store& store, const Request& req) {
 // The body as a JSON object; an empty body reads as {} where `emptyOk`.
 json ObjectBody(const Request& req, bool emptyOk = false) {
     if (req.body.empty() && emptyOk) return json::object();
-    json body = json::parse(req.body, nullptr, false);
+    // A key given twice would leave it to the parser which value counts: refused.
+    std::vector<std::set<std::string>> keys;
+    bool twice = false;
+    json::parser_callback_t noRepeats = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) keys.emplace_back();
+        if (event == json::parse_event_t::object_end) keys.pop_back();
+        if (event == json::parse_event_t::key &&
+            !keys.back().insert(parsed.get<std::string>()).second)
+            twice = true;
+        return true;
+    };
+    json body = json::parse(req.body, noRepeats, false);
     if (body.is_discarded()) Refuse(400, "the body is not valid JSON");
+    if (twice) Refuse(400, "the body gives a key twice");
     if (!body.is_object()) Refuse(400, "the body must be a JSON object");
     return body;
 }
@@ -111,12 +130,19 @@ std::string SessionPlayer(Store& store, const Request& req, const std::string& t
     return *player;
 }
 
+// 429 once the client's address has used up its bucket of `what`.
+void Limit(RateLimiter& limiter, const Request& req, const Limits& limits, const char* what) {
+    int wait = limiter.Take(ClientAddress(req, limits.trustedProxies));
+    if (wait > 0) throw ApiError{429, std::string("too many ") + what + " from this address", wait};
+}
+
 void LoginReply(Store& store, Response& res, const std::string& title, const std::string& kind,
-                const std::string& key, bool create) {
+                const std::string& key, bool create, size_t maxSessions) {
     auto login = store.FindPlayer(title, kind, key, create, RandomHex(16));
     if (!login) Refuse(404, "no such account; log in with createAccount true to make one");
     std::string session = RandomHex(32);
-    store.CreateSession(Sha256Hex(session), title, login->playerId, UnixNow() + kSessionSeconds);
+    store.CreateSession(Sha256Hex(session), title, login->playerId, UnixNow() + kSessionSeconds,
+                        maxSessions);
     Reply(res, {{"playerId", login->playerId},
                 {"sessionToken", session},
                 {"newlyCreated", login->created}});
@@ -155,9 +181,11 @@ Handler Guarded(Handler h) {
             h(req, res);
         } catch (const ApiError& e) {
             Reply(res, {{"error", e.message}}, e.status);
+            if (e.retryAfter > 0) res.SetHeader("Retry-After", std::to_string(e.retryAfter));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "videopoker-server: %s %s failed: %s\n", req.method.c_str(),
-                         req.path.c_str(), e.what());
+            // A store that fails fails for everyone: one line a second, not one per request.
+            LogFailure(std::string("store:") + e.what(),
+                       req.method + " " + req.path + " failed: " + e.what());
             Reply(res, {{"error", "the server could not complete the request"}}, 500);
         }
     };
@@ -185,6 +213,10 @@ Response Routes::Handle(Request request) const {
         auto it = route.handlers.find(request.method);
         if (it == route.handlers.end()) {
             Reply(res, {{"error", "method " + request.method + " is not allowed here"}}, 405);
+            std::string allow;
+            for (const auto& m : Allowed(request.path))
+                allow += (allow.empty() ? "" : ", ") + m;
+            res.SetHeader("Allow", allow);
             return res;
         }
         request.matches.assign(m.begin(), m.end());
@@ -195,13 +227,30 @@ Response Routes::Handle(Request request) const {
     return res;
 }
 
-Routes::Routes(Store& store) {
-    Add("/v1/auth/anonymous", {{"POST", [&](const Request& req, Response& res) {
-                                    OnlyFields(ObjectBody(req, true), {});
-                                    std::string uid = RandomHex(16), token = RandomHex(32);
-                                    store.CreateUser(uid, Sha256Hex(token));
-                                    Reply(res, {{"uid", uid}, {"token", token}});
-                                }}});
+std::vector<std::string> Routes::Allowed(const std::string& path) const {
+    std::vector<std::string> methods;
+    for (const auto& route : routes_) {
+        if (!std::regex_match(path, route.pattern)) continue;
+        // The usual order, GET first.
+        for (const char* m : {"GET", "POST", "PUT", "PATCH", "DELETE"})
+            if (route.handlers.count(m)) methods.push_back(m);
+        break;
+    }
+    return methods;
+}
+
+Routes::Routes(Store& store, const Limits& limits) {
+    // Every attempt counts, refused or not: a client probing with bad requests pays as well.
+    auto signups = std::make_shared<RateLimiter>(limits.signupsPerMinute, limits.signupBurst);
+    auto logins = std::make_shared<RateLimiter>(limits.loginsPerMinute, limits.loginBurst);
+    Add("/v1/auth/anonymous",
+        {{"POST", [&store, signups, limits](const Request& req, Response& res) {
+              Limit(*signups, req, limits, "sign-ups");
+              OnlyFields(ObjectBody(req, true), {});
+              std::string uid = RandomHex(16), token = RandomHex(32);
+              store.CreateUser(uid, Sha256Hex(token));
+              Reply(res, {{"uid", uid}, {"token", token}});
+          }}});
 
     Add("/v1/auth/me", {{"GET", [&](const Request& req, Response& res) {
                              Reply(res, {{"uid", AuthUser(store, req)}});
@@ -264,7 +313,8 @@ Routes::Routes(Store& store) {
           }}});
 
     Add("/v1/backend/([^/]*)/login/device",
-        {{"POST", [&](const Request& req, Response& res) {
+        {{"POST", [&store, logins, limits](const Request& req, Response& res) {
+              Limit(*logins, req, limits, "logins");
               std::string title = Title(req);
               json body = ObjectBody(req);
               OnlyFields(body, {"deviceId", "createAccount"});
@@ -276,11 +326,13 @@ Routes::Routes(Store& store) {
               for (unsigned char c : id)
                   printable = printable && c >= 0x20 && c < 0x7f;
               if (!printable) Refuse(400, "deviceId must be 1 to 128 printable ASCII characters");
-              LoginReply(store, res, title, "device", Sha256Hex(id), create);
+              LoginReply(store, res, title, "device", Sha256Hex(id), create,
+                         limits.sessionsPerAccount);
           }}});
 
     Add("/v1/backend/([^/]*)/login/social",
-        {{"POST", [&](const Request& req, Response& res) {
+        {{"POST", [&store, logins, limits](const Request& req, Response& res) {
+              Limit(*logins, req, limits, "logins");
               std::string title = Title(req);
               json body = ObjectBody(req);
               OnlyFields(body, {"accessToken", "createAccount"});
@@ -291,7 +343,8 @@ Routes::Routes(Store& store) {
               if (!IsLowerHex(token, 64)) Refuse(401, "unknown access token");
               auto social = store.SocialByToken(Sha256Hex(token));
               if (!social) Refuse(401, "unknown access token");
-              LoginReply(store, res, title, "social", social->socialId, create);
+              LoginReply(store, res, title, "social", social->socialId, create,
+                         limits.sessionsPerAccount);
           }}});
 
     Add("/v1/backend/([^/]*)/statistics",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "http_message.h"
+#include "rate_limits.h"
 #include "store.h"
 
 namespace vpserver {
@@ -17,10 +18,12 @@ constexpr size_t kMaxBodyBytes = 4096;
 // Every endpoint of the protocol, each checking who asks and what; no transport of its own.
 class Routes {
   public:
-    explicit Routes(Store& store);
+    explicit Routes(Store& store, const Limits& limits = {});
 
     // The answer to `request`: a JSON body for every status, refusals included.
     Response Handle(Request request) const;
+    // The methods the route of `path` takes, empty when no route has that path.
+    std::vector<std::string> Allowed(const std::string& path) const;
 
     using Handler = std::function<void(const Request&, Response&)>;
 

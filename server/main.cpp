@@ -1,18 +1,20 @@
 // videopoker-server: anonymous accounts, the players' cloud record, back-end statistics and
 // social profiles over HTTP, on SQLite or PostgreSQL.
 
-#include <httplib.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
+#include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "api.h"
+#include "http_server.h"
 #include "store.h"
 
 namespace {
@@ -20,86 +22,181 @@ namespace {
 struct Options {
     std::string listen = "127.0.0.1:8080";
     std::string database = "sqlite:videopoker.db";
-    std::string cert, key;
-    std::string web;  // the browser build's page folder, served from the same origin
-    size_t threads = 128;
     size_t connections = 16;
     bool syncEveryCommit = true;
+    vpserver::HttpOptions http;
+    vpserver::Limits limits;
 };
 
 const char* const kUsage =
     "usage: videopoker-server [--listen ADDR:PORT] [--database URL] [--cert FILE --key FILE]\n"
-    "                         [--threads N] [--db-connections N] [--sqlite-sync full|normal]\n"
-    "                         [--web DIR]\n"
+    "                         [--threads N] [--db-threads N] [--db-connections N]\n"
+    "                         [--sqlite-sync full|normal] [--web DIR] [--max-connections N]\n"
+    "                         [--head-timeout S] [--body-timeout S] [--idle-timeout S]\n"
+    "                         [--access-log FILE|-|off] [limits below]\n"
     "  --listen ADDR:PORT     where to listen (default 127.0.0.1:8080; port 0 picks a free one)\n"
     "  --database URL         sqlite:PATH (default sqlite:videopoker.db) or postgresql://...\n"
     "  --cert, --key FILE     serve HTTPS with this PEM certificate and private key\n"
-    "  --threads N            request threads, one per open connection (default 128)\n"
-    "  --db-connections N     database connections shared by the threads (default 16)\n"
+    "  --threads N            event loops, one thread each (default: one per core)\n"
+    "  --db-threads N         threads that run the database work (default 64)\n"
+    "  --db-connections N     database connections shared by those threads (default 16)\n"
     "  --sqlite-sync MODE     full (default): every commit synced, writes survive a crash of\n"
     "                         the machine; normal: faster, writes survive a crash of the server\n"
-    "  --web DIR              also serve the browser build (make web: build/web/page)\n";
+    "  --web DIR              also serve the browser build (make web: build/web/page)\n"
+    "  --max-connections N    open client connections at most; more are answered 503\n"
+    "                         (default 10000, and what the open-file limit allows)\n"
+    "  --head-timeout S       seconds for a request's line and headers (default 5)\n"
+    "  --body-timeout S       seconds for a request's body (default 10)\n"
+    "  --idle-timeout S       seconds a keep-alive connection may wait between requests\n"
+    "                         (default 60)\n"
+    "  --access-log DEST      one line per request, Combined Log Format: - (standard error,\n"
+    "                         the default), off, or a file to append to\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
-    std::fprintf(stderr, "videopoker-server: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "videopoker-server: %s\n%s%s", problem.c_str(), kUsage,
+                 vpserver::kLimitsUsage);
     std::exit(2);
 }
 
-size_t Count(const std::string& flag, const std::string& text) {
-    char* end = nullptr;
-    long n = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || n < 1 || n > 4096) Usage(flag + " needs a number from 1 to 4096");
+size_t Count(const std::string& flag, const std::string& text, long most) {
+    long n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < 1 || n > most)
+        Usage(flag + " needs a number from 1 to " + std::to_string(most));
     return static_cast<size_t>(n);
 }
 
+double Seconds(const std::string& flag, const std::string& text) {
+    char* end = nullptr;
+    double s = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !(s >= 0.05 && s <= 3600))
+        Usage(flag + " needs seconds from 0.05 to 3600");
+    return s;
+}
+
+// Each of these may be given again: the last number counts, trusted proxies add up.
+constexpr const char* kLimitOptions[] = {"--signup-rate",          "--signup-burst",
+                                         "--login-rate",           "--login-burst",
+                                         "--sessions-per-account", "--trusted-proxy"};
+
+constexpr const char* kValued[] = {
+    "--listen",       "--database",       "--cert",         "--key",       "--threads",
+    "--db-threads",   "--db-connections", "--sqlite-sync",  "--web",       "--max-connections",
+    "--head-timeout", "--body-timeout",   "--idle-timeout", "--access-log"};
+
 Options Parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        }
-        if (i + 1 >= argc) Usage("unknown option or missing value: " + a);
-        std::string v = argv[++i];
-        if (a == "--listen")
-            o.listen = v;
-        else if (a == "--database")
-            o.database = v;
-        else if (a == "--cert")
-            o.cert = v;
-        else if (a == "--key")
-            o.key = v;
-        else if (a == "--threads")
-            o.threads = Count(a, v);
-        else if (a == "--db-connections")
-            o.connections = Count(a, v);
-        else if (a == "--sqlite-sync" && (v == "full" || v == "normal"))
-            o.syncEveryCommit = v == "full";
-        else if (a == "--sqlite-sync")
-            Usage("--sqlite-sync takes full or normal");
-        else if (a == "--web")
-            o.web = v;
-        else
-            Usage("unknown option " + a);
+    // CLI11 splits the line; the rules and their wording are the server's own.
+    CLI::App cli{"", "videopoker-server"};
+    cli.set_help_flag();
+    cli.allow_extras();
+    std::map<std::string, CLI::Option*> opts;
+    for (const char* name : kLimitOptions)
+        opts[name] = cli.add_option(name)
+                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                         ->allow_extra_args(false);
+    for (const char* name : kValued)
+        opts[name] = cli.add_option(name)
+                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                         ->allow_extra_args(false);
+    auto* help = cli.add_flag("-h,--help");
+    std::vector<std::string> reversed;  // as CLI11 takes them
+    for (int i = argc - 1; i >= 1; --i)
+        reversed.emplace_back(argv[i]);
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& e) {
+        std::string name(e.what());
+        name.resize(std::min(name.find_first_of(": "), name.size()));
+        if (name.rfind("-", 0) != 0) name = "--" + name;
+        Usage("unknown option or missing value: " + name);
+    } catch (const CLI::ParseError& e) {
+        Usage(e.what());
     }
-    if (o.cert.empty() != o.key.empty()) Usage("--cert and --key go together");
+    if (help->count() > 0) {
+        std::fputs(kUsage, stdout);
+        std::fputs(vpserver::kLimitsUsage, stdout);
+        std::exit(0);
+    }
+    if (const auto extra = cli.remaining(); !extra.empty())
+        Usage("unknown option " + extra.front());
+    std::map<std::string, std::string> value;
+    // An option given again overrides the earlier one, so a script can append to a line.
+    for (const char* name : kValued)
+        if (opts[name]->count() > 0) value[name] = opts[name]->results().back();
+
+    Options o;
+    for (const char* name : kLimitOptions)
+        for (const auto& v : opts[name]->results()) {
+            std::string problem;
+            vpserver::ParseLimitOption(name, v, o.limits, problem);
+            if (!problem.empty()) Usage(problem);
+        }
+    auto& h = o.http;
+    auto given = [&](const char* name) { return value.count(name) > 0; };
+    if (given("--listen")) o.listen = value["--listen"];
+    if (given("--database")) o.database = value["--database"];
+    if (given("--cert")) h.cert = value["--cert"];
+    if (given("--key")) h.key = value["--key"];
+    h.loops = std::max(1u, std::thread::hardware_concurrency());
+    if (given("--threads")) h.loops = Count("--threads", value["--threads"], 4096);
+    if (given("--db-threads")) h.dbThreads = Count("--db-threads", value["--db-threads"], 4096);
+    if (given("--db-connections"))
+        o.connections = Count("--db-connections", value["--db-connections"], 4096);
+    if (given("--sqlite-sync")) {
+        const std::string& v = value["--sqlite-sync"];
+        if (v != "full" && v != "normal") Usage("--sqlite-sync takes full or normal");
+        o.syncEveryCommit = v == "full";
+    }
+    if (given("--web")) h.web = value["--web"];
+    if (given("--max-connections"))
+        h.maxConnections = Count("--max-connections", value["--max-connections"], 1000000);
+    if (given("--head-timeout")) h.headSeconds = Seconds("--head-timeout", value["--head-timeout"]);
+    if (given("--body-timeout")) h.bodySeconds = Seconds("--body-timeout", value["--body-timeout"]);
+    if (given("--idle-timeout")) h.idleSeconds = Seconds("--idle-timeout", value["--idle-timeout"]);
+    if (given("--access-log")) h.accessLog = value["--access-log"];
+    if (h.cert.empty() != h.key.empty()) Usage("--cert and --key go together");
+
+    auto colon = o.listen.rfind(':');
+    if (colon == std::string::npos) Usage("--listen needs ADDR:PORT");
+    std::string host = o.listen.substr(0, colon);
+    if (host.size() > 1 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    std::string portText = o.listen.substr(colon + 1);
+    long port = -1;
+    auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    if (host.empty() || portText.empty() || ec != std::errc() ||
+        end != portText.data() + portText.size() || port < 0 || port > 65535)
+        Usage("--listen needs ADDR:PORT with a port from 0 to 65535");
+    h.host = host;
+    h.port = static_cast<uint16_t>(port);
     return o;
+}
+
+// Raises the open-file limit to what the system allows, so the connection cap fits in it,
+// and lowers the cap when it does not.
+void FitConnectionsInFileLimit(Options& o) {
+    rlimit lim{};
+    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0) return;
+    if (lim.rlim_cur < lim.rlim_max) {
+        lim.rlim_cur = lim.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &lim);
+        ::getrlimit(RLIMIT_NOFILE, &lim);
+    }
+    // Files, database connections and the refusals at the cap need descriptors too.
+    const rlim_t reserve = 64 + o.connections + 256;
+    if (lim.rlim_cur == RLIM_INFINITY || o.http.maxConnections + reserve <= lim.rlim_cur) return;
+    size_t fit = lim.rlim_cur > reserve + 1 ? static_cast<size_t>(lim.rlim_cur - reserve) : 1;
+    std::fprintf(stderr,
+                 "videopoker-server: the open-file limit is %llu, so at most %zu connections\n",
+                 static_cast<unsigned long long>(lim.rlim_cur), fit);
+    o.http.maxConnections = fit;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options opt = Parse(argc, argv);
-    auto colon = opt.listen.rfind(':');
-    if (colon == std::string::npos) Usage("--listen needs ADDR:PORT");
-    std::string host = opt.listen.substr(0, colon);
-    if (host.size() > 1 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    char* end = nullptr;
-    long port = std::strtol(opt.listen.c_str() + colon + 1, &end, 10);
-    if (host.empty() || *end || colon + 1 == opt.listen.size() || port < 0 || port > 65535)
-        Usage("--listen needs ADDR:PORT with a port from 0 to 65535");
+    FitConnectionsInFileLimit(opt);
 
     // The signals are taken by a thread of their own, so they can stop the server cleanly.
     sigset_t stopSignals;
@@ -110,124 +207,37 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     std::unique_ptr<vpserver::Store> store;
+    std::unique_ptr<vpserver::Routes> routes;
+    std::unique_ptr<vpserver::HttpServer> server;
     try {
         store =
             std::make_unique<vpserver::Store>(opt.database, opt.connections, opt.syncEveryCommit);
+        routes = std::make_unique<vpserver::Routes>(*store, opt.limits);
+        server = std::make_unique<vpserver::HttpServer>(opt.http, *routes, *store);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "videopoker-server: %s\n", e.what());
         return 1;
     }
-
-    std::unique_ptr<httplib::Server> server;
-    if (!opt.cert.empty()) {
-        auto tls = std::make_unique<httplib::SSLServer>(opt.cert.c_str(), opt.key.c_str());
-        if (!tls->is_valid()) {
-            std::fprintf(stderr, "videopoker-server: cannot load the certificate %s or key %s\n",
-                         opt.cert.c_str(), opt.key.c_str());
-            return 1;
-        }
-        server = std::move(tls);
-    } else {
-        server = std::make_unique<httplib::Server>();
-    }
-    size_t threads = opt.threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // Small answers go out at once instead of waiting on the client's delayed ACK.
-    server->set_tcp_nodelay(true);
-    server->set_keep_alive_max_count(100000);
-    // An idle connection holds a thread; a short wait frees it soon and lets a stop finish fast.
-    server->set_keep_alive_timeout(2);
-    server->set_read_timeout(10, 0);
-    server->set_write_timeout(10, 0);
-    // The routes know nothing of httplib: each request is handed over as the neutral type.
-    vpserver::Routes routes(*store);
-    auto serve = [&routes](const httplib::Request& in, httplib::Response& out) {
-        vpserver::Request req;
-        req.method = in.method;
-        req.target = in.target;
-        req.path = in.path;
-        for (const auto& [key, value] : in.params)
-            req.query.emplace_back(key, value);
-        for (const auto& [key, value] : in.headers)
-            req.headers.emplace_back(key, value);
-        req.body = in.body;
-        req.peer = in.remote_addr;
-        auto res = routes.Handle(std::move(req));
-        out.status = res.status;
-        std::string type;
-        for (const auto& [key, value] : res.headers)
-            if (key == "Content-Type")
-                type = value;
-            else
-                out.set_header(key, value);
-        out.set_content(res.body, type);
-    };
-    server->Get(".*", serve);
-    server->Post(".*", serve);
-    server->Put(".*", serve);
-    server->Delete(".*", serve);
-    server->Patch(".*", serve);
-    // Whatever httplib refuses itself (an oversized or unreadable body) gets a JSON error as
-    // well.
-    server->set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& out) {
-            if (!out.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            std::string message = out.status == 404   ? "no such endpoint"
-                                  : out.status == 413 ? "the body is larger than 4096 bytes"
-                                                      : "the request was refused";
-            auto res = vpserver::ErrorResponse(out.status, message);
-            out.set_content(res.body, "application/json");
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    server->set_payload_max_length(vpserver::kMaxBodyBytes);
-    if (!opt.web.empty()) {
-        // The page and its game from the same origin as the services. httplib refuses paths
-        // that climb out of the folder; the types are those a browser insists on.
-        if (!server->set_mount_point("/", opt.web)) {
-            std::fprintf(stderr, "videopoker-server: --web: %s is not a folder\n", opt.web.c_str());
-            return 1;
-        }
-        server->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-        server->set_file_extension_and_mimetype_mapping("js", "text/javascript");
-        server->set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
-        server->set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
-    }
-    // httplib listens with a backlog of 5: a hundred players connecting at once would overflow
-    // it and see their connections reset. The socket is taken here and listens again below.
-    int listenSocket = -1;
-    server->set_socket_options([&listenSocket](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listenSocket = sock;
-    });
-
-    int bound =
-        port == 0
-            ? server->bind_to_any_port(host)
-            : (server->bind_to_port(host, static_cast<int>(port)) ? static_cast<int>(port) : -1);
-    if (bound < 0) {
-        std::fprintf(stderr, "videopoker-server: cannot listen on %s\n", opt.listen.c_str());
-        return 1;
-    }
-    if (listenSocket >= 0) listen(listenSocket, SOMAXCONN);
+    const auto& h = opt.http;
     // Tests and scripts wait for this line; it is the only thing written to stdout.
-    std::printf("listening on %s:%d\n", host.c_str(), bound);
+    std::printf("listening on %s:%d\n", h.host.c_str(), server->Port());
     std::fflush(stdout);
-    std::fprintf(stderr, "videopoker-server: listening on %s:%d (%s), database %s\n", host.c_str(),
-                 bound, opt.cert.empty() ? "http" : "https",
-                 opt.database.rfind("sqlite:", 0) == 0 ? opt.database.c_str() : "postgresql");
+    std::fprintf(stderr,
+                 "videopoker-server: listening on %s:%d (%s), database %s, %zu event loops, "
+                 "%zu database threads, at most %zu connections\n",
+                 h.host.c_str(), server->Port(), h.cert.empty() ? "http" : "https",
+                 opt.database.rfind("sqlite:", 0) == 0 ? opt.database.c_str() : "postgresql",
+                 h.loops, h.dbThreads, h.maxConnections);
 
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&stopSignals, &sig);
-        server->stop();
+        server->Stop();
     });
-    bool ok = server->listen_after_bind();
-    if (!ok) {
-        // listen ended without a signal: wake the signal thread so it can be joined.
-        kill(getpid(), SIGTERM);
-    }
+    server->Run();
     stopper.join();
-    std::fprintf(stderr, "videopoker-server: %s\n", ok ? "stopped" : "the listening socket failed");
-    return ok ? 0 : 1;
+    // The server goes before the store its last requests use.
+    server.reset();
+    std::fprintf(stderr, "videopoker-server: stopped\n");
+    return 0;
 }

@@ -86,7 +86,8 @@ class PgConnection : public Connection {
     const std::string& Prepared(const std::string& sql, int params) {
         auto it = prepared_.find(sql);
         if (it != prepared_.end()) return it->second;
-        std::string name = "s" + std::to_string(prepared_.size());
+        std::string name = std::to_string(prepared_.size());
+        name.insert(0, 1, 's');  // not "s" + ...: GCC 12 at -O3 warns of an overlap there
         PGresult* res = PQprepare(conn_, name.c_str(), sql.c_str(), params, nullptr);
         if (PQresultStatus(res) != PGRES_COMMAND_OK) {
             std::string msg = PQresultErrorMessage(res);

@@ -1,9 +1,11 @@
 #include "store.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <sstream>
 
+#include "credits_sql.h"
 #include "util.h"
 
 namespace vpserver {
@@ -47,6 +49,12 @@ const Migration kMigrations[] = {
     {2, {"ALTER TABLE credits ADD COLUMN seq BIGINT NOT NULL DEFAULT 0"}},
     // Logins end a player's expired and surplus sessions, found by player.
     {3, {"CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, expires_at)"}},
+    // The surplus is the oldest: when each session began, in microseconds (0: before this
+    // version). The new index serves both.
+    {4,
+     {"ALTER TABLE sessions ADD COLUMN created_us BIGINT NOT NULL DEFAULT 0",
+      "DROP INDEX IF EXISTS sessions_by_player",
+      "CREATE INDEX sessions_by_player_began ON sessions (player_id, created_us)"}},
 };
 
 int64_t Int(const std::optional<std::string>& v) {
@@ -125,8 +133,20 @@ int SchemaVersion() {
 Store::Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit)
     : batchWrites_(databaseUrl.rfind("sqlite:", 0) == 0),
       pool_(OpenDatabase(databaseUrl, connections, syncEveryCommit)) {
-    if (batchWrites_)
+    if (batchWrites_) {
         checkpointer_ = StartSqliteCheckpoints(databaseUrl.substr(7), syncEveryCommit);
+        committer_ = std::thread([this] { CommitLoop(); });
+    }
+}
+
+Store::~Store() {
+    if (!committer_.joinable()) return;
+    {
+        std::lock_guard lock(batchMutex_);
+        stopping_ = true;
+    }
+    batchQueued_.notify_one();
+    committer_.join();
 }
 
 template <typename F>
@@ -191,37 +211,10 @@ std::optional<Store::Credits> Store::ReadCredits(const std::string& uid) {
 
 namespace {
 
-// Applies a write only when its number is above the stored one; a write without a number
-// (seq 0) is applied whatever is stored and leaves the stored number as it was. Nothing
-// comes back when the write was stale.
-const char* const kWriteCredits =
-    "INSERT INTO credits (uid, value, seq, updated_at) VALUES ($1, $2, $3, $4)"
-    " ON CONFLICT (uid) DO UPDATE SET value = excluded.value,"
-    " seq = CASE WHEN excluded.seq = 0 THEN credits.seq ELSE excluded.seq END,"
-    " updated_at = excluded.updated_at"
-    " WHERE excluded.seq = 0 OR excluded.seq > credits.seq"
-    " RETURNING value, seq";
-
-// PostgreSQL: the token check and the write in one statement, one round trip. It answers the
-// token's owner, what was written (NULL when nothing was) and, for the owner, the record as
-// the statement's snapshot saw it.
-const char* const kWriteOwnCredits =
-    "WITH caller AS (SELECT uid FROM users WHERE token_hash = $1),"
-    " written AS (INSERT INTO credits (uid, value, seq, updated_at)"
-    "  SELECT uid, $3::bigint, $4::bigint, $5::bigint FROM caller WHERE uid = $2::text"
-    "  ON CONFLICT (uid) DO UPDATE SET value = excluded.value,"
-    "  seq = CASE WHEN excluded.seq = 0 THEN credits.seq ELSE excluded.seq END,"
-    "  updated_at = excluded.updated_at"
-    "  WHERE excluded.seq = 0 OR excluded.seq > credits.seq"
-    "  RETURNING value, seq)"
-    " SELECT (SELECT uid FROM caller), (SELECT value FROM written), (SELECT seq FROM written),"
-    " (SELECT value FROM credits WHERE uid = $2::text AND uid IN (SELECT uid FROM caller)),"
-    " (SELECT seq FROM credits WHERE uid = $2::text AND uid IN (SELECT uid FROM caller))";
-
 // One write on `c`, inside the caller's transaction on SQLite.
 Store::CreditsWrite WriteOn(Connection& c, const std::string& uid, int64_t value, int64_t seq,
                             int64_t now) {
-    auto rows = c.Query(kWriteCredits, {uid, value, seq, now});
+    auto rows = c.Query(sql::kWriteCredits, {uid, value, seq, now});
     if (!rows.empty()) return {true, Int(rows[0][0]), Int(rows[0][1])};
     rows = c.Query("SELECT value, seq FROM credits WHERE uid = $1", {uid});
     if (rows.empty()) throw DbError("a stale credits write found no record");
@@ -240,7 +233,7 @@ Store::OwnWrite Store::WriteOwnCredits(const std::string& tokenHash, const std::
     }
     return Read([&](Connection& c) {
         OwnWrite out;
-        auto row = c.Query(kWriteOwnCredits, {tokenHash, uid, value, seq, UnixNow()}).at(0);
+        auto row = c.Query(sql::kWriteOwnCredits, {tokenHash, uid, value, seq, UnixNow()}).at(0);
         out.caller = row[0];
         if (out.caller != uid) return out;
         if (row[1]) {
@@ -278,30 +271,28 @@ void Store::CommitBatch(std::vector<PendingWrite*>& batch) {
 }
 
 Store::CreditsWrite Store::WriteCreditsBatched(const std::string& uid, int64_t value, int64_t seq) {
-    constexpr size_t kMaxBatch = 256;
     PendingWrite mine{uid, value, seq, {}, false, nullptr};
     std::unique_lock lock(batchMutex_);
     pending_.push_back(&mine);
-    // One thread at a time leads: it commits everything queued so far, again and again until
-    // its own write is in, then hands the lead to a waiting writer.
-    for (;;) {
-        batchDone_.wait(lock, [&] { return mine.done || !leading_; });
-        if (mine.done) break;
-        leading_ = true;
-        while (!mine.done) {
-            size_t n = std::min(pending_.size(), kMaxBatch);
-            std::vector<PendingWrite*> batch(pending_.begin(),
-                                             pending_.begin() + static_cast<long>(n));
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
-            lock.unlock();
-            CommitBatch(batch);
-            lock.lock();
-        }
-        leading_ = false;
-        batchDone_.notify_all();
-    }
+    batchQueued_.notify_one();
+    batchDone_.wait(lock, [&] { return mine.done; });
     if (mine.error) std::rethrow_exception(mine.error);
     return mine.result;
+}
+
+void Store::CommitLoop() {
+    constexpr size_t kMaxBatch = 256;
+    std::unique_lock lock(batchMutex_);
+    for (;;) {
+        batchQueued_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+        if (pending_.empty()) return;  // stopping, and every write is answered
+        size_t n = std::min(pending_.size(), kMaxBatch);
+        std::vector<PendingWrite*> batch(pending_.begin(), pending_.begin() + static_cast<long>(n));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
+        lock.unlock();
+        CommitBatch(batch);
+        lock.lock();
+    }
 }
 
 std::optional<Store::Login> Store::FindPlayer(const std::string& title, const std::string& kind,
@@ -323,15 +314,24 @@ std::optional<Store::Login> Store::FindPlayer(const std::string& title, const st
 }
 
 void Store::CreateSession(const std::string& tokenHash, const std::string& title,
-                          const std::string& playerId, int64_t expiresAt) {
+                          const std::string& playerId, int64_t expiresAt, size_t maxSessions) {
     Transaction(true, [&](Connection& c) {
-        // Expired sessions of the player go as new ones come, so the table does not grow forever.
+        // Logins of one player at once must not both keep their surplus.
+        c.LockKey("sessions:" + playerId);
         c.Query("DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2",
                 {playerId, UnixNow()});
+        auto began = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
         c.Query(
-            "INSERT INTO sessions (token_hash, title_id, player_id, expires_at)"
-            " VALUES ($1, $2, $3, $4)",
-            {tokenHash, title, playerId, expiresAt});
+            "INSERT INTO sessions (token_hash, title_id, player_id, expires_at, created_us)"
+            " VALUES ($1, $2, $3, $4, $5)",
+            {tokenHash, title, playerId, expiresAt, int64_t{began}});
+        c.Query(
+            "DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2 AND token_hash NOT IN"
+            " (SELECT token_hash FROM sessions WHERE player_id = $1 AND token_hash <> $2"
+            " ORDER BY created_us DESC LIMIT $3)",
+            {playerId, tokenHash, static_cast<int64_t>(maxSessions) - 1});
     });
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,10 @@ class Store {
   public:
     // Opens the database by URL and creates the tables it lacks.
     Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit = true);
+    // Commits the credits writes still queued, then stops their thread.
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     // Anonymous users and their record.
     void CreateUser(const std::string& uid, const std::string& tokenHash);
@@ -58,8 +63,9 @@ class Store {
     std::optional<Login> FindPlayer(const std::string& title, const std::string& kind,
                                     const std::string& key, bool create,
                                     const std::string& newPlayerId);
+    // Ends the player's expired sessions, and the oldest live ones beyond `maxSessions`.
     void CreateSession(const std::string& tokenHash, const std::string& title,
-                       const std::string& playerId, int64_t expiresAt);
+                       const std::string& playerId, int64_t expiresAt, size_t maxSessions);
     std::optional<std::string> PlayerBySession(const std::string& tokenHash,
                                                const std::string& title, int64_t now);
 
@@ -89,7 +95,9 @@ class Store {
   private:
     // Concurrent credit writes on SQLite share one commit: a file takes one writer at a time
     // and every commit waits for a sync, so one sync per write would cap the server at a few
-    // hundred writes a second. A write is answered only once its batch is committed.
+    // hundred writes a second. A write is answered only once its batch is committed. One
+    // thread commits: it takes whatever queued during the last commit, so it never waits for a
+    // writer to wake up and lead.
     struct PendingWrite {
         std::string uid;
         int64_t value;
@@ -100,12 +108,13 @@ class Store {
     };
     CreditsWrite WriteCreditsBatched(const std::string& uid, int64_t value, int64_t seq);
     void CommitBatch(std::vector<PendingWrite*>& batch);
+    void CommitLoop();
 
     bool batchWrites_ = false;
     std::mutex batchMutex_;
-    std::condition_variable batchDone_;
+    std::condition_variable batchQueued_, batchDone_;
     std::vector<PendingWrite*> pending_;
-    bool leading_ = false;
+    bool stopping_ = false;
 
     // SQLite: the owners of the auth tokens seen, so a credits write reads no table before its
     // batch. Auth tokens are never revoked, so an entry never goes stale.
@@ -120,6 +129,7 @@ class Store {
 
     std::unique_ptr<ConnectionPool> pool_;
     std::unique_ptr<Checkpointer> checkpointer_;
+    std::thread committer_;  // joined by the destructor, before the pool goes
 };
 
 }  // namespace vpserver

@@ -29,7 +29,7 @@ std::int64_t Held(const std::string& key) {
 
 void Hold(const std::string& key, std::int64_t amount) {
     engine::LogLine(std::string(kHoldingLog) + std::to_string(amount) + " in \"" + key + "\"");
-    engine::Prefs().SetString(key, std::to_string(Held(key) + amount));
+    engine::Prefs().SetString(key, std::to_string(SaturatingAdd(Held(key), amount)));
     engine::Prefs().SaveNow();
 }
 

@@ -93,6 +93,25 @@ std::optional<ChipLedger> ChipLedger::Parse(std::string_view text, std::string* 
     return ledger;
 }
 
+bool ChipLedger::AddsUp(std::string* why) const {
+    const auto fail = [why](std::string what) {
+        if (why) *why = std::move(what);
+        return false;
+    };
+    if (opening_ < 0) return fail("a negative opening balance " + std::to_string(opening_));
+    std::int64_t balance = opening_;
+    size_t number = 0;
+    for (const LedgerLine& l : lines_) {
+        ++number;
+        std::int64_t next = 0;
+        if (__builtin_add_overflow(balance, l.amount, &next) || next != l.balance || next < 0)
+            return fail("line " + std::to_string(number) + ": " + std::to_string(balance) + " + " +
+                        std::to_string(l.amount) + " is not " + std::to_string(l.balance));
+        balance = next;
+    }
+    return true;
+}
+
 LedgerFigures FiguresOf(std::int64_t balance, std::int64_t counting, const ChipLedger& ledger) {
     LedgerFigures f{balance, counting, ledger.opening(), 0, ledger.lines().size()};
     for (const LedgerLine& l : ledger.lines())

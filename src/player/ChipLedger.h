@@ -25,6 +25,8 @@ inline constexpr const char* kDoubledChest = "doubled-chest";
 // The balance found at start differs from the one the ledger last wrote (a cloud copy taken,
 // a file edited): the difference gets a line of its own.
 inline constexpr const char* kBalanceLoaded = "balance-loaded";
+// A ledger found damaged or not adding up starts again at the balance with this line.
+inline constexpr const char* kLedgerRestarted = "ledger-restarted";
 // A caller that named no reason.
 inline constexpr const char* kUnnamed = "unnamed";
 }  // namespace ChipReason
@@ -62,6 +64,9 @@ class ChipLedger {
     std::string Text() const;
     // nullopt, with why, for text that is not a ledger.
     static std::optional<ChipLedger> Parse(std::string_view text, std::string* why = nullptr);
+    // Whether every balance is in the balance's range and each line's balance is the one
+    // before plus its amount; why names the first line that is not.
+    bool AddsUp(std::string* why = nullptr) const;
 
   private:
     std::int64_t opening_ = 0;

@@ -84,36 +84,20 @@ void SplashVP::fetchUserDataFromCloud() {
         engine::LogWarning("fetchUserDataFromCloud: no signed-in user or no database");
         return;
     }
-    db->Read("users/" + *uid + "/credits", [](services::TaskStatus status,
-                                              const services::DbValue& value) {
+    db->ReadEntry("users/" + *uid + "/credits", [](services::TaskStatus status,
+                                                   const services::DbEntry& record) {
+        auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
         if (status != services::TaskStatus::Completed) {
             engine::LogError("fetchUserDataFromCloud faulted");
+            if (vpc) vpc->CloudRecordUnreadable();
             return;
         }
-        const auto credits = quorl::VideoPoker::ParseBalanceText(services::ToText(value));
-        if (std::holds_alternative<std::monostate>(value)) {
-            engine::LogLine("fetchUserDataFromCloud: the record holds no credits yet");
-            return;
-        }
-        if (!credits) {
-            engine::LogWarning("fetchUserDataFromCloud: the record's credits \"" +
-                               services::ToText(value) + "\" are no whole number; ignored");
-            return;
-        }
-        // A balance changed meanwhile is newer than this copy, and is on its way to the record.
-        if (auto* vpc = quorl::VideoPoker::VideoPokerController::Instance;
-            vpc && vpc->balanceChanges() > 0) {
-            engine::LogLine("fetchUserDataFromCloud: the balance changed before the cloud copy " +
-                            std::to_string(*credits) + " came; the device keeps " +
-                            std::to_string(vpc->GetCoins()));
-            return;
-        }
-        auto& prefs = engine::Prefs();
-        prefs.SetString(COINS_STRING, std::to_string(*credits));
-        prefs.SetFloat(COIN, static_cast<float>(*credits));
-        prefs.Save();
-        engine::LogLine("fetchUserDataFromCloud: the cloud balance " + std::to_string(*credits) +
-                        " is on the device");
+        // The books decide: the device keeps what the record has not confirmed, and a record
+        // that differs is the next start's balance.
+        if (vpc)
+            vpc->TakeCloudRecord(record);
+        else
+            engine::LogWarning("fetchUserDataFromCloud: no player state to take the record");
     });
 }
 

@@ -5,7 +5,7 @@
 #include "platform/services/services.h"
 
 // The start-up screen: music at once, the services' dependency check, the anonymous
-// sign-in, the cloud balance copied to the device, and the main menu 2 s after the sign-in.
+// sign-in, the cloud record read for the books, and the main menu 2 s after the sign-in.
 class SplashVP : public engine::Component {
   public:
     engine::Element* splashElements = nullptr;
@@ -23,8 +23,10 @@ class SplashVP : public engine::Component {
     void InitializeCloud();
     void AnonymousLogin();
     void GoToMainMenu();
-    // Reads users/{uid}/credits once and copies it to the device keys. Its completion
-    // belongs to no screen object: it still lands after the menu replaced this screen.
+    // Reads users/{uid}/credits once and hands it to the player state, which keeps the
+    // device's unconfirmed balance or keeps a differing record for the next start. Its
+    // completion belongs to no screen object: it still lands after the menu replaced this
+    // screen.
     void fetchUserDataFromCloud();
     void loadMainMenu();
 

@@ -57,8 +57,8 @@ std::string StoredNumberText(const engine::SettingsStore::Value& v) {
     return engine::ShortestText(std::get<float>(v));
 }
 
-// The legacy balance, its absolute value taken. The cloud fetch writes it as a float: that
-// counts as the whole number it holds.
+// The legacy balance, its absolute value taken. Earlier builds wrote the record to it as a float:
+// that counts as the whole number it holds.
 std::int64_t LegacySeed(const engine::SettingsStore& prefs) {
     constexpr std::int64_t kDefault = 500000;
     const auto stored = prefs.Get(VideoPokerController::COIN);
@@ -109,8 +109,7 @@ void VideoPokerController::Awake() {
     }
     auth = services::DefaultAuth();
     Instance = this;
-    LoadBalance();
-    LoadLedger();
+    LoadBooks();
     totalGamesPlayed = engine::Prefs().GetInt(kTotalGames, 0);
     engine::Scenes().MarkSurvives(element());
 }
@@ -123,77 +122,183 @@ void VideoPokerController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void VideoPokerController::LoadBalance() {
-    auto& prefs = engine::Prefs();
-    const std::int64_t seed = LegacySeed(prefs);
-    const std::string text = prefs.GetString(COINS_STRING, "");
-    engine::LogDiagnostic("Coins : " + text);
-    const std::string_view trimmed = Trim(text);
-    coins = seed;
-    const auto stored = prefs.Get(COINS_STRING);
-    if (stored && !std::holds_alternative<std::string>(*stored)) {
-        const std::string shown = StoredNumberText(*stored);
-        if (auto whole = WholeNumber(*stored)) {
-            coins = *whole;
-            engine::LogWarning("Stored balance " + shown + " is a number, not a text; using it");
-        } else {
-            engine::LogWarning("Stored balance " + shown +
-                               " holds no whole number; using the legacy balance " +
-                               std::to_string(seed));
-        }
-        prefs.SetString(COINS_STRING, std::to_string(coins));
-    } else if (trimmed.empty()) {
-        prefs.SetString(COINS_STRING, std::to_string(seed));
-    } else if (auto v = ParseInt64(trimmed)) {
-        coins = *v;
-    } else {
-        // Not a whole number: the legacy balance is the best copy left.
-        engine::LogWarning("Stored balance \"" + text + "\" is not a whole number; using the " +
-                           "legacy balance " + std::to_string(seed));
-        prefs.SetString(COINS_STRING, std::to_string(seed));
-    }
-    prefs.Save();
+namespace {
+
+// A balance read from outside the books: a whole number in the balance's range, or nullopt with
+// a warning naming where it came from and what it held.
+std::optional<std::int64_t> InRange(std::optional<std::int64_t> v, const std::string& where,
+                                    const std::string& shown) {
+    if (v && *v >= 0) return v;
+    engine::LogWarning(where + " " + shown +
+                       (v ? " is outside the balance's range" : " is not a whole number") +
+                       "; refused as damaged");
+    return std::nullopt;
 }
 
-void VideoPokerController::LoadLedger() {
+// "coin" is kept for older builds only: as an integer while it fits, else as the nearest float
+// (the store has no wider number).
+void WriteLegacyCoin(engine::SettingsStore& prefs, std::int64_t v) {
+    if (v <= INT32_MAX)
+        prefs.SetInt(VideoPokerController::COIN, static_cast<std::int32_t>(v));
+    else
+        prefs.SetFloat(VideoPokerController::COIN, static_cast<float>(v));
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> ParseRecordCopy(std::string_view text) {
+    const auto w = TextWords(text);
+    if (w.size() != 2) return std::nullopt;
+    const auto v = ParseInt64(w[0]), n = ParseInt64(w[1]);
+    if (!v || !n || *v < 0 || *n < 0) return std::nullopt;
+    return std::pair{*v, *n};
+}
+
+}  // namespace
+
+void VideoPokerController::LoadBooks() {
     auto& prefs = engine::Prefs();
-    // Counts a closed game left unfinished: their ledger lines are written, so only the rest
-    // of each moves into the balance.
+    const std::string now = engine::Time().Now().ToIso();
+
+    // The ledger first: an intact one is the best copy of a damaged balance.
+    const std::string ledgerText = prefs.GetString(LEDGER, "");
+    std::optional<ChipLedger> ledger;
+    std::string ledgerProblem;
+    if (!ledgerText.empty()) {
+        std::string why;
+        ledger = ChipLedger::Parse(ledgerText, &why);
+        if (!ledger)
+            ledgerProblem = "is damaged (" + why + ")";
+        else if (!ledger->AddsUp(&why))
+            ledgerProblem = "does not add up (" + why + ")";
+        if (!ledgerProblem.empty()) ledger.reset();
+    }
+
+    // The balance: "coins" text is the source; "coin" only seeds a blank or absent one.
+    const std::string text = prefs.GetString(COINS_STRING, "");
+    engine::LogDiagnostic("Coins : " + text);
+    const auto stored = prefs.Get(COINS_STRING);
+    std::optional<std::int64_t> balance;
+    bool damaged = false;
+    if (stored && !std::holds_alternative<std::string>(*stored)) {
+        const std::string shown = StoredNumberText(*stored);
+        balance = InRange(WholeNumber(*stored), "Stored balance \"coins\" (a number)", shown);
+        if (balance)
+            engine::LogWarning("Stored balance " + shown + " is a number, not a text; using it");
+        damaged = !balance;
+    } else if (!Trim(text).empty()) {
+        balance = InRange(ParseInt64(Trim(text)), "Stored balance \"coins\"", "\"" + text + "\"");
+        damaged = !balance;
+    }
+    bool countsIncluded = false;
+    if (!balance && damaged && ledger) {
+        // The ledger was written with the balance: its last one is the last good balance, the
+        // counts in progress included.
+        balance = ledger->LastBalance();
+        countsIncluded = true;
+        engine::LogWarning("The balance is taken from the chip ledger: " +
+                           std::to_string(*balance));
+    }
+    if (!balance) {
+        balance = LegacySeed(prefs);
+        if (damaged)
+            engine::LogWarning("The balance is taken from the legacy balance: " +
+                               std::to_string(*balance));
+    }
+    coins = std::clamp<std::int64_t>(*balance, 0, kMaxBalance);
+
+    // Counts a closed game left unfinished: their ledger lines are written, so only the rest of
+    // each moves into the balance.
     const std::string counts = prefs.GetString(COUNTS, "");
-    const std::int64_t loaded = coins;
     for (const std::string_view word : TextWords(counts)) {
-        if (auto v = ParseInt64(word)) {
-            coins = SaturatingAdd(coins, *v);
-            engine::LogLine("The count the game was closed in completes: " + std::to_string(*v));
+        const auto v = ParseInt64(word);
+        std::int64_t next = 0;
+        if (countsIncluded) {
+            engine::LogLine("The count \"" + std::string(word) + "\" is in the ledger's balance");
+        } else if (!v || __builtin_add_overflow(coins, *v, &next) || next < 0 ||
+                   next > kMaxBalance) {
+            engine::LogWarning(
+                "Stored count \"" + std::string(word) + "\" " +
+                (v ? "would take the balance out of its range" : "is not a whole number") +
+                "; dropped");
         } else {
-            engine::LogWarning("Stored count \"" + std::string(word) +
-                               "\" is not a whole number; " + "dropped");
+            coins = next;
+            engine::LogLine("The count the game was closed in completes: " + std::to_string(*v));
         }
     }
-    const std::string text = prefs.GetString(LEDGER, "");
-    std::string why;
-    if (text.empty()) {
-        ledger_ = ChipLedger(coins);
-    } else if (auto loaded = ChipLedger::Parse(text, &why)) {
-        ledger_ = std::move(*loaded);
-    } else {
-        // The balance is the authority: the ledger starts again from it.
-        engine::LogWarning("Chip ledger is damaged (" + why + "); it starts again at the balance " +
-                           std::to_string(coins));
-        ledger_ = ChipLedger(coins);
+
+    // The record's numbering and the mark of a balance it has not confirmed.
+    if (prefs.HasKey(SEQ)) {
+        const std::string seqText = prefs.GetString(SEQ, "");
+        const auto n = ParseBalanceText(seqText);
+        if (n && *n >= 0)
+            seq_ = *n;
+        else
+            engine::LogWarning("Stored \"" + std::string(SEQ) + "\" \"" + seqText +
+                               "\" is not a write number; the record's number is taken at sign-in");
     }
-    const bool differs = ledger_.LastBalance() != coins;
-    if (differs) {
+    unconfirmed_ = prefs.GetInt(UNCONFIRMED, 0) != 0;
+
+    // A record copy the last start kept: the record wins when nothing is unconfirmed.
+    const std::int64_t device = coins;
+    bool fromCloud = false;
+    if (prefs.HasKey(FROM_CLOUD)) {
+        const std::string copy = prefs.GetString(FROM_CLOUD, "");
+        const auto record = ParseRecordCopy(copy);
+        if (!record) {
+            engine::LogWarning("Stored \"" + std::string(FROM_CLOUD) + "\" \"" + copy +
+                               "\" is not a balance and a number; refused as damaged");
+        } else if (unconfirmed_) {
+            engine::LogLine("The cloud record's " + std::to_string(record->first) +
+                            " is older than the device's unconfirmed balance; dropped");
+        } else {
+            engine::LogLine("The cloud record's balance " + std::to_string(record->first) +
+                            " is this start's balance (the device had " + std::to_string(coins) +
+                            ")");
+            coins = record->first;
+            seq_ = std::max(seq_, record->second);
+            fromCloud = true;
+        }
+        prefs.DeleteKey(FROM_CLOUD);
+    }
+
+    // A new ledger opens at the device's balance: what the record brought is a line.
+    if (ledgerText.empty()) {
+        ledger_ = ChipLedger(device);
+    } else if (!ledger) {
+        // The balance is the authority: the ledger starts again from it, and says so.
+        engine::LogWarning("Chip ledger " + ledgerProblem + "; it starts again at the balance " +
+                           std::to_string(device));
+        ledger_ = ChipLedger(device);
+        ledger_.Add(now, ChipReason::kLedgerRestarted, 0, device);
+    } else {
+        ledger_ = std::move(*ledger);
+    }
+    if (ledger_.LastBalance() != coins) {
+        // Both are in the balance's range, so the difference is too.
         engine::LogLine("The balance " + std::to_string(coins) + " differs from the ledger's " +
                         std::to_string(ledger_.LastBalance()) + "; recorded");
-        ledger_.Add(engine::Time().Now().ToIso(), ChipReason::kBalanceLoaded,
-                    coins - ledger_.LastBalance(), coins);
+        ledger_.Add(now, ChipReason::kBalanceLoaded, coins - ledger_.LastBalance(), coins);
     }
+    // One write: the balance, its ledger, the counts done, and what the record brought.
     // A stored text that reads as the balance is left as it is.
-    if (coins != loaded) prefs.SetString(COINS_STRING, std::to_string(coins));
+    if (!(stored && std::holds_alternative<std::string>(*stored) &&
+          ParseBalanceText(text) == coins))
+        prefs.SetString(COINS_STRING, std::to_string(coins));
+    if (fromCloud) {
+        WriteLegacyCoin(prefs, coins);
+        prefs.SetString(SEQ, std::to_string(seq_));
+    }
     prefs.DeleteKey(COUNTS);
     prefs.SetString(LEDGER, ledger_.Text());
     prefs.Save();
+}
+
+std::int64_t VideoPokerController::Fit(std::int64_t amount) const {
+    const auto landing = [amount](std::int64_t base) {
+        base = std::clamp<std::int64_t>(base, 0, kMaxBalance);
+        return amount >= 0 ? std::min(amount, kMaxBalance - base) : std::max(amount, -base);
+    };
+    const std::int64_t a = landing(coins), b = landing(SaturatingAdd(coins, CountingRest()));
+    return amount >= 0 ? std::min(a, b) : std::max(a, b);
 }
 
 void VideoPokerController::AddLine(std::string_view reason, std::int64_t amount) {
@@ -218,17 +323,26 @@ void VideoPokerController::UpdateCoin(std::int64_t amount) {
 }
 
 void VideoPokerController::UpdateCoin(std::int64_t amount, std::string_view reason) {
-    const std::int64_t before = coins;
-    coins = SaturatingAdd(coins, amount);
-    AddLine(reason, coins - before);  // what landed, also at the 64-bit limits
+    const std::int64_t landed = Fit(amount);
+    if (landed != amount)
+        engine::LogWarning("A change of " + std::to_string(amount) + " (" + std::string(reason) +
+                           ") lands as " + std::to_string(landed) +
+                           ": the balance stays in its range");
+    coins += landed;
+    AddLine(reason, landed);  // what landed, also at the ends of the range
     SaveBalance(true);
 }
 
 VideoPokerController::CountId VideoPokerController::BeginCount(std::int64_t total,
                                                                std::string_view reason) {
     const CountId id{nextCount_++};
-    counts_.push_back({id, total});
-    AddLine(reason, total);
+    const std::int64_t landed = Fit(total);
+    if (landed != total)
+        engine::LogWarning("A count of " + std::to_string(total) + " (" + std::string(reason) +
+                           ") lands as " + std::to_string(landed) +
+                           ": the balance stays in its range");
+    counts_.push_back({id, landed});
+    AddLine(reason, landed);
     SaveBalance(true);
     return id;
 }
@@ -241,6 +355,11 @@ void VideoPokerController::UpdateCoin(std::int64_t amount, CountId count) {
         engine::LogError("A count step of " + std::to_string(amount) + " for no count is ignored");
         return;
     }
+    // A step moves no more than the count still brings, the same way.
+    if (it->rest >= 0)
+        amount = std::clamp<std::int64_t>(amount, 0, it->rest);
+    else
+        amount = std::clamp<std::int64_t>(amount, it->rest, 0);
     coins = SaturatingAdd(coins, amount);
     it->rest -= amount;
     SaveBalance(false);
@@ -257,6 +376,8 @@ void VideoPokerController::FinishCount(CountId count) {
 
 void VideoPokerController::SaveBalance(bool ledgerChanged) {
     ++balanceChanges_;
+    if (seq_ < kMaxBalance) ++seq_;
+    unconfirmed_ = true;
     auto& prefs = engine::Prefs();
     prefs.SetString(COINS_STRING, std::to_string(coins));
     if (counts_.empty()) {
@@ -270,11 +391,119 @@ void VideoPokerController::SaveBalance(bool ledgerChanged) {
         prefs.SetString(COUNTS, std::move(text));
     }
     if (ledgerChanged) prefs.SetString(LEDGER, ledger_.Text());
+    prefs.SetString(SEQ, std::to_string(seq_));
+    prefs.SetInt(UNCONFIRMED, 1);
+    if (prefs.HasKey(FROM_CLOUD)) {
+        // This run's balance goes to the record: the copy it brought is older.
+        engine::LogLine("The balance changed: the cloud record's copy is dropped");
+        prefs.DeleteKey(FROM_CLOUD);
+    }
     prefs.Save();
+    SendBalance();
+}
+
+void VideoPokerController::SaveSeq() {
+    engine::Prefs().SetString(SEQ, std::to_string(seq_));
+    engine::Prefs().Save();
+}
+
+void VideoPokerController::SendBalance() {
     if (!auth) return;
     const auto uid = auth->CurrentUserId();
     if (!uid) return;
-    if (auto* db = services::DefaultDatabase()) db->Write("users/" + *uid + "/credits", coins);
+    auto* db = services::DefaultDatabase();
+    if (!db) return;
+    db->WriteOrdered("users/" + *uid + "/credits", coins, seq_,
+                     [self = engine::Ref<VideoPokerController>(this)](
+                         services::TaskStatus status, const services::DbEntry& stored) {
+                         if (auto* p = self.get()) p->OnRecordAnswer(status, stored);
+                     });
+}
+
+void VideoPokerController::OnRecordAnswer(services::TaskStatus status,
+                                          const services::DbEntry& stored) {
+    // A failed write or the answer to an older one leaves the mark as it is.
+    if (status != services::TaskStatus::Completed || stored.seq < seq_) return;
+    if (stored.value == services::DbValue{coins}) {
+        if (!unconfirmed_ && stored.seq == seq_) return;
+        seq_ = stored.seq;
+        if (unconfirmed_)
+            engine::LogLine("The cloud record confirms the balance " + std::to_string(coins));
+        unconfirmed_ = false;
+        engine::Prefs().DeleteKey(UNCONFIRMED);
+        SaveSeq();
+        return;
+    }
+    // The record holds another balance under a number this device has not sent since (a
+    // settings copy restored, another device): the device's balance goes over it.
+    engine::LogWarning("The cloud record holds " + services::ToText(stored.value) +
+                       " under write number " + std::to_string(stored.seq) +
+                       "; the device sends its balance " + std::to_string(coins) + " over it");
+    if (stored.seq >= kMaxBalance) return;
+    seq_ = stored.seq + 1;
+    unconfirmed_ = true;
+    engine::Prefs().SetInt(UNCONFIRMED, 1);
+    SaveSeq();
+    SendBalance();
+}
+
+void VideoPokerController::TakeCloudRecord(const services::DbEntry& record) {
+    auto& prefs = engine::Prefs();
+    // A balance changed in this run is newer than any copy the read could bring, even once
+    // the record has confirmed it.
+    if (unconfirmed_ || balanceChanges_ > 0) {
+        engine::LogLine(unconfirmed_
+                            ? "fetchUserDataFromCloud: the device holds the balance " +
+                                  std::to_string(coins) +
+                                  " the record has not confirmed; it keeps it and sends it"
+                            : "fetchUserDataFromCloud: the balance changed in this run before "
+                              "the record's copy came; the device keeps " +
+                                  std::to_string(coins));
+        if (record.seq >= seq_)
+            OnRecordAnswer(services::TaskStatus::Completed, record);
+        else if (unconfirmed_)
+            SendBalance();
+        return;
+    }
+    if (record.seq > seq_) {
+        seq_ = record.seq;
+        SaveSeq();
+    }
+    if (std::holds_alternative<std::monostate>(record.value)) {
+        engine::LogLine("fetchUserDataFromCloud: the record holds no credits yet");
+        return;
+    }
+    const std::string shown = services::ToText(record.value);
+    const auto credits =
+        InRange(ParseBalanceText(shown), "fetchUserDataFromCloud: the record's credits",
+                "\"" + shown + "\"");
+    if (!credits) {
+        engine::LogWarning("fetchUserDataFromCloud: nothing is written from it; the device keeps " +
+                           std::to_string(coins));
+        return;
+    }
+    if (*credits == coins) {
+        engine::LogLine("fetchUserDataFromCloud: the record holds the device's balance " +
+                        std::to_string(coins));
+        if (prefs.HasKey(FROM_CLOUD)) {
+            prefs.DeleteKey(FROM_CLOUD);
+            prefs.Save();
+        }
+        return;
+    }
+    prefs.SetString(FROM_CLOUD, std::to_string(*credits) + " " + std::to_string(record.seq));
+    prefs.Save();
+    engine::LogLine("fetchUserDataFromCloud: the cloud balance " + std::to_string(*credits) +
+                    " is the next start's balance (the device has " + std::to_string(coins) + ")");
+}
+
+void VideoPokerController::CloudRecordUnreadable() {
+    if (!unconfirmed_) return;
+    engine::LogLine(
+        "fetchUserDataFromCloud: the record could not be read; the device sends its "
+        "unconfirmed balance " +
+        std::to_string(coins));
+    SendBalance();
 }
 
 std::string VideoPokerController::CurrencyConvertion(double amount) const {

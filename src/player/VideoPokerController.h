@@ -50,9 +50,9 @@ class VideoPokerController : public engine::Component {
 
     GameMode& Mode() { return mode; }
 
-    // The one way the balance changes. Each form adds to it (saturating at the 64-bit
-    // limits), saves the device copy with the ledger and any count in progress in one write,
-    // and starts the cloud write of the whole balance.
+    // The one way the balance changes. Each form adds to it (kept in the balance's range,
+    // kMaxBalance below), saves the device copy with the ledger and any count in progress in one
+    // write, and starts the cloud write of the whole balance.
     //
     // One event in one go: one ledger line.
     void UpdateCoin(std::int64_t amount, std::string_view reason);
@@ -78,6 +78,24 @@ class VideoPokerController : public engine::Component {
     static constexpr const char* COUNTS = "ChipCounts";
     // Balance changes saved since this run created the instance.
     std::uint64_t balanceChanges() const { return balanceChanges_; }
+
+    // The cloud record follows the device. Every balance change is numbered (the number
+    // grows with every change on this device and goes with its record write, so the record
+    // never takes an older balance over a newer one) and marks the device balance as not yet
+    // confirmed until the record answers the newest write; both are saved with "coins".
+    static constexpr const char* SEQ = "CreditsSeq";
+    static constexpr const char* UNCONFIRMED = "CreditsUnconfirmed";
+    // The record's balance and number as the start-up found them while nothing was
+    // unconfirmed ("BALANCE SEQ"): the balance of the next start, with its ledger line.
+    static constexpr const char* FROM_CLOUD = "CreditsFromCloud";
+    bool Unconfirmed() const { return unconfirmed_; }
+    std::int64_t CreditsSeq() const { return seq_; }
+    // The start-up's read of the record. While the device holds a balance the record has not
+    // confirmed, the device keeps it and sends it; otherwise a record that differs is kept
+    // for the next start. Nothing on the books changes in this run.
+    void TakeCloudRecord(const services::DbEntry& record);
+    // The start-up could not read the record: an unconfirmed balance is sent all the same.
+    void CloudRecordUnreadable();
     std::string CurrencyConvertion(double amount) const;
     std::int64_t GetCoins() const { return coins; }
 
@@ -111,14 +129,21 @@ class VideoPokerController : public engine::Component {
     const std::vector<std::int32_t>& BetAmountsFor(GameMode m) const;
 
   private:
-    void LoadBalance();
-    // Completes the counts a closed game left and reconciles the ledger with the balance.
-    void LoadLedger();
+    // Loads the balance, the ledger, the counts a closed game left and a record copy kept for
+    // this start, checks each, and saves them agreeing.
+    void LoadBooks();
     void IncrementKey(const char* key);
     // Writes the balance, the counts and (when a line was added) the ledger, saves them in
     // one write and starts the cloud write.
     void SaveBalance(bool ledgerChanged);
     void AddLine(std::string_view reason, std::int64_t amount);
+    // The part of amount that keeps the balance, and the balance with the counts' rests, in
+    // the balance's range.
+    std::int64_t Fit(std::int64_t amount) const;
+    // Sends the balance to the record, numbered with the last change.
+    void SendBalance();
+    void OnRecordAnswer(services::TaskStatus status, const services::DbEntry& stored);
+    void SaveSeq();
 
     struct Count {
         CountId id;
@@ -128,7 +153,12 @@ class VideoPokerController : public engine::Component {
     std::vector<Count> counts_;
     std::uint64_t nextCount_ = 1;
     std::uint64_t balanceChanges_ = 0;
+    std::int64_t seq_ = 0;
+    bool unconfirmed_ = false;
 };
+
+// The balance's range: 0 to 2^63 - 1 chips.
+inline constexpr std::int64_t kMaxBalance = INT64_MAX;
 
 // A balance text, trimmed of white space, as a signed 64-bit decimal number.
 std::optional<std::int64_t> ParseBalanceText(std::string_view text);

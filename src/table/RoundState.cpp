@@ -89,6 +89,8 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text, std::string* 
         }
     }
     if (!havePhase || !haveMode) return fail("no phase or variant");
+    // A held win or a bet is never below 0: a negative one would take chips.
+    if (r.win < 0 || r.bet < 0) return fail("a negative bet or win");
     if (r.phase == Phase::Dealt && r.holds.size() != r.cards.size())
         return fail("holds do not match the cards");
     return r;

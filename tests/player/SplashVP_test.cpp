@@ -8,6 +8,7 @@
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scenes.h"
+#include "support/ledger_check.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ TEST_F(SplashTest, ANewPlayerKeeps500000AndSeesTheMenu2sAfterSigningIn) {
     EXPECT_FALSE(eng.settings().HasKey("coin")) << "no credits value, nothing written";
 }
 
+// With nothing unconfirmed on the device, a record that differs is the next start's balance,
+// with its ledger line; this run's balance, "coins" and the ledger stay as they were.
 TEST_F(SplashTest, TheCloudBalanceIsTheNextStartsBalance) {
     struct Case {
         const char* name;
@@ -107,29 +110,109 @@ TEST_F(SplashTest, TheCloudBalanceIsTheNextStartsBalance) {
         {"device 900,000, record 800,000", "900000", DbValue{std::int64_t{800000}}, 900000, 800000},
         {"a record as text", "900000", DbValue{std::string(" 123 ")}, 900000, 123},
         {"a record that is no number", "900000", DbValue{std::string("lots")}, 900000, 900000},
+        {"a negative record", "900000", DbValue{std::int64_t{-5}}, 900000, 900000},
+        {"the same balance", "900000", DbValue{std::int64_t{900000}}, 900000, 900000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eng.settings().DeleteAll();
         if (!c.device.empty()) eng.settings().SetString("coins", c.device);
         db->values[credits] = c.record;
+        db->seqs[credits] = 7;
         Start();
         Frames(3);
         EXPECT_EQ(Scene(), "VideoPokerMainMenu");
         EXPECT_EQ(Balance(), c.thisRun);
-        EXPECT_EQ(eng.settings().GetString("coins"), std::to_string(c.nextStart));
-        if (c.nextStart != c.thisRun) {
-            EXPECT_EQ(eng.settings().GetFloat("coin", 0), static_cast<float>(c.nextStart));
-        }
+        EXPECT_EQ(eng.settings().GetString("coins"), std::to_string(c.thisRun));
+        EXPECT_TRUE(vptest::LedgerHolds());
+        EXPECT_EQ(VideoPokerController::Instance->CreditsSeq(), 7) << "the record's number";
         Start();  // the next start: no chips changed hands
         EXPECT_EQ(Balance(), c.nextStart);
+        EXPECT_EQ(eng.settings().GetString("coins"), std::to_string(c.nextStart));
+        EXPECT_TRUE(vptest::LedgerHolds());
+        const auto& lines = VideoPokerController::Instance->ledger().lines();
+        if (c.nextStart != c.thisRun) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back().reason, "balance-loaded");
+            EXPECT_EQ(lines.back().amount, c.nextStart - c.thisRun);
+            EXPECT_EQ(eng.settings().GetInt("coin"), c.nextStart) << "for older builds";
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+        EXPECT_TRUE(db->writes.empty()) << "the record is not written back";
     }
+    EXPECT_TRUE(
+        Logged("fetchUserDataFromCloud: the record's credits \"-5\" is outside the "
+               "balance's range"));
+}
+
+// An offline session (a win of 25,000 the record never confirmed): the record's older
+// 525,000 changes nothing on the device, and the device sends its balance above the record's
+// number.
+TEST_F(SplashTest, TheDeviceKeepsWhatTheRecordHasNotConfirmed) {
+    struct Case {
+        const char* name;
+        DbValue record;
+        std::int64_t recordSeq;
+        std::int64_t sentSeq;  // 0: nothing sent, the record confirms the device
+    };
+    const Case cases[] = {
+        {"an older record", DbValue{std::int64_t{525000}}, 3, 5},
+        {"a record numbered above the device", DbValue{std::int64_t{525000}}, 9, 10},
+        {"no record yet", DbValue{}, 0, 5},
+        {"a record that already holds it", DbValue{std::int64_t{550000}}, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng.settings().DeleteAll();
+        eng.settings().SetString("coins", "550000");
+        eng.settings().SetString(VideoPokerController::LEDGER, "opening 550000\n");
+        eng.settings().SetString(VideoPokerController::SEQ, "5");
+        eng.settings().SetInt(VideoPokerController::UNCONFIRMED, 1);
+        db->values.clear();
+        db->seqs.clear();
+        if (c.recordSeq) db->seqs[credits] = c.recordSeq;
+        if (!std::holds_alternative<std::monostate>(c.record)) db->values[credits] = c.record;
+        db->writes.clear();
+        Start();
+        Frames(3);
+        EXPECT_EQ(Balance(), 550000);
+        EXPECT_EQ(eng.settings().GetString("coins"), "550000");
+        if (c.sentSeq) {
+            ASSERT_EQ(db->writes.size(), 1u);
+            EXPECT_EQ(db->writes[0], (services::FakeDatabase::WriteCall{
+                                         credits, std::int64_t{550000}, c.sentSeq}));
+        } else {
+            EXPECT_TRUE(db->writes.empty());
+        }
+        EXPECT_EQ(db->ValueAt(credits), DbValue{std::int64_t{550000}});
+        EXPECT_FALSE(VideoPokerController::Instance->Unconfirmed()) << "the answer confirms it";
+        EXPECT_FALSE(eng.settings().HasKey(VideoPokerController::UNCONFIRMED));
+        EXPECT_FALSE(eng.settings().HasKey(VideoPokerController::FROM_CLOUD));
+        Start();
+        EXPECT_EQ(Balance(), 550000);
+        EXPECT_TRUE(vptest::LedgerHolds());
+    }
+}
+
+TEST_F(SplashTest, AnUnreadableRecordStillGetsTheUnconfirmedBalance) {
+    eng.settings().SetString("coins", "550000");
+    eng.settings().SetString(VideoPokerController::SEQ, "5");
+    eng.settings().SetInt(VideoPokerController::UNCONFIRMED, 1);
+    db->read = {Outcome::Fail};
+    Start();
+    Frames(3);
+    EXPECT_TRUE(Logged("fetchUserDataFromCloud faulted"));
+    EXPECT_EQ(db->writes,
+              (std::vector<services::FakeDatabase::WriteCall>{{credits, std::int64_t{550000}, 5}}));
+    EXPECT_FALSE(VideoPokerController::Instance->Unconfirmed());
 }
 
 TEST_F(SplashTest, AFetchThatComesAfterTheBalanceChangedWritesNothing) {
     eng.settings().SetString("coins", "900000");
     db->values[credits] = DbValue{std::int64_t{800000}};
     db->read.hold = true;  // a slow network
+    db->write.hold = true;
     Start();
     Frames(3);
     EXPECT_EQ(Scene(), "VideoPokerMainMenu") << "the menu does not wait for the fetch";
@@ -137,9 +220,11 @@ TEST_F(SplashTest, AFetchThatComesAfterTheBalanceChangedWritesNothing) {
     ASSERT_TRUE(db->ReleaseNext());
     eng.Step(kFrame);
     EXPECT_EQ(eng.settings().GetString("coins"), "901000");
-    EXPECT_TRUE(Logged("the balance changed before the cloud copy 800000 came"));
+    EXPECT_TRUE(Logged("the device holds the balance 901000 the record has not confirmed"));
+    db->ReleaseAll();
     EXPECT_EQ(db->writes.back(),
-              (services::FakeDatabase::WriteCall{credits, std::int64_t{901000}}));
+              (services::FakeDatabase::WriteCall{credits, std::int64_t{901000}, 1}));
+    EXPECT_EQ(db->ValueAt(credits), DbValue{std::int64_t{901000}});
     Start();
     EXPECT_EQ(Balance(), 901000);
 }

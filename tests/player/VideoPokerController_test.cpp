@@ -24,15 +24,33 @@ struct RecordingAuth : services::Auth {
     std::optional<std::string> CurrentUserId() const override { return uid; }
 };
 
+// Records the writes; the test answers the ordered ones when it chooses.
 struct RecordingDb : services::RealtimeDatabase {
-    std::vector<std::pair<std::string, services::DbValue>> writes;
-    void Read(const std::string&,
-              std::function<void(services::TaskStatus, const services::DbValue&)> done) override {
+    struct Call {
+        std::string path;
+        services::DbValue value;
+        std::int64_t seq = 0;
+        std::function<void(services::TaskStatus, const services::DbEntry&)> answer;
+    };
+    std::vector<Call> writes;
+    void ReadEntry(
+        const std::string&,
+        std::function<void(services::TaskStatus, const services::DbEntry&)> done) override {
         done(services::TaskStatus::Completed, {});
     }
     void Write(const std::string& path, services::DbValue v,
                std::function<void(services::TaskStatus)>) override {
-        writes.emplace_back(path, std::move(v));
+        writes.push_back({path, std::move(v), 0, {}});
+    }
+    void WriteOrdered(
+        const std::string& path, services::DbValue v, std::int64_t seq,
+        std::function<void(services::TaskStatus, const services::DbEntry&)> done) override {
+        writes.push_back({path, std::move(v), seq, std::move(done)});
+    }
+    // Answers write i as the record would when it holds `stored`.
+    void Answer(size_t i, services::DbEntry stored,
+                services::TaskStatus s = services::TaskStatus::Completed) {
+        writes.at(i).answer(s, stored);
     }
 };
 
@@ -107,7 +125,8 @@ TEST_F(PlayerStateTest, BalanceLoadCases) {
 }
 
 // A balance stored as a number (an old version, an edited file) is still the player's: a whole
-// number is taken and rewritten as text; only one that holds none falls back to the seed.
+// number in the balance's range is taken and rewritten as text; any other falls back to the
+// seed (no ledger here).
 TEST_F(PlayerStateTest, ABalanceOfTheWrongTypeIsReadWhenItHoldsAWholeNumber) {
     struct Case {
         const char* name;
@@ -117,14 +136,12 @@ TEST_F(PlayerStateTest, ABalanceOfTheWrongTypeIsReadWhenItHoldsAWholeNumber) {
     };
     const Case cases[] = {
         {"integer", std::int32_t{123456}, 123456, "Stored balance 123456 is a number"},
-        {"negative integer", std::int32_t{-5}, -5, "Stored balance -5 is a number"},
+        {"negative integer", std::int32_t{-5}, 42, "-5 is outside the balance's range"},
         {"whole float", 2.5e6f, 2500000, "Stored balance 2500000 is a number"},
         {"float beyond 32 bits", 1e12f, 999999995904, "is a number, not a text"},
-        {"fraction", 12.5f, 42,
-         "Stored balance 12.5 holds no whole number; using the legacy "
-         "balance 42"},
-        {"not a number", NAN, 42, "holds no whole number"},
-        {"beyond 64 bits", 1e30f, 42, "holds no whole number"},
+        {"fraction", 12.5f, 42, "Stored balance \"coins\" (a number) 12.5 is not a whole number"},
+        {"not a number", NAN, 42, "is not a whole number"},
+        {"beyond 64 bits", 1e30f, 42, "is not a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,11 +174,13 @@ TEST_F(PlayerStateTest, UpdateCoinSavesAndWritesTheCloudRecord) {
     vpc.UpdateCoin(0);
     EXPECT_EQ(eng.settings().saveCount(), saves + 1);
     ASSERT_EQ(db->writes.size(), 1u);
-    EXPECT_EQ(db->writes[0].first, "users/u1/credits");
-    EXPECT_EQ(std::get<std::int64_t>(db->writes[0].second), 500000);
+    EXPECT_EQ(db->writes[0].path, "users/u1/credits");
+    EXPECT_EQ(db->writes[0].value, services::DbValue{std::int64_t{500000}});
+    EXPECT_EQ(db->writes[0].seq, 1);
     vpc.UpdateCoin(-1000);
     EXPECT_EQ(eng.settings().GetString("coins"), "499000");
-    EXPECT_EQ(std::get<std::int64_t>(db->writes.back().second), 499000);
+    EXPECT_EQ(db->writes.back().value, services::DbValue{std::int64_t{499000}});
+    EXPECT_EQ(db->writes.back().seq, 2) << "every change is numbered, one higher";
 }
 
 TEST_F(PlayerStateTest, UpdateCoinWithoutUserSkipsTheCloud) {
@@ -172,14 +191,71 @@ TEST_F(PlayerStateTest, UpdateCoinWithoutUserSkipsTheCloud) {
     EXPECT_TRUE(db->writes.empty());
 }
 
+// The balance stays in its range, 0 to 2^63 - 1: a change beyond it lands in part, and the
+// ledger line says what landed.
 TEST_F(PlayerStateTest, ChipArithmeticSaturates) {
-    auto& vpc = Create({{"coins", std::to_string(std::numeric_limits<std::int64_t>::max() - 1)}});
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    auto& vpc = Create({{"coins", std::to_string(kMax - 1)}});
     vpc.UpdateCoin(10);
-    EXPECT_EQ(vpc.GetCoins(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(vpc.GetCoins(), kMax);
+    EXPECT_EQ(vpc.ledger().lines().back().amount, 1);
     vpc.UpdateCoin(std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(vpc.GetCoins(), -1);
+    EXPECT_EQ(vpc.GetCoins(), 0);
+    EXPECT_EQ(vpc.ledger().lines().back().amount, -kMax);
     vpc.UpdateCoin(std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(vpc.GetCoins(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(vpc.GetCoins(), 0);
+    const auto id = vpc.BeginCount(kMax, "win");
+    vpc.UpdateCoin(kMax, id);
+    vpc.UpdateCoin(5, id);  // more than the count brings: nothing moves
+    vpc.FinishCount(id);
+    EXPECT_EQ(vpc.GetCoins(), kMax);
+    const auto over = vpc.BeginCount(1000, "win");
+    EXPECT_EQ(vpc.CountRest(over), 0) << "nothing of it fits";
+    vpc.FinishCount(over);
+    EXPECT_EQ(vpc.GetCoins(), kMax);
+}
+
+// The mark of a balance the record has not confirmed: set with every change, in the same save
+// as "coins", and cleared only by the record's answer to the newest write.
+TEST_F(PlayerStateTest, TheRecordConfirmsOnlyTheNewestWrite) {
+    using services::DbEntry;
+    using services::DbValue;
+    auth->uid = "u1";
+    auto& vpc = Create();
+    EXPECT_FALSE(eng.settings().HasKey(VideoPokerController::UNCONFIRMED));
+    vpc.UpdateCoin(100, "gift");
+    vpc.UpdateCoin(-50, "bet");
+    EXPECT_EQ(eng.settings().GetInt(VideoPokerController::UNCONFIRMED), 1);
+    EXPECT_EQ(eng.settings().GetString(VideoPokerController::SEQ), "2");
+    ASSERT_EQ(db->writes.size(), 2u);
+
+    db->Answer(0, {DbValue{std::int64_t{500100}}, 1});
+    EXPECT_TRUE(vpc.Unconfirmed()) << "an older write's answer";
+    db->Answer(1, {DbValue{std::int64_t{500050}}, 2}, services::TaskStatus::Faulted);
+    EXPECT_TRUE(vpc.Unconfirmed()) << "a failed write";
+    db->Answer(1, {DbValue{std::int64_t{500050}}, 2});
+    EXPECT_FALSE(vpc.Unconfirmed());
+    EXPECT_FALSE(eng.settings().HasKey(VideoPokerController::UNCONFIRMED));
+    EXPECT_EQ(db->writes.size(), 2u);
+
+    // A stale answer that names another balance under a number this device never sent (a
+    // settings copy restored): the device sends its balance above it.
+    vpc.UpdateCoin(1, "gift");
+    db->Answer(2, {DbValue{std::int64_t{7}}, 40});
+    EXPECT_TRUE(vpc.Unconfirmed());
+    ASSERT_EQ(db->writes.size(), 4u);
+    EXPECT_EQ(db->writes[3].seq, 41);
+    EXPECT_EQ(db->writes[3].value, DbValue{std::int64_t{500051}});
+    db->Answer(3, {DbValue{std::int64_t{500051}}, 41});
+    EXPECT_FALSE(vpc.Unconfirmed());
+    EXPECT_EQ(eng.settings().GetString(VideoPokerController::SEQ), "41");
+
+    // Mark and number outlive the run.
+    vpc.UpdateCoin(1, "gift");
+    eng.Shutdown();
+    auto& again = Create();
+    EXPECT_TRUE(again.Unconfirmed());
+    EXPECT_EQ(again.CreditsSeq(), 42);
 }
 
 TEST_F(PlayerStateTest, ChestTiers) {

@@ -39,6 +39,17 @@ TEST(ServerTls, ServesHttpsWithTheGivenCertificateAndRefusesPlainHttp) {
     plain.set_read_timeout(2, 0);
     auto refused = plain.Post("/v1/auth/anonymous", "{}", "application/json");
     EXPECT_FALSE(refused && refused->status == 200);
+
+    // A storm of them is logged about once a second, not once each.
+    for (int i = 0; i < 50; ++i)
+        plain.Post("/v1/auth/anonymous", "{}", "application/json");
+    std::string log = server->Log();
+    size_t lines = 0;
+    for (auto at = log.find("TLS handshake"); at != std::string::npos;
+         at = log.find("TLS handshake", at + 1))
+        ++lines;
+    EXPECT_GE(lines, 1u);
+    EXPECT_LE(lines, 3u) << log;
 }
 
 TEST(ServerTls, WillNotStartWithACertificateItCannotLoad) {

@@ -272,8 +272,12 @@ class ServerProcess {
     }
 
     void Start(int port) {
-        std::vector<std::string> args{Binary(), "--listen", "127.0.0.1:" + std::to_string(port),
-                                      "--database", database_};
+        // Tests sign in many players from one address: the per-address limits are lifted, and
+        // a test of them passes its own, which come later and win.
+        std::vector<std::string> args{
+            Binary(),     "--listen",      "127.0.0.1:" + std::to_string(port),
+            "--database", database_,       "--signup-burst",
+            "1000000",    "--login-burst", "1000000"};
         args.insert(args.end(), extra_.begin(), extra_.end());
         std::vector<char*> argv;
         for (auto& a : args)

@@ -267,6 +267,9 @@ TEST(SavedRoundTest, TheTextReadsBackAndDamageIsRefused) {
         {"phase dealt\nmode POKER\n", "unknown variant POKER"},
         {"phase dealt\nmode JOKER_POKER\nbet lots\n", "bad line \"bet lots\""},
         {"phase dealt\nmode JOKER_POKER\ncards a b\nholds 1\n", "holds do not match the cards"},
+        // A negative held win would take chips when the next start credits it.
+        {"phase judged\nmode JOKER_POKER\nbet 1000\nwin -5000\n", "a negative bet or win"},
+        {"phase stake\nmode JOKER_POKER\nbet -1\nwin 0\n", "a negative bet or win"},
     };
     for (const auto& b : bad) {
         std::string why;

@@ -135,7 +135,7 @@ void RemoteDatabase::Pump() {
         settle(std::move(sent), std::move(r));
         return;
     }
-    const nlohmann::json body = {{"value", sent.pending.value}};
+    const auto body = Body(sent.pending);
     session_->Send("PUT", "/v1/db/" + sent.path, &body, creds.token,
                    [settle, sent](CloudReply r) mutable { settle(std::move(sent), std::move(r)); });
 }

@@ -124,8 +124,7 @@ void RemoteDatabase::Loop() {
         if (creds.token.empty())
             r.error = "not signed in";
         else
-            r = Send(cli, {"PUT", "/v1/db/" + sent.path,
-                           nlohmann::json{{"value", sent.pending.value}}.dump(), creds.token});
+            r = Send(cli, {"PUT", "/v1/db/" + sent.path, Body(sent.pending).dump(), creds.token});
 
         lock.lock();
         if (const auto pause = Settle(std::move(sent), r, !creds.token.empty()))

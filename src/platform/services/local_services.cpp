@@ -158,6 +158,7 @@ void LocalDatabase::Load() {
     const auto doc = nlohmann::json::parse(*text, nullptr, false);
     bool ok = doc.is_object() && doc.contains("format") && doc["format"] == kDbFormat;
     Map loaded;
+    Seqs seqs;
     if (ok) {
         auto it = doc.find("values");
         ok = it != doc.end() && it->is_object();
@@ -171,53 +172,105 @@ void LocalDatabase::Load() {
                 loaded.emplace(path, std::move(*value));
             }
     }
+    // The write numbers, kept beside the values by builds with ordered writes.
+    if (auto it = ok ? doc.find("seqs") : doc.end(); ok && it != doc.end()) {
+        ok = it->is_object();
+        if (ok)
+            for (auto& [path, n] : it->items()) {
+                if (!n.is_number_integer() || n.get<std::int64_t>() < 1 || !ValidPath(path)) {
+                    ok = false;
+                    break;
+                }
+                seqs.emplace(path, n.get<std::int64_t>());
+            }
+    }
     if (!ok) {
         Log(engine::LogLevel::Warning, "LocalDatabase: file " + file_.string() + " is damaged; " +
                                            SetAside(file_) + "; starting empty");
         return;
     }
     values_ = std::move(loaded);
+    seqs_ = std::move(seqs);
 }
 
-void LocalDatabase::Read(const std::string& path,
-                         std::function<void(TaskStatus status, const DbValue& value)> done) {
+void LocalDatabase::ReadEntry(const std::string& path,
+                              std::function<void(TaskStatus status, const DbEntry& entry)> done) {
     TaskStatus status = TaskStatus::Completed;
-    DbValue value;
+    DbEntry entry;
     if (!ValidPath(path)) {
         engine::LogWarning("LocalDatabase: rejected the read of path " + Quoted(path));
         status = TaskStatus::Faulted;
     } else {
         std::lock_guard lock(mutex_);
-        if (auto it = values_.find(path); it != values_.end()) value = it->second;
+        if (auto it = values_.find(path); it != values_.end()) entry.value = it->second;
+        if (auto it = seqs_.find(path); it != seqs_.end()) entry.seq = it->second;
     }
     if (done)
         mainThread_.Post(
-            [done = std::move(done), status, value = std::move(value)] { done(status, value); });
+            [done = std::move(done), status, entry = std::move(entry)] { done(status, entry); });
 }
 
-void LocalDatabase::Write(const std::string& path, DbValue value,
-                          std::function<void(TaskStatus status)> done) {
+const char* LocalDatabase::Refused(const std::string& path, const DbValue& value) const {
     const char* bad = nullptr;
     if (!ValidPath(path))
         bad = "path";
     else if (auto* d = std::get_if<double>(&value); d && !std::isfinite(*d))
         bad = "non-finite value at path";  // JSON has no form for it
-    if (bad) {
+    if (bad)
         engine::LogWarning(std::string("LocalDatabase: rejected the write of ") + bad + " " +
                            Quoted(path));
+    return bad;
+}
+
+void LocalDatabase::Put(const std::string& path, DbValue value) {
+    if (std::holds_alternative<std::monostate>(value)) {
+        if (auto it = values_.find(path); it != values_.end()) values_.erase(it);
+    } else if (auto it = values_.find(path); it != values_.end()) {
+        it->second = std::move(value);
+    } else {
+        values_.emplace(path, std::move(value));
+    }
+}
+
+void LocalDatabase::Write(const std::string& path, DbValue value,
+                          std::function<void(TaskStatus status)> done) {
+    if (Refused(path, value)) {
         if (done) mainThread_.Post([done = std::move(done)] { done(TaskStatus::Faulted); });
         return;
     }
     {
         std::lock_guard lock(mutex_);
-        if (std::holds_alternative<std::monostate>(value)) {
-            if (auto it = values_.find(path); it != values_.end()) values_.erase(it);
-        } else if (auto it = values_.find(path); it != values_.end()) {
-            it->second = std::move(value);
-        } else {
-            values_.emplace(path, std::move(value));
-        }
+        Put(path, std::move(value));
         if (done) waiting_.push_back(std::move(done));
+    }
+    writer_.Request();
+    if (!writer_.threaded() && writer_.Poll()) PollNextFrame();
+}
+
+void LocalDatabase::WriteOrdered(
+    const std::string& path, DbValue value, std::int64_t seq,
+    std::function<void(TaskStatus status, const DbEntry& stored)> done) {
+    if (seq < 1)
+        engine::LogWarning("LocalDatabase: rejected a write numbered " + std::to_string(seq));
+    if (seq < 1 || Refused(path, value)) {
+        if (done) mainThread_.Post([done = std::move(done)] { done(TaskStatus::Faulted, {}); });
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        auto& stored = seqs_[path];
+        // An older write changes nothing: the newer one it lost to is the answer.
+        if (seq > stored) {
+            stored = seq;
+            Put(path, std::move(value));
+        }
+        DbEntry entry{DbValue{}, stored};
+        if (auto it = values_.find(path); it != values_.end()) entry.value = it->second;
+        // Answered once the entry is on disk, like any write.
+        if (done)
+            waiting_.push_back([done = std::move(done), entry = std::move(entry)](TaskStatus s) {
+                done(s, s == TaskStatus::Completed ? entry : DbEntry{});
+            });
     }
     writer_.Request();
     if (!writer_.threaded() && writer_.Poll()) PollNextFrame();
@@ -239,18 +292,21 @@ void LocalDatabase::Flush() {
 
 void LocalDatabase::WriteNewest() {
     Map snapshot;
+    Seqs seqs;
     std::vector<std::function<void(TaskStatus)>> done;
     {
         // The whole store as it is now: later writes land in the next round.
         std::lock_guard lock(mutex_);
         snapshot = values_;
+        seqs = seqs_;
         done = std::move(waiting_);
         waiting_.clear();
     }
     nlohmann::json values = nlohmann::json::object();
     for (auto& [path, v] : snapshot)
         values[path] = ToJson(v);
-    const nlohmann::json doc = {{"format", kDbFormat}, {"version", 1}, {"values", values}};
+    nlohmann::json doc = {{"format", kDbFormat}, {"version", 1}, {"values", values}};
+    if (!seqs.empty()) doc["seqs"] = seqs;
     std::string error;
     int syncs = 0;
     ++writes_;

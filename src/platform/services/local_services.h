@@ -82,11 +82,15 @@ class LocalDatabase final : public RealtimeDatabase {
     LocalDatabase(const LocalDatabase&) = delete;
     LocalDatabase& operator=(const LocalDatabase&) = delete;
 
-    void Read(const std::string& path,
-              std::function<void(TaskStatus status, const DbValue& value)> done) override;
-    // Writing std::monostate removes the value. done runs once the value is on disk.
+    void ReadEntry(const std::string& path,
+                   std::function<void(TaskStatus status, const DbEntry& entry)> done) override;
+    // Writing std::monostate removes the value (an ordered write keeps its number). done runs
+    // once the value is on disk.
     void Write(const std::string& path, DbValue value,
                std::function<void(TaskStatus status)> done = {}) override;
+    void WriteOrdered(
+        const std::string& path, DbValue value, std::int64_t seq,
+        std::function<void(TaskStatus status, const DbEntry& stored)> done = {}) override;
 
     // Blocks until every write so far is on disk (or has failed).
     void Flush();
@@ -100,7 +104,12 @@ class LocalDatabase final : public RealtimeDatabase {
 
   private:
     using Map = std::map<std::string, DbValue, std::less<>>;
+    using Seqs = std::map<std::string, std::int64_t, std::less<>>;
     void Load();
+    // The refusal of a write, logged; nullptr when it may go ahead.
+    const char* Refused(const std::string& path, const DbValue& value) const;
+    // Stores value at path, the lock held (std::monostate removes it).
+    void Put(const std::string& path, DbValue value);
     void WriteNewest();
     // Without threads a held-back write waits for a later frame: poll until it is written.
     void PollNextFrame();
@@ -110,6 +119,7 @@ class LocalDatabase final : public RealtimeDatabase {
     engine::MainThreadQueue& mainThread_;
     std::mutex mutex_;
     Map values_;
+    Seqs seqs_;  // the number of the newest ordered write of each path that had one
     std::vector<std::function<void(TaskStatus)>> waiting_;  // completions of unwritten writes
     bool failing_ = false;  // the last file write failed; logged once until one succeeds
     bool polling_ = false;  // a poll is posted

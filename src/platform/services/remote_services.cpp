@@ -291,11 +291,11 @@ int RemoteDatabase::sends() const {
     return sends_;
 }
 
-void RemoteDatabase::Read(const std::string& path,
-                          std::function<void(TaskStatus status, const DbValue& value)> done) {
+void RemoteDatabase::ReadEntry(const std::string& path,
+                               std::function<void(TaskStatus status, const DbEntry& entry)> done) {
     RemoteSession* session = session_.get();  // requests never keep their own session alive
-    auto finish = [session, done](TaskStatus s, DbValue v) {
-        if (done) session->mainThread().Post([done, s, v] { done(s, v); });
+    auto finish = [session, done](TaskStatus s, DbEntry e) {
+        if (done) session->mainThread().Post([done, s, e] { done(s, e); });
     };
     if (!LocalDatabase::ValidPath(path)) {
         engine::LogWarning("Cloud: rejected the read of path " + Quoted(path));
@@ -312,10 +312,15 @@ void RemoteDatabase::Read(const std::string& path,
         session->Send(
             "GET", "/v1/db/" + path, nullptr, creds.token, [session, path, finish](CloudReply r) {
                 const auto it = r.ok() ? r.body.find("value") : r.body.end();
-                if (r.ok() && it != r.body.end() && it->is_null()) {
-                    finish(TaskStatus::Completed, {});
-                } else if (r.ok() && it != r.body.end() && it->is_number_integer()) {
-                    finish(TaskStatus::Completed, DbValue{it->get<std::int64_t>()});
+                // A server of the first protocol version numbers nothing.
+                const auto seq = r.ok() ? r.body.value("seq", nlohmann::json(0)) : nlohmann::json();
+                const bool seqOk = seq.is_number_integer() && seq.get<std::int64_t>() >= 0;
+                if (r.ok() && seqOk && it != r.body.end() && it->is_null()) {
+                    finish(TaskStatus::Completed, {DbValue{}, seq.get<std::int64_t>()});
+                } else if (r.ok() && seqOk && it != r.body.end() && it->is_number_integer() &&
+                           !(it->is_number_unsigned() && it->get<std::uint64_t>() > INT64_MAX)) {
+                    finish(TaskStatus::Completed,
+                           {DbValue{it->get<std::int64_t>()}, seq.get<std::int64_t>()});
                 } else {
                     session->Log(
                         engine::LogLevel::Warning,
@@ -336,14 +341,40 @@ void RemoteDatabase::Write(const std::string& path, DbValue value,
         if (done) session_->mainThread().Post([done] { done(TaskStatus::Faulted); });
         return;
     }
+    Queue(path, *v, 0, done ? Done([done](TaskStatus s, const DbEntry&) { done(s); }) : Done());
+}
+
+void RemoteDatabase::WriteOrdered(
+    const std::string& path, DbValue value, std::int64_t seq,
+    std::function<void(TaskStatus status, const DbEntry& stored)> done) {
+    const auto* v = std::get_if<std::int64_t>(&value);
+    if (!LocalDatabase::ValidPath(path) || !v || seq < 1) {
+        engine::LogWarning(std::string("Cloud: rejected the write of ") +
+                           (!v ? "a value that is no whole number at " : "path ") + Quoted(path) +
+                           (seq < 1 ? " numbered " + std::to_string(seq) : ""));
+        if (done) session_->mainThread().Post([done] { done(TaskStatus::Faulted, {}); });
+        return;
+    }
+    Queue(path, *v, seq, std::move(done));
+}
+
+void RemoteDatabase::Queue(const std::string& path, std::int64_t value, std::int64_t seq,
+                           Done done) {
     {
         std::lock_guard lock(mutex_);
         auto [it, fresh] = pending_.try_emplace(path);
-        it->second.value = *v;  // the newest wins
+        it->second.value = value;  // the newest wins
+        it->second.seq = seq;
         if (done) it->second.done.push_back(std::move(done));
         if (fresh) order_.push_back(path);
     }
     Wake();
+}
+
+nlohmann::json RemoteDatabase::Body(const Pending& p) {
+    nlohmann::json body = {{"value", p.value}};
+    if (p.seq > 0) body["seq"] = p.seq;
+    return body;
 }
 
 RemoteDatabase::Sent RemoteDatabase::Take() {
@@ -357,7 +388,27 @@ RemoteDatabase::Sent RemoteDatabase::Take() {
 std::optional<std::chrono::milliseconds> RemoteDatabase::Settle(Sent sent,
                                                                 const RemoteSession::Reply& r,
                                                                 bool signedIn) {
-    const bool ok = r.ok() && r.body.value("value", nlohmann::json()) == sent.pending.value;
+    // What the record holds now: this write, or for an ordered one that came too late the
+    // newer write that is there (a 409 naming a number at least as high).
+    const auto answered = r.body.is_object() ? r.body.value("value", nlohmann::json()) : nullptr;
+    const auto number = r.body.is_object() ? r.body.value("seq", nlohmann::json()) : nullptr;
+    const std::int64_t seq = sent.pending.seq;
+    const bool numbered = number.is_number_integer() && number.get<std::int64_t>() >= 0;
+    bool ok = r.ok() && answered == sent.pending.value &&
+              (number.is_null() || (numbered && number.get<std::int64_t>() == seq));
+    if (!ok && r.status == 409 && seq > 0 && numbered && number.get<std::int64_t>() >= seq) {
+        ok = true;
+        session_->Log(engine::LogLevel::Info, "Cloud: the record of " + sent.path +
+                                                  " already holds a newer write (number " +
+                                                  std::to_string(number.get<std::int64_t>()) + ")");
+    }
+    DbEntry stored;
+    if (ok) {
+        stored.seq = numbered ? number.get<std::int64_t>() : 0;
+        if (answered.is_number_integer() &&
+            !(answered.is_number_unsigned() && answered.get<std::uint64_t>() > INT64_MAX))
+            stored.value = answered.get<std::int64_t>();
+    }
     sending_ = false;
     ++sends_;
     if (!ok && (Transient(r) || !signedIn)) {
@@ -366,6 +417,7 @@ std::optional<std::chrono::milliseconds> RemoteDatabase::Settle(Sent sent,
         auto [it, fresh] = pending_.try_emplace(sent.path);
         if (fresh) {
             it->second.value = sent.pending.value;
+            it->second.seq = sent.pending.seq;
             order_.push_front(sent.path);
         }
         auto& done = sent.pending.done;
@@ -385,9 +437,9 @@ std::optional<std::chrono::milliseconds> RemoteDatabase::Settle(Sent sent,
         session_->Log(engine::LogLevel::Error, "Cloud: the server refused the record write of " +
                                                    sent.path + ": " + r.error);
     if (!sent.pending.done.empty())
-        session_->mainThread().Post([done = std::move(sent.pending.done), ok] {
+        session_->mainThread().Post([done = std::move(sent.pending.done), ok, stored] {
             for (auto& d : done)
-                d(ok ? TaskStatus::Completed : TaskStatus::Faulted);
+                d(ok ? TaskStatus::Completed : TaskStatus::Faulted, stored);
         });
     if (pending_.empty()) idle_.notify_all();
     return std::nullopt;

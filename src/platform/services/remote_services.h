@@ -161,11 +161,15 @@ class RemoteDatabase final : public RealtimeDatabase {
         : RemoteDatabase(std::move(session), Options{}) {}
     ~RemoteDatabase() override;
 
-    void Read(const std::string& path,
-              std::function<void(TaskStatus status, const DbValue& value)> done) override;
-    // Only whole numbers are sent (the record holds the balance).
+    void ReadEntry(const std::string& path,
+                   std::function<void(TaskStatus status, const DbEntry& entry)> done) override;
+    // Only whole numbers are sent (the record holds the balance). The newest write of a path,
+    // numbered or not, replaces one not sent yet; its callers hear how the newest fared.
     void Write(const std::string& path, DbValue value,
                std::function<void(TaskStatus status)> done = {}) override;
+    void WriteOrdered(
+        const std::string& path, DbValue value, std::int64_t seq,
+        std::function<void(TaskStatus status, const DbEntry& stored)> done = {}) override;
 
     // Waits until every write so far was answered, for at most `limit` (in the page: does not
     // wait). True when none is left.
@@ -173,10 +177,15 @@ class RemoteDatabase final : public RealtimeDatabase {
     int sends() const;
 
   private:
+    using Done = std::function<void(TaskStatus, const DbEntry&)>;
     struct Pending {
         std::int64_t value = 0;
-        std::vector<std::function<void(TaskStatus)>> done;
+        std::int64_t seq = 0;  // 0: sent without a number
+        std::vector<Done> done;
     };
+    // The request body of a write.
+    static nlohmann::json Body(const Pending& p);
+    void Queue(const std::string& path, std::int64_t value, std::int64_t seq, Done done);
     struct Sent {
         std::string path;
         Pending pending;

@@ -69,6 +69,13 @@ std::string BackendError::GenerateErrorReport() const {
     return errorMessage.empty() ? error : error + ": " + errorMessage;
 }
 
+void RealtimeDatabase::Read(const std::string& path,
+                            std::function<void(TaskStatus status, const DbValue& value)> done) {
+    ReadEntry(path, [done = std::move(done)](TaskStatus status, const DbEntry& entry) {
+        if (done) done(status, entry.value);
+    });
+}
+
 std::string ToText(const DbValue& value) {
     struct V {
         std::string operator()(std::monostate) const { return ""; }

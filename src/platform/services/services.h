@@ -28,16 +28,35 @@ class Auth {
     virtual std::optional<std::string> CurrentUserId() const = 0;
 };
 
+// A value with the number of the ordered write that stored it: 0 when none did (never
+// written, or written without a number).
+struct DbEntry {
+    DbValue value;
+    std::int64_t seq = 0;
+    bool operator==(const DbEntry&) const = default;
+};
+
 // The hosted realtime database: a value at a path, read once and written.
 class RealtimeDatabase {
   public:
     virtual ~RealtimeDatabase() = default;
     // done runs on the main thread; a path without a value completes with std::monostate.
-    virtual void Read(const std::string& path,
-                      std::function<void(TaskStatus status, const DbValue& value)> done) = 0;
-    // Starts the write; done (optional) runs on the main thread.
+    void Read(const std::string& path,
+              std::function<void(TaskStatus status, const DbValue& value)> done);
+    // The same with the number of the write that stored the value (0 when none did).
+    virtual void ReadEntry(const std::string& path,
+                           std::function<void(TaskStatus status, const DbEntry& entry)> done) = 0;
+    // Starts a write that always lands and leaves the stored number as it is; done (optional)
+    // runs on the main thread.
     virtual void Write(const std::string& path, DbValue value,
                        std::function<void(TaskStatus status)> done = {}) = 0;
+    // Starts an ordered write numbered seq (1 to 2^63-1): it lands only when seq is above the
+    // path's stored number; an older one changes nothing. done (optional, main thread) gets
+    // Completed and the path's entry when the path holds this write or a newer one (an older
+    // write is answered with the newer entry), Faulted when the write failed.
+    virtual void WriteOrdered(
+        const std::string& path, DbValue value, std::int64_t seq,
+        std::function<void(TaskStatus status, const DbEntry& stored)> done = {}) = 0;
 };
 
 // What became of a rewarded video that was shown.

@@ -172,12 +172,12 @@ void FakeAuth::SignInAnonymously(
 
 // ---- FakeDatabase ----
 
-void FakeDatabase::Read(const std::string& path,
-                        std::function<void(TaskStatus status, const DbValue& value)> done) {
+void FakeDatabase::ReadEntry(const std::string& path,
+                             std::function<void(TaskStatus status, const DbEntry& entry)> done) {
     reads.push_back(path);
     Deliver(read, [this, path, done = std::move(done)](Outcome o) {
-        const DbValue v = o == Outcome::Succeed ? ValueAt(path) : DbValue{};
-        if (done) done(StatusOf(o), v);
+        const DbEntry e = o == Outcome::Succeed ? EntryAt(path) : DbEntry{};
+        if (done) done(StatusOf(o), e);
     });
 }
 
@@ -195,9 +195,31 @@ void FakeDatabase::Write(const std::string& path, DbValue value,
     });
 }
 
+void FakeDatabase::WriteOrdered(
+    const std::string& path, DbValue value, std::int64_t seq,
+    std::function<void(TaskStatus status, const DbEntry& stored)> done) {
+    writes.push_back({path, value, seq});
+    Deliver(write, [this, path, value = std::move(value), seq, done = std::move(done)](Outcome o) {
+        if (o == Outcome::Succeed && seq < 1) o = Outcome::Fail;
+        if (o == Outcome::Succeed && seq > EntryAt(path).seq) {
+            seqs[path] = seq;
+            if (std::holds_alternative<std::monostate>(value))
+                values.erase(path);
+            else
+                values[path] = value;
+        }
+        if (done) done(StatusOf(o), o == Outcome::Succeed ? EntryAt(path) : DbEntry{});
+    });
+}
+
 DbValue FakeDatabase::ValueAt(std::string_view path) const {
     auto it = values.find(path);
     return it == values.end() ? DbValue{} : it->second;
+}
+
+DbEntry FakeDatabase::EntryAt(std::string_view path) const {
+    auto it = seqs.find(path);
+    return {ValueAt(path), it == seqs.end() ? 0 : it->second};
 }
 
 // ---- FakeRewardedVideo ----

@@ -113,6 +113,7 @@ class FakeDatabase final : public RealtimeDatabase, public FakeService {
     struct WriteCall {
         std::string path;
         DbValue value;
+        std::int64_t seq = 0;  // 0: a write without a number
         bool operator==(const WriteCall&) const = default;
     };
 
@@ -120,17 +121,24 @@ class FakeDatabase final : public RealtimeDatabase, public FakeService {
     Answer write;
     // The stored record: successful writes land here when they complete, reads come from here.
     std::map<std::string, DbValue, std::less<>> values;
+    // The number of the newest ordered write of each path, as the record keeps it.
+    std::map<std::string, std::int64_t, std::less<>> seqs;
     // Every call in order, whatever its outcome.
     std::vector<WriteCall> writes;
     std::vector<std::string> reads;
 
-    void Read(const std::string& path,
-              std::function<void(TaskStatus status, const DbValue& value)> done) override;
+    void ReadEntry(const std::string& path,
+                   std::function<void(TaskStatus status, const DbEntry& entry)> done) override;
     void Write(const std::string& path, DbValue value,
                std::function<void(TaskStatus status)> done = {}) override;
+    // Applied when it completes, only when seq is above the stored number.
+    void WriteOrdered(
+        const std::string& path, DbValue value, std::int64_t seq,
+        std::function<void(TaskStatus status, const DbEntry& stored)> done = {}) override;
 
     // The stored value at path, std::monostate when none.
     DbValue ValueAt(std::string_view path) const;
+    DbEntry EntryAt(std::string_view path) const;
 };
 
 // A rewarded-video network that is ready, or not, as the test says, and ends every show with

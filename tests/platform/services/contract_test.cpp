@@ -68,6 +68,24 @@ class ContractTest : public ::testing::TestWithParam<std::string> {
         return r.value_or(TaskStatus::Cancelled);
     }
 
+    std::pair<TaskStatus, services::DbEntry> ReadEntry(services::RealtimeDatabase& db,
+                                                       const std::string& path) {
+        std::optional<std::pair<TaskStatus, services::DbEntry>> r;
+        db.ReadEntry(path, [&](TaskStatus s, const services::DbEntry& e) { r.emplace(s, e); });
+        EXPECT_TRUE(PumpUntil(eng, [&] { return r.has_value(); }));
+        return r.value_or(std::pair{TaskStatus::Cancelled, services::DbEntry{}});
+    }
+
+    std::pair<TaskStatus, services::DbEntry> WriteOrdered(services::RealtimeDatabase& db,
+                                                          const std::string& path, DbValue v,
+                                                          std::int64_t seq) {
+        std::optional<std::pair<TaskStatus, services::DbEntry>> r;
+        db.WriteOrdered(path, std::move(v), seq,
+                        [&](TaskStatus s, const services::DbEntry& e) { r.emplace(s, e); });
+        EXPECT_TRUE(PumpUntil(eng, [&] { return r.has_value(); }));
+        return r.value_or(std::pair{TaskStatus::Cancelled, services::DbEntry{}});
+    }
+
     struct Login {
         bool ok = false;
         services::LoginResult result;
@@ -218,6 +236,68 @@ TEST_P(DatabaseContract, TheNewestOfABurstWinsAndOutlivesTheRun) {
     auto& later = Run(dir / "phone");
     EXPECT_EQ(SignIn(*later.auth), uid);
     EXPECT_EQ(Read(*later.database, path).second, DbValue{std::int64_t{1050}});
+}
+
+// A numbered write lands only above the stored number; an older one changes nothing and is
+// answered with the newer entry, which tells the writer its newer value is there already.
+TEST_P(DatabaseContract, OrderedWritesLandOnlyAboveTheStoredNumber) {
+    using services::DbEntry;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    auto& run = Run(dir / "phone");
+    const std::string uid = SignIn(*run.auth);
+    const std::string path = "users/" + uid + "/credits";
+    const auto entry = [](std::int64_t v, std::int64_t seq) {
+        return std::pair{TaskStatus::Completed, DbEntry{DbValue{v}, seq}};
+    };
+    EXPECT_EQ(ReadEntry(*run.database, path), std::pair(TaskStatus::Completed, DbEntry{}));
+
+    const struct {
+        const char* name;
+        std::int64_t value, seq;
+        std::int64_t storedValue, storedSeq;
+    } steps[] = {
+        {"a first write", 100, 5, 100, 5},
+        {"an older one", 200, 3, 100, 5},
+        {"the same number", 300, 5, 100, 5},
+        {"a newer one", -5, 6, -5, 6},
+        {"the highest number", kMax, kMax, kMax, kMax},
+        {"nothing goes above it", 1, kMax, kMax, kMax},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(WriteOrdered(*run.database, path, s.value, s.seq),
+                  entry(s.storedValue, s.storedSeq));
+        EXPECT_EQ(ReadEntry(*run.database, path), entry(s.storedValue, s.storedSeq));
+    }
+    for (std::int64_t bad : {std::int64_t{0}, std::int64_t{-1}}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(WriteOrdered(*run.database, path, 7, bad).first, TaskStatus::Faulted);
+    }
+    // A write without a number lands and leaves the number as it was.
+    EXPECT_EQ(Write(*run.database, path, std::int64_t{42}), TaskStatus::Completed);
+    EXPECT_EQ(ReadEntry(*run.database, path), entry(42, kMax));
+    EXPECT_EQ(Read(*run.database, path).second, DbValue{std::int64_t{42}});
+    EndRuns();
+    EXPECT_EQ(ReadEntry(*Run(dir / "phone").database, path), entry(42, kMax))
+        << "the number outlives the run";
+}
+
+TEST_P(DatabaseContract, ABurstOfNumberedWritesEndsWithTheNewest) {
+    auto& run = Run(dir / "phone");
+    const std::string path = "users/" + SignIn(*run.auth) + "/credits";
+    int completed = 0, faulted = 0;
+    std::int64_t newestSeen = 0;
+    for (int i = 1; i <= 50; ++i)
+        run.database->WriteOrdered(path, std::int64_t{1000 + i}, i,
+                                   [&](TaskStatus s, const services::DbEntry& e) {
+                                       ++(s == TaskStatus::Completed ? completed : faulted);
+                                       newestSeen = std::max(newestSeen, e.seq);
+                                   });
+    ASSERT_TRUE(PumpUntil(eng, [&] { return completed + faulted == 50; }));
+    EXPECT_EQ(completed, 50);
+    EXPECT_EQ(newestSeen, 50);
+    EXPECT_EQ(ReadEntry(*run.database, path),
+              std::pair(TaskStatus::Completed, services::DbEntry{DbValue{std::int64_t{1050}}, 50}));
 }
 
 TEST_P(DatabaseContract, PathsThatCouldLeaveTheRecordAreRefused) {

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "server/raw_client.h"
+#include "server/servers.h"
+#include "support/scratch_dir.h"
+
+using nlohmann::json;
+using vptest::RawConnection;
+using vptest::RawRequest;
+
+namespace {
+
+// The server's log once it holds `text` (a line is written just after its answer), or as it
+// stands after two seconds.
+std::string LogWith(const vptest::ServerProcess& server, const std::string& text) {
+    for (int i = 0; i < 200 && server.Log().find(text) == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return server.Log();
+}
+
+// What an operator and a browser see besides the protocol: the page's files, the health
+// check, the metrics and the access log.
+
+TEST(ServerWebFolder, ServesThePageWithTheTypesABrowserWantsAndNothingOutsideIt) {
+    vptest::ScratchDir dir;
+    std::filesystem::create_directories(dir / "page/icons");
+    vptest::WriteText(dir / "page/index.html", "<html>page</html>");
+    vptest::WriteText(dir / "page/sw.js", "self.addEventListener('fetch', () => {});");
+    vptest::WriteText(dir / "page/videopoker.wasm", std::string("\0asm", 4));
+    vptest::WriteText(dir / "page/manifest.webmanifest", "{}");
+    vptest::WriteText(dir / "page/icons/icon.png", "png");
+    vptest::WriteText(dir / "secret.txt", "the operator's secret");
+    auto server = vptest::ServerProcess::Sqlite({"--web", (dir / "page").string()});
+
+    struct Case {
+        std::string target;
+        int status;
+        std::string type, body;
+    } cases[] = {
+        {"/", 200, "text/html", "<html>page</html>"},
+        {"/index.html", 200, "text/html", "<html>page</html>"},
+        {"/sw.js", 200, "text/javascript", ""},
+        {"/videopoker.wasm", 200, "application/wasm", ""},
+        {"/manifest.webmanifest", 200, "application/manifest+json", "{}"},
+        {"/icons/icon.png", 200, "image/png", "png"},
+        {"/icons/../index.html", 200, "text/html", "<html>page</html>"},
+        {"/missing.js", 404, "application/json", ""},
+        {"/../secret.txt", 404, "application/json", ""},
+        {"/icons/../../secret.txt", 404, "application/json", ""},
+        {"/%2e%2e/secret.txt", 404, "application/json", ""},
+        {"/..%2fsecret.txt", 404, "application/json", ""},
+        {"/icons%2f..%2f..%2fsecret.txt", 404, "application/json", ""},
+        {"/..\\secret.txt", 404, "application/json", ""},
+    };
+    for (const auto& c : cases) {
+        RawConnection conn(server->Port());
+        conn.Send(RawRequest("GET", c.target));
+        auto a = conn.Read();
+        EXPECT_EQ(a.status, c.status) << c.target;
+        EXPECT_EQ(a.headers["content-type"], c.type) << c.target;
+        if (!c.body.empty()) {
+            EXPECT_EQ(a.body, c.body) << c.target;
+        }
+        EXPECT_EQ(a.body.find("secret"), std::string::npos) << c.target;
+    }
+
+    RawConnection conn(server->Port());
+    conn.Send("HEAD /index.html HTTP/1.1\r\nHost: h\r\n\r\n" + RawRequest("POST", "/index.html") +
+              RawRequest("POST", "/v1/auth/anonymous", "{}"));
+    auto head = conn.Read(std::chrono::seconds(10), true);
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.headers["content-length"], "17");
+    EXPECT_EQ(head.body, "");
+    vptest::Api api(server->Url());
+    EXPECT_EQ(api.Call("POST", "/v1/auth/anonymous", "{}").status, 200);
+    auto post = conn.Read();
+    EXPECT_EQ(post.status, 405);
+    EXPECT_EQ(post.headers["allow"], "GET, HEAD");
+}
+
+TEST(ServerOperations, HealthMetricsAndOneAccessLogLinePerRequest) {
+    for (auto make : {+[] { return vptest::ServerProcess::Sqlite(); },
+                      +[] { return vptest::ServerProcess::Postgres(); }}) {
+        auto server = make();
+        vptest::Api api(server->Url());
+        auto [uid, token] = api.SignIn();
+        ASSERT_EQ(api.Call("PUT", vptest::CreditsPath(uid), json{{"value", 5}}, token).status, 200);
+        EXPECT_EQ(api.Call("GET", "/v1/nowhere").status, 404);
+
+        auto health = api.Call("GET", "/healthz");
+        EXPECT_EQ(health.status, 200);
+        EXPECT_EQ(health.body["status"], "ok");
+
+        RawConnection conn(server->Port());
+        conn.Send(RawRequest("GET", "/metrics", "", "", "User-Agent: prometheus\r\n"));
+        auto metrics = conn.Read();
+        ASSERT_EQ(metrics.status, 200);
+        EXPECT_EQ(metrics.headers["content-type"], "text/plain; version=0.0.4; charset=utf-8");
+        for (std::string line :
+             {"videopoker_http_requests_total{method=\"POST\",code=\"200\"} 1",
+              "videopoker_http_requests_total{method=\"PUT\",code=\"200\"} 1",
+              "videopoker_http_requests_total{method=\"GET\",code=\"404\"} 1",
+              "videopoker_http_request_duration_seconds_count 4",
+              "videopoker_http_request_duration_seconds_bucket{le=\"+Inf\"} 4",
+              "videopoker_http_open_connections 2", "videopoker_db_pool_threads 64",
+              "videopoker_db_pool_busy 0", "videopoker_db_pool_queued 0"})
+            EXPECT_NE(metrics.body.find(line + "\n"), std::string::npos) << line << "\n"
+                                                                         << metrics.body;
+        EXPECT_NE(metrics.body.find("# TYPE videopoker_http_request_duration_seconds histogram"),
+                  std::string::npos);
+
+        // Combined Log Format: address, identity, user, time, request line, status, bytes,
+        // referer, user agent; the token is in no line.
+        std::string log = LogWith(*server, "GET /metrics");
+        const std::regex line(R"(127\.0\.0\.1 - - \[\d\d/\w{3}/\d{4}:\d\d:\d\d:\d\d \+0000\] )"
+                              R"("PUT /v1/db/users/[0-9a-f]{32}/credits HTTP/1\.1" 200 \d+ )"
+                              R"("-" "[^"]*")");
+        EXPECT_TRUE(std::regex_search(log, line)) << log;
+        EXPECT_NE(log.find("\"GET /v1/nowhere HTTP/1.1\" 404 "), std::string::npos) << log;
+        EXPECT_NE(log.find("\"GET /metrics HTTP/1.1\" 200 "), std::string::npos) << log;
+        EXPECT_EQ(log.find(token), std::string::npos);
+    }
+}
+
+TEST(ServerOperations, AClientsTextCannotForgeALogLine) {
+    auto server = vptest::ServerProcess::Sqlite();
+    RawConnection conn(server->Port());
+    conn.Send(RawRequest("GET", "/v1/x\"y", "", "",
+                         "User-Agent: a\" 200 1 \"forged\r\nReferer: \xff\xfe\r\n"));
+    EXPECT_EQ(conn.Read().status, 404);
+    std::string log = LogWith(*server, "forged");
+    EXPECT_NE(log.find("\"GET /v1/x\\\"y HTTP/1.1\" 404 "), std::string::npos) << log;
+    EXPECT_NE(log.find("\"\\xff\\xfe\" \"a\\\" 200 1 \\\"forged\""), std::string::npos) << log;
+}
+
+}  // namespace
