@@ -4,22 +4,18 @@
 // in a throwaway cluster made with Debian's binaries (one cluster per test binary, each server
 // on a fresh database of its own). Only POSIX calls, so any test binary can include it.
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -322,27 +318,6 @@ class ServerProcess {
             throw std::runtime_error("videopoker-server did not start: " + Log());
         }
         port_ = std::atoi(line.c_str() + colon + 1);
-        WaitUntilServing();
-    }
-
-    // The line comes once the socket is bound, a moment before the server takes connections;
-    // a stop signal in that moment would be lost, so this waits until one is taken (answered
-    // or closed: a TLS server hangs up on the plain bytes).
-    void WaitUntilServing() {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<std::uint16_t>(port_));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-            const char probe[] = "GET /v1/ HTTP/1.0\r\n\r\n";
-            if (::write(fd, probe, sizeof probe - 1) > 0) {
-                pollfd p{fd, POLLIN, 0};
-                ::poll(&p, 1, 30000);
-            }
-        }
-        ::close(fd);
     }
 
     void Signal(int sig) {
