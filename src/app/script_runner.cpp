@@ -424,6 +424,17 @@ std::string CmdExpectInteractable(State& s, Args& a) {
     return {};
 }
 
+// A button a finger cannot reach because a pop-up (or anything else that takes touches) lies
+// over all of it: what a tap under an open panel must find.
+std::string CmdExpectCovered(State& s, Args& a) {
+    const auto path = a.Word();
+    if (!path || !a.AtEnd()) return "usage";
+    engine::Element* e = nullptr;
+    if (std::string why = FindArg(s, *path, Need::Pressable, e); !why.empty()) return why;
+    if (engine::TapPoint(s.host.engine().world(), *e)) return Quote(*path) + " can be tapped";
+    return {};
+}
+
 std::string CmdMode(State&, Args& a) {
     const auto name = a.Word();
     if (!name || !a.AtEnd()) return "usage";
@@ -519,6 +530,7 @@ const std::vector<Command>& Commands() {
         {"expect-vibrations", "N", CmdExpectVibrations},
         {"expect-opened", "URL", CmdExpectOpened},
         {"expect-interactable", "PATH true|false", CmdExpectInteractable},
+        {"expect-covered", "PATH", CmdExpectCovered},
         {"mode", "NAME", CmdMode},
         {"next-cards", "C1 C2 ...", CmdNextCards},
         {"video-ready", "true|false", CmdVideoReady},

@@ -593,8 +593,12 @@ std::int32_t VideoPokerController::IsNewUser() const {
 }
 
 void VideoPokerController::SetNotNewUser() {
-    engine::Prefs().SetInt(kIsNewUser, 1);
+    MarkNotNewUser();
     engine::Prefs().Save();
+}
+
+void VideoPokerController::MarkNotNewUser() {
+    engine::Prefs().SetInt(kIsNewUser, 1);
 }
 
 std::int32_t VideoPokerController::GetDoubleNothingGameWinCount() const {

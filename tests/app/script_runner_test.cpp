@@ -149,8 +149,19 @@ TEST_F(ScriptRunnerTest, TapPressesOnlyWhatAFingerReachesAndPressIgnoresCovers) 
     err.str("");
     EXPECT_EQ(Run("tap Canvas/Under"), 1);
     EXPECT_EQ(err.str(), "line 1: tap: 'Canvas/Under' is covered by 'Cover'\n");
+    // expect-covered holds exactly where such a tap fails for the cover, and presses nothing.
+    EXPECT_EQ(Run("expect-covered Canvas/Under"), 0);
+    for (const auto& [args, error] :
+         {std::pair{"Canvas/Deal", "'Canvas/Deal' can be tapped"},
+          std::pair{"Canvas/Locked", "'Canvas/Locked' is not interactable"}}) {
+        err.str("");
+        EXPECT_EQ(Run(std::string("expect-covered ") + args), 1) << args;
+        EXPECT_EQ(err.str(), std::string("line 1: expect-covered: ") + error + "\n");
+    }
+    EXPECT_EQ(presses, 3);
     // Half uncovered: the finger taps the half it sees.
     cover.localPosition = {560, 0, 0};
+    EXPECT_EQ(Run("expect-covered Canvas/Under"), 1);
     EXPECT_EQ(Run("tap Canvas/Under"), 0);
     EXPECT_EQ(presses, 4);
 }
