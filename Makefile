@@ -21,7 +21,8 @@ run: deps-run
 
 # The sanitizer builds run the tests (asan all of them, tsan those with threads of their own);
 # the release build is built whole, as `make bench` builds it, and runs the benchmarks' smoke
-# run, whose figures mean something there and which runs many times faster. Each step prints its wall time, and all of them come again at the end.
+# run, whose figures mean something there and which runs many times faster. Each step prints
+# its wall time, and all of them come again at the end.
 test: deps
 	@rm -f build/times.txt
 	@$(TIMED) "asan build" sh -c 'cmake --preset asan >/dev/null && cmake --build --preset asan'
@@ -69,7 +70,7 @@ server: deps-run
 		--database sqlite:build/videopoker-server.db $(ARGS)
 
 # The server's load figures: 100 clients writing credits, on SQLite and PostgreSQL.
-bench-server: deps-run
+bench-server: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target vp_server_bench
 	./build/release/tests/server/vp_server_bench $(ARGS)
