@@ -1,4 +1,5 @@
 #include "art/synth.h"
+#include "menu/DailyLoginReaward.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "player/GameController.h"
@@ -65,6 +66,10 @@ void AddProcessWideObjects(engine::World& world) {
     vpc.betAmtForTenOrBetter = c.betAmtForTenOrBetter;
     vpc.betAmtForJackorPoker = c.betAmtForJackorPoker;
     vpc.payOutMultiplier = c.payOutMultiplier;
+    for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
+        if (quorl::VideoPoker::HasOwnPays(static_cast<quorl::VideoPoker::GameMode>(m)))
+            vpc.payTables[static_cast<std::size_t>(m)] = c.payTables[static_cast<std::size_t>(m)];
+    vpc.titleBets = c.titleBets;
     vpc.storeAdRewardAmt = c.storeAdRewardAmt;
     vpc.rewardThroughFreeAds = c.rewardThroughFreeAds;
     vpc.siblingAppLinkItune1 = c.siblingAppLinkItune1;
@@ -81,6 +86,7 @@ void AddProcessWideObjects(engine::World& world) {
     // The game's identifiers at the advertising network; the house videos ignore them.
     gc.iosId = c.iosId;
     gc.androidId = c.androidId;
+    gc.daily = &DailyLoginReaward::Host();
     if (auto* installed = services::DefaultRewardedVideo()) {
         gc.video = installed;
     } else {

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "cards/CardTable.h"
 #include "cards/Deck.h"
+#include "common/scene_names.h"
 #include "platform/engine/component.h"
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
+#include "player/BalanceScreen.h"
 #include "player/VideoPokerController.h"
 #include "strategy/strategy.h"
 #include "table/RoundState.h"
@@ -21,7 +24,7 @@ namespace quorl::VideoPoker {
 // The poker table screen: dresses itself for the variant, takes the bet, drives the Deal/Draw
 // button around the dealer, counts chips out and in, announces wins, and hosts Double or
 // Nothing, the chest and the new-player gift.
-class GamePlayVideoPoker : public engine::Component {
+class GamePlayVideoPoker : public CardTable, public BalanceScreen {
   public:
     // Per variant, indexed by GameMode.
     std::vector<engine::Picture> backgrounds, bottomSprites, topSprites, chipbaseSprites,
@@ -43,6 +46,12 @@ class GamePlayVideoPoker : public engine::Component {
     std::vector<engine::Element*> pokerHandTitle;
     std::vector<engine::Picture> jackBNormalSprite, jackBWinSprite, tenBNormalSprite, tenBWinSprite,
         ducesNormalSprite, ducesWinSprite, jokerPNormalSprite, JokerPWinSprite;
+    // The classic titles' pay tables, by GameMode value (the first four read the fields
+    // above): the category id of each row from the lowest paying up, the rows' names, and
+    // the rows' normal and lit pictures.
+    std::vector<std::vector<std::int32_t>> titleRowIds;
+    std::vector<std::vector<std::string>> titleRowNames;
+    std::vector<engine::Picture> titleRowNormal, titleRowWin;
     engine::Image* chestFillbar = nullptr;
     engine::Text* chestFillText = nullptr;
     engine::Template getReardThroughChest;
@@ -74,6 +83,14 @@ class GamePlayVideoPoker : public engine::Component {
     int bottomChipIndex = 0;
     std::int64_t winAmount = 0;
 
+    // What the dealer and the cards report and ask (see CardTable).
+    bool DealsNext() const override { return bDeal; }
+    void HandDrawn(const std::vector<engine::Element*>& cards) override;
+    void HandJudged(const std::vector<Card*>& cards, PokerHand& hand, int chestPoints) override;
+    void HandCleared() override { ResetWinCardImage(); }
+    // The screen whose balance a reward paid at the table redraws (see BalanceScreen).
+    std::string_view BalanceScene() const override { return scenes::kTableScene; }
+
     void Start() override;
     // Keeps the saved hand's holds up to date while cards may be held.
     void Update() override;
@@ -93,8 +110,8 @@ class GamePlayVideoPoker : public engine::Component {
     void ShowMaxBetAmount();
     void OnClickMaxBet();
     void ShowNoCash();
-    void UpdateCash();
-    void ShowCoinReceivedPop(std::int64_t coin);
+    void UpdateCash() override;
+    void ShowCoinReceivedPop(std::int64_t coin) override;
     void SetWinAmountInPokerHand();
     void ResetWinCardImage();
     void SetWinCardImage(int index);
@@ -134,7 +151,7 @@ class GamePlayVideoPoker : public engine::Component {
     void StakeGift(std::int64_t amount);
 
     // Chest and new-player gift.
-    void FillChestBar(int amt);
+    void FillChestBar(int amt) override;
     void OnClickTopChest();
     void ShowNewPlayerBonusPopup();
 
@@ -174,7 +191,12 @@ class GamePlayVideoPoker : public engine::Component {
     // Bets amount and relabels the chips bar with it as base, the first chip marked.
     void BetOnNewBase(std::int64_t amount);
     const std::vector<std::int32_t>& VariantBets() const;
-    const std::vector<engine::Picture>& RowPictures(bool win) const;
+    std::vector<engine::Picture> RowPictures(bool win) const;
+    // The category id of each pay-table row of the variant, the lowest paying first.
+    std::vector<std::int32_t> RowIds() const;
+    // Shows the variant's rows (a classic title may have more than ten), each named and
+    // spaced within the rows the scene laid out.
+    void LayOutRows();
     int ModeIndex() const;
     engine::Element* FirstChip() const;
     void SetChipsInteractable(bool on);

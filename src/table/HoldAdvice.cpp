@@ -7,49 +7,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/threads.h"
+#include "player/VideoPokerController.h"
 
 namespace quorl::VideoPoker {
 
-strategy::Pays GamePays() {
-    strategy::Pays pays{};
-    for (int id = 0; id < strategy::kCategories; ++id)
-        pays[static_cast<std::size_t>(id)] = PokerHand::StrengthOf(id);
-    return pays;
-}
-
-namespace {
-
-bool Switch(const char* key) {
-    return engine::Prefs().GetInt(key, 0) != 0;
-}
-
-void SetSwitch(const char* key, bool on) {
-    engine::Prefs().SetInt(key, on ? 1 : 0);
-    engine::Prefs().Save();
-}
-
-}  // namespace
-
-bool PlayAids::Hint() {
-    return Switch(kHintKey);
-}
-bool PlayAids::Trainer() {
-    return Switch(kTrainerKey);
-}
-bool PlayAids::Fast() {
-    return Switch(kFastKey);
-}
-void PlayAids::SetHint(bool on) {
-    SetSwitch(kHintKey, on);
-}
-void PlayAids::SetTrainer(bool on) {
-    SetSwitch(kTrainerKey, on);
-}
-void PlayAids::SetFast(bool on) {
-    SetSwitch(kFastKey, on);
-}
-float PlayAids::Pace() {
-    return Fast() ? 0.5f : 1.0f;
+strategy::Pays GamePays(GameMode mode) {
+    return VideoPokerController::Instance ? VideoPokerController::Instance->PaysFor(mode)
+                                          : DefaultPays(mode);
 }
 
 HoldTables::HoldTables() : threads(engine::kThreadsByDefault) {}
@@ -68,12 +32,12 @@ void HoldTables::Prepare(GameMode mode) {
     if (v.tables || v.builder || v.job.valid()) return;
     if (threads) {
         v.job = std::async(std::launch::async,
-                           [mode] { return strategy::BuildTables(mode, GamePays()); });
+                           [mode] { return strategy::BuildTables(mode, GamePays(mode)); });
         return;
     }
     // Slices build one variant at a time: the one now in play.
     if (slicing_ && *slicing_ != mode) Of(*slicing_).builder.reset();
-    v.builder = std::make_unique<strategy::TableBuilder>(mode, GamePays());
+    v.builder = std::make_unique<strategy::TableBuilder>(mode, GamePays(mode));
     slicing_ = mode;
 }
 
