@@ -23,20 +23,11 @@ bool PlayAids::Hint() {
 bool PlayAids::Trainer() {
     return Switch(kTrainerKey);
 }
-bool PlayAids::Fast() {
-    return Switch(kFastKey);
-}
 void PlayAids::SetHint(bool on) {
     SetSwitch(kHintKey, on);
 }
 void PlayAids::SetTrainer(bool on) {
     SetSwitch(kTrainerKey, on);
-}
-void PlayAids::SetFast(bool on) {
-    SetSwitch(kFastKey, on);
-}
-float PlayAids::Pace() {
-    return Fast() ? 0.5f : 1.0f;
 }
 
 }  // namespace quorl::VideoPoker

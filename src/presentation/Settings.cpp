@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "presentation/PlayAids.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
 
@@ -82,7 +83,14 @@ void Settings::CheckPlayAids() {
     using quorl::VideoPoker::PlayAids;
     Draw(hintObj, PlayAids::Hint());
     Draw(trainerObj, PlayAids::Trainer());
-    Draw(speedObj, PlayAids::Fast());
+    DrawSpeed();
+}
+
+void Settings::DrawSpeed() {
+    if (!speedObj) return;
+    if (engine::Element* value = speedObj->Find("Value"))
+        if (auto* text = value->GetComponent<engine::Text>())
+            text->text = presentation::CurrentTimings().label;
 }
 
 void Settings::ToggleHint() {
@@ -101,10 +109,9 @@ void Settings::ToggleTrainer() {
 }
 
 void Settings::ToggleSpeed() {
-    using quorl::VideoPoker::PlayAids;
     Click();
-    PlayAids::SetFast(!PlayAids::Fast());
-    CheckPlayAids();
+    presentation::SetPlaySpeed(presentation::NextPlaySpeed(presentation::CurrentPlaySpeed()));
+    DrawSpeed();
 }
 
 void Settings::ContactUs() {
