@@ -105,6 +105,8 @@ class RandomPlayer {
         app::GameOptions o;
         o.dataDir = dir_.path() / "data";
         o.seed = seed_;
+        // The services and the saves work between frames, so the seed alone decides the run.
+        o.threads = false;
         // Half the players open the game on the menu, the others go straight to a table.
         if (Chance(0.5))
             o.mode = static_cast<GameMode>(Pick(0, quorl::VideoPoker::kGameModeCount - 1));
@@ -375,20 +377,27 @@ class RandomPlayer {
         }
     }
 
-    // The first routing flag set decides the reward; a store video pays one of its tiers.
+    // The first routing flag still standing decides the reward, as the game routes it: a
+    // daily offer claimed meanwhile or a chest no longer full leaves its flag stale. A store
+    // video pays one of its tiers.
     void VideoPays() {
         auto* player = VideoPokerController::Instance;
         auto* gc = quorl::VideoPoker::GameController::Instance;
         if (!player || !gc) return;
         videoPays_.clear();
+        const bool daily = player->bDailyLogin && !DailyLoginReaward::IsOfferClaimed();
+        bool chest = false;
+        if (player->bChestClick) {
+            player->GetChestRecievedCount();
+            chest = player->GetChestCount() >= player->maxChestAmount;
+        }
         if (gc->fromFreeCoins) {
             videoPays_ = {player->rewardThroughFreeAds};
-        } else if (player->bDailyLogin) {
+        } else if (daily) {
             videoPays_ = {2 * std::int64_t{player->rewardThroughDailyLogin}};
         } else if (player->bStoreAd) {
             videoPays_.assign(player->storeAdRewardAmt.begin(), player->storeAdRewardAmt.end());
-        } else if (player->bChestClick) {
-            player->GetChestRecievedCount();
+        } else if (chest) {
             videoPays_ = {2 * std::int64_t{player->rewardThroughChest}};
         }
         videoFrame_ = Eng().clock().frameCount();
@@ -603,6 +612,16 @@ TEST(RandomPlay, WhatAFingerCanDoKeepsTheBooksInEveryVariant) {
         EXPECT_GT(fig.spinScreens, 0);
         EXPECT_GT(fig.slotPanels, 0);
     }
+}
+
+// A failing seed is worth only what its replay shows: the same seed plays the same steps.
+TEST(RandomPlay, ASeedReplaysItsSequenceStepForStep) {
+    const std::uint64_t seed = vptest::EnvNumber("VP_PLAY_SEED", 20261224);
+    Figures fig;
+    RandomPlayer first(seed, fig), again(seed, fig);
+    const std::string failed = first.Play(), failedAgain = again.Play();
+    EXPECT_EQ(failed, failedAgain);
+    EXPECT_EQ(first.Steps(), again.Steps());
 }
 
 }  // namespace

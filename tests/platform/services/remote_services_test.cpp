@@ -5,7 +5,18 @@
 #include "platform/services/remote_services.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
+#include <condition_variable>
+#include <thread>
 
 #include "platform/engine/engine.h"
 #include "support/contract_backings.h"
@@ -180,6 +191,103 @@ TEST_F(RemoteServicesTest, WritesTheServerRefusesAreReportedNotRetried) {
     EXPECT_TRUE(Logged("the server refused the record write"));
 }
 
+// A transport the test holds: each request waits until the test answers it, or until the
+// session cancels it when the transport is one that can.
+struct HeldRequests {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> sent;  // "METHOD PATH", in order
+    std::optional<int> answer;      // the status the held request gets
+    bool cancelled = false;
+    bool obeysCancel = true;
+};
+class HeldTransport final : public services::CloudTransport {
+  public:
+    explicit HeldTransport(std::shared_ptr<HeldRequests> held) : held_(std::move(held)) {}
+    void Send(services::CloudRequest q, std::function<void(services::CloudReply)> done) override {
+        std::unique_lock lock(held_->mutex);
+        held_->sent.push_back(q.method + " " + q.path);
+        held_->changed.notify_all();
+        held_->changed.wait(
+            lock, [&] { return held_->answer || (held_->cancelled && held_->obeysCancel); });
+        const int status = held_->answer.value_or(0);
+        held_->answer.reset();
+        lock.unlock();
+        done(services::ReadReply(status, R"({"error": "unknown token"})", "cut short"));
+    }
+    void Cancel() override {
+        std::lock_guard lock(held_->mutex);
+        held_->cancelled = true;
+        held_->changed.notify_all();
+    }
+
+  private:
+    std::shared_ptr<HeldRequests> held_;
+};
+
+// The game quits while a sign-in waits for the server: the request in flight ends, nothing
+// it would chain (a new player after a token the server forgot) is sent, no answer is handed
+// on, and the transport outlives the worker that uses it.
+TEST(RemoteSessionQuit, QuittingDuringASignInInFlightEndsItThere) {
+    struct Case {
+        const char* name;
+        bool obeysCancel;  // a transport that cannot cut a request short answers it late
+    };
+    for (const Case& c : {Case{"cut short", true}, Case{"answered after the quit", false}}) {
+        SCOPED_TRACE(c.name);
+        vptest::ScratchDir dir;
+        engine::Engine eng{{.seed = 1}};
+        std::string error;
+        const auto url = services::ParseCloudUrl("http://127.0.0.1:9", error);
+        ASSERT_TRUE(url) << error;
+        // A player known to this device, so the sign-in asks the server who it is first.
+        vptest::WriteText(
+            services::CloudCredentialsFile(dir.path()),
+            nlohmann::json{
+                {"format", "videopoker-cloud"},
+                {"version", 1},
+                {"servers",
+                 {{url->text, {{"uid", std::string(32, 'a')}, {"token", std::string(64, 'b')}}}}}}
+                .dump());
+        auto held = std::make_shared<HeldRequests>();
+        held->obeysCancel = c.obeysCancel;
+        auto set = services::MakeRemoteServices(*url, dir.path(), eng.mainThread(), {},
+                                                std::make_unique<HeldTransport>(held));
+        bool answered = false;
+        set.auth->SignInAnonymously([&](TaskStatus, const std::string&) { answered = true; });
+        {
+            std::unique_lock lock(held->mutex);
+            ASSERT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(10),
+                                               [&] { return !held->sent.empty(); }));
+        }
+        std::thread quit([&] { set = {}; });
+        {
+            std::unique_lock lock(held->mutex);
+            held->changed.wait(lock, [&] { return held->cancelled; });
+            if (!c.obeysCancel) {
+                held->answer = 401;  // would sign in anew
+                held->changed.notify_all();
+            }
+        }
+        quit.join();
+        for (int i = 0; i < 3; ++i)
+            eng.Step(1.0f / 60);
+        EXPECT_EQ(held->sent, std::vector<std::string>{"GET /v1/auth/me"});
+        EXPECT_FALSE(answered);
+    }
+}
+
+// The same on the real transport and server, at every moment of a sign-in.
+TEST_F(RemoteServicesTest, QuittingAtAnyMomentOfASignInLeavesAPlayerThatSignsIn) {
+    for (int i = 0; i < 20; ++i) {
+        auto& run = Run();
+        run.auth->SignInAnonymously([](TaskStatus, const std::string&) {});
+        std::this_thread::sleep_for(std::chrono::microseconds(250 * i));
+        runs.clear();
+    }
+    EXPECT_EQ(SignIn(*Run().auth), TaskStatus::Completed);
+}
+
 // Over https the game checks the server's certificate: one it cannot trust gets nothing.
 TEST(RemoteServicesTls, SignsInOnlyWithAServerItTrusts) {
     vptest::ScratchDir dir;
@@ -209,6 +317,95 @@ TEST(RemoteServicesTls, SignsInOnlyWithAServerItTrusts) {
     };
     EXPECT_EQ(signIn((dir / "cert.pem").string(), "trusting"), TaskStatus::Completed);
     EXPECT_EQ(signIn("", "untrusting"), TaskStatus::Faulted) << "a self-signed certificate";
+}
+
+// What HAProxy does with no server up: takes the TLS connection, answers 503 and closes it
+// without a TLS goodbye, for each of `connections` requests, then stops.
+class ClosingTlsServer {
+  public:
+    ClosingTlsServer(const std::string& cert, const std::string& key, int connections)
+        : ctx_(SSL_CTX_new(TLS_server_method())) {
+        SSL_CTX_use_certificate_file(ctx_, cert.c_str(), SSL_FILETYPE_PEM);
+        SSL_CTX_use_PrivateKey_file(ctx_, key.c_str(), SSL_FILETYPE_PEM);
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&at), size) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+            throw std::runtime_error("cannot listen on loopback");
+        port_ = ntohs(at.sin_port);
+        thread_ = std::thread([this, connections] {
+            for (int i = 0; i < connections; ++i) {
+                pollfd wait{listener_, POLLIN, 0};
+                if (::poll(&wait, 1, 10000) != 1) return;  // the client never came
+                int c = ::accept(listener_, nullptr, nullptr);
+                SSL* ssl = SSL_new(ctx_);
+                SSL_set_fd(ssl, c);
+                if (SSL_accept(ssl) == 1) {
+                    char head[512];
+                    SSL_read(ssl, head, sizeof head);
+                    const std::string busy =
+                        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                        "Connection: close\r\n\r\n";
+                    SSL_write(ssl, busy.data(), static_cast<int>(busy.size()));
+                }
+                SSL_free(ssl);
+                ::close(c);
+            }
+        });
+    }
+    ~ClosingTlsServer() {
+        thread_.join();
+        ::close(listener_);
+        SSL_CTX_free(ctx_);
+    }
+    int port() const { return port_; }
+
+  private:
+    SSL_CTX* ctx_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// The proxy's answer and close reach the game while its request is still being written: the
+// write on the closed connection must fail the request, not raise SIGPIPE, which would end the
+// game (exit status 141).
+TEST(RemoteServicesTls, AConnectionClosedMidRequestFailsTheRequestNotTheGame) {
+    vptest::ScratchDir dir;
+    vptest::serverproc::RunAs me;
+    ASSERT_EQ(vptest::serverproc::Run(
+                  {"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
+                   "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                   "-keyout", (dir / "key.pem").string(), "-out", (dir / "cert.pem").string()},
+                  me, (dir / "openssl.log").string()),
+              0)
+        << vptest::ReadText(dir / "openssl.log");
+    const services::CloudRequest requests[] = {
+        {"PUT", "/v1/db/users/0123456789abcdef0123456789abcdef/credits", R"({"value":100,"seq":3})",
+         std::string(64, 'a')},
+        {"POST", "/v1/auth/anonymous", "{}", ""},
+        {"GET", "/v1/auth/me", "", std::string(64, 'a')},
+    };
+    ClosingTlsServer proxy((dir / "cert.pem").string(), (dir / "key.pem").string(),
+                           static_cast<int>(std::size(requests)));
+    std::string error;
+    auto url = services::ParseCloudUrl("https://127.0.0.1:" + std::to_string(proxy.port()), error);
+    ASSERT_TRUE(url) << error;
+    url->caFile = (dir / "cert.pem").string();
+    // As a program starts; the transport must not rely on its main() for this.
+    std::signal(SIGPIPE, SIG_DFL);
+    auto transport = services::MakeCloudTransport(*url);
+    for (const auto& request : requests) {
+        std::optional<services::CloudReply> reply;
+        transport->Send(request, [&](services::CloudReply r) { reply = std::move(r); });
+        ASSERT_TRUE(reply) << request.method << " " << request.path;
+        EXPECT_FALSE(reply->ok()) << request.method << " " << request.path;
+        EXPECT_TRUE(reply->status == 0 || reply->status == 503) << reply->status;
+    }
 }
 
 }  // namespace
