@@ -270,7 +270,18 @@ void Deck::CheckDeckForResult() {
     lastJudged.pokerHaneId = hand->pokerHaneId;
     lastJudged.highCard.clear();
     ++lastJudged.count;
-    if (hand->strength < 1) {
+    if (table && table->roundHands() > 1) {
+        // A round of several hands: the main hand's winners rise, the table pays the round.
+        if (hand->strength >= 1)
+            for (Card* card : hand->highCard) {
+                card->MoveCardUp();
+                if (auto* button = card->element().GetComponent<engine::Button>())
+                    button->interactable = true;
+                lastJudged.highCard.push_back(card->cardFace);
+            }
+        lastJudged.chestPoints = 0;
+        table->JudgedManyHands(hand->strength, hand->pokerHaneId);
+    } else if (hand->strength < 1) {
         lastJudged.chestPoints = 10;
         if (table) {
             table->FillChestBar(10);

@@ -30,6 +30,8 @@ std::string SavedRound::Text() const {
     std::string out = "phase " + std::string(kPhaseNames[static_cast<int>(phase)]) + '\n';
     out += "mode " + std::string(GameModeName(mode)) + '\n';
     out += "bet " + std::to_string(bet) + '\n';
+    // One hand writes no count, as before there were several.
+    if (hands != 1) out += "hands " + std::to_string(hands) + '\n';
     AppendList(out, "cards", cards);
     std::vector<std::string> held;
     for (bool h : holds)
@@ -72,7 +74,8 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text, std::string* 
             haveMode = true;
         } else if ((key == "bet" && one && ParseInt(w[0], r.bet)) ||
                    (key == "win" && one && ParseInt(w[0], r.win)) ||
-                   (key == "hand" && one && ParseInt(w[0], r.pokerHaneId))) {
+                   (key == "hand" && one && ParseInt(w[0], r.pokerHaneId)) ||
+                   (key == "hands" && one && ParseInt(w[0], r.hands))) {
         } else if (key == "guess" && one) {
             r.guessCard = std::string(w[0]);
         } else if (key == "cards" || key == "deck") {
@@ -91,6 +94,7 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text, std::string* 
     if (!havePhase || !haveMode) return fail("no phase or variant");
     // A held win or a bet is never below 0: a negative one would take chips.
     if (r.win < 0 || r.bet < 0) return fail("a negative bet or win");
+    if (r.hands < 1 || r.hands > 100) return fail("a count of hands out of range");
     if (r.phase == Phase::Dealt && r.holds.size() != r.cards.size())
         return fail("holds do not match the cards");
     return r;

@@ -24,11 +24,12 @@ struct SavedRound {
 
     Phase phase = Phase::Dealt;
     GameMode mode = GameMode::JACKS_OR_BETTER;
-    std::int64_t bet = 0;
+    std::int64_t bet = 0;            // per hand
+    std::int32_t hands = 1;          // the hands the round plays, each at bet
     std::vector<std::string> cards;  // faces in row order (dealt) or as judged (drawn)
     std::vector<bool> holds;         // per card of a dealt hand
     std::vector<std::string> deck;   // the undealt deck of a dealt hand, in order
-    std::int64_t win = 0;            // the win (drawn, judged) or the stake as it stands
+    std::int64_t win = 0;            // the round's win (drawn, judged) or the stake as it stands
     std::int32_t pokerHaneId = 0;    // drawn, judged
     std::string guessCard;           // stake: the card drawn for the last guess
 
