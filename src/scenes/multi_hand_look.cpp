@@ -155,17 +155,13 @@ void LayOut(Element& canvas, GamePlayVideoPoker& table, int hands) {
                                 {cardW * 0.97f, cardH});
             img.preserveAspect = !grid.tiles;
         }
-        // Under full cards; across tiles, on a dark strip, where it stands for the hand.
+        // Under full cards; on tiles, small along the foot of the hand, so the ranks and
+        // suits still read above it.
         Element& label =
-            Node(hand, "Name", {0, grid.tiles ? 0 : -rowH / 2 + nameH / 2, 0},
-                 {grid.tiles ? handW * 0.9f : handW, grid.tiles ? rowH * 0.8f : nameH});
-        if (grid.tiles) {
-            auto& strip = label.AddComponent<engine::Image>();
-            strip.sprite = {"panel_dark"};
-            strip.color = {1, 1, 1, 0.85f};
-        }
+            Node(hand, "Name", {0, grid.tiles ? -rowH * 0.28f : -rowH / 2 + nameH / 2, 0},
+                 {handW, grid.tiles ? rowH * 0.44f : nameH});
         auto& name = label.AddComponent<engine::Text>();
-        name.fontSize = grid.tiles ? rowH * 0.6f : nameH * 0.9f;
+        name.fontSize = grid.tiles ? rowH * 0.42f : nameH * 0.9f;
         name.color = kGold;
         name.bold = true;
         label.SetActive(false);
