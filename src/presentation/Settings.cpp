@@ -84,6 +84,7 @@ void Settings::CheckPlayAids() {
     Draw(hintObj, PlayAids::Hint());
     Draw(trainerObj, PlayAids::Trainer());
     Draw(speedObj, PlayAids::Fast());
+    Draw(autoHoldObj, PlayAids::AutoHold());
 }
 
 void Settings::ToggleHint() {
@@ -111,6 +112,13 @@ void Settings::ToggleSpeed() {
     using quorl::VideoPoker::PlayAids;
     Click();
     PlayAids::SetFast(!PlayAids::Fast());
+    CheckPlayAids();
+}
+
+void Settings::ToggleAutoHold() {
+    using quorl::VideoPoker::PlayAids;
+    Click();
+    PlayAids::SetAutoHold(!PlayAids::AutoHold());
     CheckPlayAids();
 }
 

@@ -67,18 +67,19 @@ engine::Template SettingsTemplate() {
         s.hintObj = row("Hint", "Hold hint", nullptr, 240, &Settings::ToggleHint);
         s.trainerObj = row("Trainer", "Trainer", nullptr, 120, &Settings::ToggleTrainer);
         s.speedObj = row("Speed", "Fast play", nullptr, 0, &Settings::ToggleSpeed);
+        s.autoHoldObj = row("AutoHold", "Auto hold", nullptr, -120, &Settings::ToggleAutoHold);
 
-        PressButton(side, "Statistics", "button_gold", {0, -120}, {600, 96}, "STATISTICS",
+        PressButton(side, "Statistics", "button_gold", {0, -232}, {600, 96}, "STATISTICS",
                     [settings] { settings->Statistics(); });
-        PressButton(side, "History", "button_green", {0, -225}, {600, 96}, "HISTORY",
+        PressButton(side, "History", "button_green", {0, -332}, {600, 96}, "HISTORY",
                     [settings] { settings->History(); });
-        PressButton(side, "ContactUs", "button_blue", {0, -330}, {600, 96}, "CONTACT US",
+        PressButton(side, "ContactUs", "button_blue", {0, -432}, {600, 96}, "CONTACT US",
                     [settings] { settings->ContactUs(); });
-        PressButton(side, "RateUs", "button_green", {0, -435}, {600, 96}, "RATE US",
+        PressButton(side, "RateUs", "button_green", {0, -532}, {600, 96}, "RATE US",
                     [settings] { settings->RateUs(); });
-        PressButton(side, "MoreApps", "button_gold", {0, -540}, {600, 96}, "MORE APPS",
+        PressButton(side, "MoreApps", "button_gold", {0, -632}, {600, 96}, "MORE APPS",
                     [settings] { settings->MoreApps(); });
-        PressButton(side, "Close", "button_red", {0, -660}, {360, 96}, "CLOSE",
+        PressButton(side, "Close", "button_red", {0, -740}, {360, 96}, "CLOSE",
                     [settings] { settings->CloseSettings(); });
     });
 }

@@ -524,6 +524,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetInteractable(dealButton, true);
         SetInteractable(hintButton, true);
         if (PlayAids::Hint()) ShowHint();
+        if (PlayAids::AutoHold()) HoldBest();
         StartRoutine(ButtonAnim(dealButton));
     } else {
         const auto choice = AnalyzeHolds();
@@ -611,6 +612,15 @@ void GamePlayVideoPoker::ShowHint() {
     if (!choice) return;
     for (size_t i = 0; i < 5; ++i)
         Show(choice->row[i]->element().Find("Hint"), choice->advice.best >> i & 1);
+}
+
+void GamePlayVideoPoker::HoldBest() {
+    const auto choice = AnalyzeHolds();
+    if (!choice) return;
+    // Taps as the player's would be: the player can still change them before the draw.
+    for (size_t i = 0; i < 5; ++i)
+        if (choice->row[i]->isLocked() != static_cast<bool>(choice->advice.best >> i & 1))
+            choice->row[i]->LockCard();
 }
 
 void GamePlayVideoPoker::ClearHint() {

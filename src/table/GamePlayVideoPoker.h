@@ -121,6 +121,8 @@ class GamePlayVideoPoker : public engine::Component {
     // the lights out.
     void ShowHint();
     void ClearHint();
+    // Auto hold: holds the best hold's cards for the player after a deal.
+    void HoldBest();
     void ShowingWinPanel(int score, int pokerHand);
     engine::Routine ShowingDealAgain();
     void ShowDealAgain();

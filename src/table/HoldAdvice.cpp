@@ -39,6 +39,12 @@ bool PlayAids::Trainer() {
 bool PlayAids::Fast() {
     return Switch(kFastKey);
 }
+bool PlayAids::AutoHold() {
+    return Switch(kAutoHoldKey);
+}
+void PlayAids::SetAutoHold(bool on) {
+    SetSwitch(kAutoHoldKey, on);
+}
 void PlayAids::SetHint(bool on) {
     SetSwitch(kHintKey, on);
 }
