@@ -133,7 +133,9 @@ void GamePlayVideoPoker::SetRowCounts(bool shown) {
     for (size_t i = 0; i < pokerHandTitle.size(); ++i) {
         const size_t id = i + 1;
         const int n = shown && id < rowCounts_.size() ? rowCounts_[id] : 0;
-        SetText(pokerHandTitle[i]->Find("Count"), n > 0 ? "x" + std::to_string(n) : "");
+        std::string count;
+        if (n > 0) count.append(1, 'x').append(std::to_string(n));
+        SetText(pokerHandTitle[i]->Find("Count"), count);
     }
 }
 
