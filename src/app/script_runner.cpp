@@ -294,7 +294,8 @@ std::string CmdSetPref(State& s, Args& a) {
     } else {
         return "usage";
     }
-    prefs.Save();
+    // On disk when the command ends, so a kill on the next line finds it there.
+    prefs.SaveNow();
     return {};
 }
 
@@ -303,7 +304,7 @@ std::string CmdDeletePref(State& s, Args& a) {
     if (!key || !a.AtEnd()) return "usage";
     auto& prefs = s.host.engine().settings();
     prefs.DeleteKey(std::string(*key));
-    prefs.Save();
+    prefs.SaveNow();
     return {};
 }
 
@@ -372,8 +373,8 @@ std::string CmdExpectPlayed(State& s, Args& a) {
     const auto clip = a.Word();
     if (!clip || !a.AtEnd()) return "usage";
     const auto& played = s.host.engine().recorder().played;
-    for (size_t i = s.playedCursor; i < played.size(); ++i) {
-        if (played[i].clip == *clip) {
+    for (size_t i = std::max(s.playedCursor, played.firstIndex()); i < played.endIndex(); ++i) {
+        if (played.At(i).clip == *clip) {
             s.playedCursor = i + 1;
             return {};
         }
@@ -385,8 +386,11 @@ std::string CmdExpectNotPlayed(State& s, Args& a) {
     const auto clip = a.Word();
     if (!clip || !a.AtEnd()) return "usage";
     const auto& played = s.host.engine().recorder().played;
-    for (size_t i = s.playedCursor; i < played.size(); ++i)
-        if (played[i].clip == *clip) return Quote(*clip) + " was played";
+    // The oldest clips go in a long run: a check over some that went cannot pass.
+    if (s.playedCursor < played.firstIndex())
+        return "the clips played since the last expect-played are no longer all kept";
+    for (size_t i = s.playedCursor; i < played.endIndex(); ++i)
+        if (played.At(i).clip == *clip) return Quote(*clip) + " was played";
     return {};
 }
 
@@ -403,8 +407,8 @@ std::string CmdExpectOpened(State& s, Args& a) {
     const auto url = a.Text();
     if (!url) return "usage";
     const auto& urls = s.host.engine().recorder().openedUrls;
-    for (size_t i = s.openedCursor; i < urls.size(); ++i) {
-        if (urls[i] == *url) {
+    for (size_t i = std::max(s.openedCursor, urls.firstIndex()); i < urls.endIndex(); ++i) {
+        if (urls.At(i) == *url) {
             s.openedCursor = i + 1;
             return {};
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "cards/Card.h"
 #include "platform/engine/engine.h"
@@ -68,43 +69,52 @@ engine::Picture TileOf(const engine::Picture& face) {
 
 void FoldPayTable(Element& pay, int hands) {
     const bool folded = hands > 1;
-    const float rowH = hands >= 100 ? layout::kHundredPayRowHeight : layout::kFoldedRowHeight;
-    const float font = hands >= 100 ? 24 : 27;
+    const auto set = [](Element& e, float x, float w, float h, float size) {
+        e.localPosition = {x, 0, 0};
+        e.size = {w, h};
+        if (auto* t = e.GetComponent<engine::Text>()) t->fontSize = size;
+    };
     if (!folded) {
+        // Back where the scene laid the rows out; the table spaces a title's further rows.
         pay.localPosition.y = layout::kPayTableY;
         pay.size = {1040, 10 * layout::kPayRowHeight + 16};
-    } else {
-        pay.localPosition.y = hands >= 100 ? layout::kHundredPayY : layout::kFoldedPayY;
-        pay.size = {1040, 5 * rowH + 12};
-    }
-    for (size_t i = 0; i < pay.ChildCount(); ++i) {
-        Element& row = *pay.Child(i);
-        Element* text = row.Find("Text");
-        Element* amt = row.Find("Amt");
-        Element* count = row.Find("Count");
-        if (!text || !amt || !count) continue;
-        const auto set = [](Element& e, float x, float w, float h, float size) {
-            e.localPosition = {x, 0, 0};
-            e.size = {w, h};
-            if (auto* t = e.GetComponent<engine::Text>()) t->fontSize = size;
-        };
-        if (!folded) {
-            // The royal flush on top, as on a machine.
+        for (size_t i = 0; i < pay.ChildCount(); ++i) {
+            Element& row = *pay.Child(i);
+            Element* text = row.Find("Text");
+            Element* amt = row.Find("Amt");
+            Element* count = row.Find("Count");
+            if (!text || !amt || !count) continue;
             row.localPosition = {0, (static_cast<float>(i) - 4.5f) * layout::kPayRowHeight, 0};
             row.size = {1000, layout::kPayRowHeight - 4};
             set(*text, -230, 500, 40, 32);
             set(*amt, 270, 400, 40, 32);
             set(*count, 110, 120, 40, 32);
-        } else {
-            // The five best rows on the left, the royal flush at the top of them.
-            const bool left = i >= 5;
-            const float k = static_cast<float>(i % 5);
-            row.localPosition = {left ? -260.0f : 260.0f, (k - 2) * rowH, 0};
-            row.size = {510, rowH - 4};
-            set(*text, -115, 270, rowH - 4, font);
-            set(*amt, 100, 140, rowH - 4, font);
-            set(*count, 212, 76, rowH - 4, font);
         }
+        return;
+    }
+    // The rows the variant shows, in two columns: the lower paying half on the right, the
+    // better half on the left with the top hand at the top; a title's longer table packs
+    // its rows closer.
+    std::vector<Element*> rows;
+    for (size_t i = 0; i < pay.ChildCount(); ++i)
+        if (Element* row = pay.Child(i); row->activeSelf() && row->Find("Count"))
+            rows.push_back(row);
+    const size_t perColumn = std::max<size_t>(1, (rows.size() + 1) / 2);
+    const float base = hands >= 100 ? layout::kHundredPayRowHeight : layout::kFoldedRowHeight;
+    const float rowH = std::min(base, base * 5 / static_cast<float>(perColumn));
+    const float font = rowH * 0.71f;
+    pay.localPosition.y = hands >= 100 ? layout::kHundredPayY : layout::kFoldedPayY;
+    pay.size = {1040, 5 * base + 12};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Element& row = *rows[i];
+        const bool left = i >= perColumn;
+        const float k = static_cast<float>(left ? i - perColumn : i);
+        row.localPosition = {left ? -260.0f : 260.0f,
+                             (k - static_cast<float>(perColumn - 1) / 2) * rowH, 0};
+        row.size = {510, rowH - 4};
+        set(*row.Find("Text"), -115, 270, rowH - 4, font);
+        set(*row.Find("Amt"), 100, 140, rowH - 4, font);
+        set(*row.Find("Count"), 212, 76, rowH - 4, font);
     }
 }
 

@@ -60,7 +60,7 @@ std::optional<GameRecall::Hand> ReadHand(const json& j) {
     if (!ReadAmount(j, "m", mode) || mode >= kGameModeCount) return std::nullopt;
     h.mode = static_cast<GameMode>(mode);
     if (!ReadAmount(j, "b", h.bet) || !ReadAmount(j, "w", h.win)) return std::nullopt;
-    if (!ReadAmount(j, "id", id) || id > 10) return std::nullopt;
+    if (!ReadAmount(j, "id", id) || id >= kCategoryIds) return std::nullopt;
     h.pokerHaneId = static_cast<std::int32_t>(id);
     if (!ReadString(j, "l", h.label)) return std::nullopt;
     if (!j.contains("d") || !ReadCards(j["d"], h.dealt)) return std::nullopt;
@@ -213,7 +213,8 @@ void GameRecall::Judged(GamePlayVideoPoker* table, const std::vector<Card*>& car
         more.time = main.time;
         more.mode = main.mode;
         more.bet = main.bet;
-        more.win = SaturatingMul(PokerHand::StrengthOf(more.pokerHaneId), more.bet);
+        // DrawnMany kept the hand's multiplier in win.
+        more.win = SaturatingMul(more.win, more.bet);
         self->hands_.push_back(std::move(more));
     }
     while (self->hands_.size() > kMaxHands)
@@ -233,6 +234,7 @@ void GameRecall::DrawnMany(GamePlayVideoPoker* table,
         h.final = drawn.cards;
         h.pokerHaneId = drawn.judged.multiplier >= 1 ? drawn.judged.category : 0;
         if (h.pokerHaneId > 0) h.label = std::string(PokerHand::CategoryLabel(h.pokerHaneId));
+        h.win = h.pokerHaneId > 0 ? drawn.judged.multiplier : 0;  // times the bet once judged
         self->drawnMany_.push_back(std::move(h));
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cards/CurrentMode.h"
 #include "cards/MultiHand.h"
 #include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
@@ -25,14 +26,6 @@ void SetText(engine::Element* e, const std::string& text) {
     if (auto* t = e->GetComponent<engine::Text>()) t->text = text;
 }
 
-// What each category pays in the variant of this table, times the bet.
-Pays TablePays() {
-    Pays pays{};
-    for (int id = 0; id < kCategoryIds; ++id)
-        pays[static_cast<size_t>(id)] = PokerHand::StrengthOf(id);
-    return pays;
-}
-
 // The interval between two extra hands turning over: a hundred hands take at most about a
 // second and a half, a few hands no longer than they would alone.
 float RevealStep(int extraHands) {
@@ -46,7 +39,10 @@ void GamePlayVideoPoker::SetHandCount(int hands) {
     if (handsButton)
         if (engine::Element* amount = handsButton->Find("Amount"))
             if (auto* t = amount->GetComponent<engine::Text>()) t->text = std::to_string(handCount);
+    // The scene folds the pay table for several hands or lays it out again for one, over
+    // which a title's longer table is spaced.
     if (layOutHands) layOutHands(handCount);
+    if (handCount == 1) LayOutRows();
     // What a round costs changed: so did the highest bet it covers.
     UpdateCash();
 }
@@ -98,7 +94,7 @@ void GamePlayVideoPoker::DrawExtraHands(const std::array<engine::Picture, 5>& de
                                         const std::vector<engine::Picture>& undealt) {
     extra_.clear();
     const GameMode mode = Player().mode;
-    const Pays pays = TablePays();
+    const Pays pays = CurrentPays();
     std::vector<engine::Picture> deck;
     for (int h = 1; h < roundHands_; ++h) {
         deck = undealt;
@@ -130,8 +126,9 @@ engine::Routine GamePlayVideoPoker::RevealExtraHands(float pace) {
 }
 
 void GamePlayVideoPoker::SetRowCounts(bool shown) {
+    const auto ids = RowIds();
     for (size_t i = 0; i < pokerHandTitle.size(); ++i) {
-        const size_t id = i + 1;
+        const auto id = i < ids.size() ? static_cast<size_t>(ids[i]) : rowCounts_.size();
         const int n = shown && id < rowCounts_.size() ? rowCounts_[id] : 0;
         std::string count;
         if (n > 0) count.append(1, 'x').append(std::to_string(n));
@@ -147,14 +144,15 @@ void GamePlayVideoPoker::JudgedManyHands(std::int32_t strength, std::int32_t pok
             for (int i = 0; i < 5; ++i)
                 if (engine::Element* place = HandPlace(static_cast<int>(h) + 1, i))
                     showHandCard(*place, extra_[h].cards[static_cast<size_t>(i)], true);
+    const Pays pays = CurrentPays();
+    const auto pay = [&pays](int id) { return pays[static_cast<size_t>(id) % pays.size()]; };
     int best = strength >= 1 ? pokerHaneId : 0;
     for (size_t h = 0; h < extra_.size(); ++h) {
         const Judgement& j = extra_[h].judged;
         const int id = j.multiplier >= 1 ? j.category : 0;
         ShowHandName(static_cast<int>(h) + 1, id);
         // The best hand is the one paying most; among equal pays the higher category.
-        if (id > 0 && (best == 0 || PokerHand::StrengthOf(id) > PokerHand::StrengthOf(best) ||
-                       (PokerHand::StrengthOf(id) == PokerHand::StrengthOf(best) && id > best)))
+        if (id > 0 && (best == 0 || pay(id) > pay(best) || (pay(id) == pay(best) && id > best)))
             best = id;
     }
     for (size_t id = 1; id < rowCounts_.size(); ++id)

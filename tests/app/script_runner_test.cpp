@@ -379,6 +379,33 @@ TEST_F(ScriptRunnerTest, ChecksWhatTheDeviceRecorded) {
     }
 }
 
+// A long run keeps only its newest clips: a check still finds what came after its mark, and
+// one over clips that are gone fails rather than pass unchecked.
+TEST_F(ScriptRunnerTest, ClipChecksInALongRunSeeOnlyTheClipsKept) {
+    struct Clicker : engine::Component {
+        void Update() override { engine::Current().recorder().played.push_back({"cardFlipSound"}); }
+    };
+    auto& rec = host.eng.recorder();
+    rec.played.SetCapacity(8);
+    rec.played.push_back({"coinSound"});
+    world().CreateRoot("C").AddComponent<Clicker>();
+    EXPECT_EQ(Run("expect-played coinSound\nframes 20\nexpect-not-played winSound\n"), 1);
+    EXPECT_EQ(err.str(),
+              "line 3: expect-not-played: the clips played since the last expect-played are no "
+              "longer all kept\n");
+    EXPECT_GT(rec.played.firstIndex(), 1u);
+    EXPECT_LE(rec.played.size(), 8u);
+    err.str("");
+    EXPECT_EQ(Run("frames 1\nexpect-played cardFlipSound\nexpect-not-played winSound\n"), 0)
+        << err.str();
+    const size_t end = rec.played.endIndex();
+    EXPECT_EQ(rec.CountPlayed("cardFlipSound"), static_cast<int>(rec.played.size()));
+    EXPECT_EQ(rec.CountPlayed("cardFlipSound", end - 2), 2);
+    rec.played.clear();
+    EXPECT_TRUE(rec.played.empty());
+    EXPECT_EQ(rec.played.firstIndex(), end);
+}
+
 TEST_F(ScriptRunnerTest, BalanceReadsThePlayerState) {
     EXPECT_EQ(Run("balance"), 1);
     EXPECT_EQ(err.str(), "line 1: balance: no player state (VideoPokerController) in this run\n");

@@ -6,7 +6,6 @@
 
 #include "bench/bench_util.h"
 #include "cards/MultiHand.h"
-#include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
 #include "platform/services/local_services.h"
 #include "player/VideoPokerController.h"
@@ -62,9 +61,7 @@ void BM_DrawAndJudgeHundredHands(benchmark::State& state) {
         dealt[i] = undealt.back();
         undealt.pop_back();
     }
-    Pays pays{};
-    for (int id = 0; id < kCategoryIds; ++id)
-        pays[static_cast<size_t>(id)] = PokerHand::StrengthOf(id);
+    const Pays pays = DefaultPays(GameMode::JACKS_OR_BETTER);
     engine::Random rng(7);
     std::vector<engine::Picture> deck;
     vpbench::Samples samples;

@@ -120,7 +120,7 @@ TEST_F(PanelsTest, SettingsLinksOpenTheContentLinks) {
     s.MoreApps();
     s.Share();
     const auto& c = scenes::CurrentContent();
-    EXPECT_EQ(eng.recorder().openedUrls,
+    EXPECT_EQ(eng.recorder().openedUrls.kept(),
               (std::vector<std::string>{c.contactUsURL, c.rateUsURL, c.moreAppsURL}));
     EXPECT_EQ(Played("buttonClickSound"), 4);
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "cards/CurrentMode.h"
 #include "cards/MultiHand.h"
 #include "cards/PokerHand.h"
 #include "platform/engine/hit_test.h"
@@ -27,9 +28,7 @@ class MultiHandTest : public TableTest {
     // The round's win as the judge pays each of its hands.
     std::int64_t JudgedTotal(GameMode mode) {
         std::int64_t total = 0;
-        Pays pays{};
-        for (int id = 0; id < kCategoryIds; ++id)
-            pays[static_cast<size_t>(id)] = PokerHand::StrengthOf(id);
+        const Pays pays = CurrentPays();
         for (const auto& h : table->extraHandsDrawn()) {
             FiveCards cards;
             for (size_t i = 0; i < 5; ++i)

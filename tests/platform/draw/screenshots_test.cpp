@@ -32,6 +32,7 @@ const char* const kShots[] = {"table_rest",
                               "menu_store",
                               "slot_mid_roll",
                               "slot_win",
+                              "table_double_double_bonus",
                               "table_hands_5",
                               "table_hands_10",
                               "table_hands_100"};
