@@ -1,12 +1,17 @@
 // Multi-hand play at the table: what the round costs and pays, hand by hand, against the judge.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "art/recipes.h"
 #include "cards/CurrentMode.h"
 #include "cards/MultiHand.h"
 #include "cards/PokerHand.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/png.h"
+#include "platform/draw/renderer.h"
 #include "platform/engine/hit_test.h"
 #include "table/RoundState.h"
 #include "table_fixture.h"
@@ -121,6 +126,44 @@ TEST_F(MultiHandTest, TheCountIsSavedPerTitleAndADamagedOneIsOneHand) {
     for (auto& l : eng.log().lines())
         warned = warned || l.find("The saved hand count 7 of DEUCES_WILD") != std::string::npos;
     EXPECT_TRUE(warned);
+}
+
+// After a draw, drawn as a phone of 390 x 844 shows the canvas (letterboxed, as the browser
+// draws it): the extra hands' cards face up, the ranks and suits painted at that size. The
+// pictures stay in BUILD/screenshots (table_hands_N-390x844.png) for a person to look at.
+TEST_F(MultiHandTest, AfterADrawTheHandsAreDrawnAtAPhonesSize) {
+    std::string why;
+    draw::Fonts* fonts = draw::Fonts::Shared(why);
+    ASSERT_TRUE(fonts) << why;
+    const std::filesystem::path out = std::filesystem::path(VP_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(out);
+    for (const int hands : {5, 10, 100}) {
+        OpenWith(hands);
+        TapOrFail("Deal");
+        Run(2.0);
+        TapOrFail("Deal");
+        Run(3.0);
+        for (int tier = 0; tier < 4; ++tier)
+            if (PopUpNamed("WinPopUp" + std::to_string(tier)))
+                TapOrFail("WinPopUp" + std::to_string(tier) + "/Image/Collect");
+        Run(1.0);
+        ASSERT_EQ(table->extraHandsDrawn().size(), static_cast<size_t>(hands - 1));
+        // Every place of the top hand shows a face: a tile or a small card, never a back.
+        for (int i = 0; i < 5; ++i) {
+            auto* img =
+                Must("ExtraHands/Hand" + std::to_string(hands - 1) + "/Card" + std::to_string(i))
+                    .GetComponent<engine::Image>();
+            ASSERT_TRUE(img);
+            EXPECT_TRUE(img->sprite.name.starts_with(hands > 10 ? "tile_" : "card_"))
+                << img->sprite.name;
+        }
+        draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
+        draw::Bitmap frame(390, 844);
+        renderer.Render(eng.world(), frame);
+        const std::string png =
+            (out / ("table_hands_" + std::to_string(hands) + "-390x844.png")).string();
+        EXPECT_TRUE(draw::WritePng(frame, png, why)) << why;
+    }
 }
 
 // The saved round: a count is written only for several hands, and read back; a count out of
