@@ -19,12 +19,15 @@ constexpr std::array<int, 7> kCounts{1, 3, 5, 10, 25, 50, 100};
 constexpr int kMaxHands = 100;
 
 constexpr bool IsCount(int n) {
-    return std::find(kCounts.begin(), kCounts.end(), n) != kCounts.end();
+    for (const int c : kCounts)
+        if (c == n) return true;
+    return false;
 }
 // The count after n on the control, back to 1 after the last.
 constexpr int NextCount(int n) {
-    const auto* it = std::find(kCounts.begin(), kCounts.end(), n);
-    return it == kCounts.end() || it + 1 == kCounts.end() ? kCounts.front() : *(it + 1);
+    for (size_t i = 0; i + 1 < kCounts.size(); ++i)
+        if (kCounts[i] == n) return kCounts[i + 1];
+    return kCounts.front();
 }
 
 // Fills the places not held (bit i of held: place i keeps dealt[i]) from a deck of its own: a
