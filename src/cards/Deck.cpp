@@ -270,15 +270,18 @@ void Deck::CheckDeckForResult() {
     lastJudged.pokerHaneId = hand->pokerHaneId;
     lastJudged.highCard.clear();
     ++lastJudged.count;
+    const auto raiseWinners = [&] {
+        for (Card* card : hand->highCard) {
+            card->MoveCardUp();
+            if (auto* button = card->element().GetComponent<engine::Button>())
+                button->interactable = true;
+            lastJudged.highCard.push_back(card->cardFace);
+        }
+    };
     if (table && table->roundHands() > 1) {
-        // A round of several hands: the main hand's winners rise, the table pays the round.
-        if (hand->strength >= 1)
-            for (Card* card : hand->highCard) {
-                card->MoveCardUp();
-                if (auto* button = card->element().GetComponent<engine::Button>())
-                    button->interactable = true;
-                lastJudged.highCard.push_back(card->cardFace);
-            }
+        // A round of several hands: the main hand's winners rise, the table pays the round
+        // and fills the chest once for it.
+        if (hand->strength >= 1) raiseWinners();
         lastJudged.chestPoints = 0;
         table->JudgedManyHands(hand->strength, hand->pokerHaneId);
     } else if (hand->strength < 1) {
@@ -288,12 +291,7 @@ void Deck::CheckDeckForResult() {
             table->StartRoutine(table->ShowingDealAgain());
         }
     } else {
-        for (Card* card : hand->highCard) {
-            card->MoveCardUp();
-            if (auto* button = card->element().GetComponent<engine::Button>())
-                button->interactable = true;
-            lastJudged.highCard.push_back(card->cardFace);
-        }
+        raiseWinners();
         lastJudged.chestPoints = hand->pokerHaneId >= 5 ? 50 : 30;
         if (table) {
             table->SetWinCardImage(hand->pokerHaneId - 1);
