@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "cards/CardTable.h"
 #include "cards/CurrentMode.h"
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/SoundManager.h"
-#include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
 
@@ -16,8 +16,8 @@ namespace {
 // The table's bDeal: true while the next Deal/Draw press deals a new hand. Without a
 // table the cards behave as before the first deal.
 bool TableDeals() {
-    auto* table = engine::FindObjectOfType<GamePlayVideoPoker>();
-    return table ? table->bDeal : true;
+    auto* table = engine::FindObjectOfType<CardTable>();
+    return table ? table->DealsNext() : true;
 }
 
 bool Contains(std::string_view s, std::string_view part) {

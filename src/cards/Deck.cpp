@@ -4,15 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "cards/CardTable.h"
 #include "cards/CurrentMode.h"
 #include "cards/IListExtensions.h"
 #include "cards/PokerHand.h"
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
-#include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
-#include "table/GamePlayVideoPoker.h"
-#include "table/GameRecall.h"
 
 namespace quorl::VideoPoker {
 
@@ -27,8 +25,8 @@ std::vector<engine::Picture>& PendingStack() {
     return pending;
 }
 
-GamePlayVideoPoker* Table() {
-    return engine::FindObjectOfType<GamePlayVideoPoker>();
+CardTable* Table() {
+    return engine::FindObjectOfType<CardTable>();
 }
 
 void PlayCardMoveSound() {
@@ -219,7 +217,7 @@ engine::Routine Deck::RevealCardAnimation() {
 
 void Deck::DrawCards() {
     deckState = DeckState::DRAW_CARDS;
-    GameRecall::Drawn(Table(), CardChildren());
+    if (CardTable* table = Table()) table->HandDrawn(CardChildren());
     for (engine::Element* child : CardChildren()) {
         Card* card = child->GetComponent<Card>();
         if (card->isLocked()) {
@@ -247,7 +245,7 @@ void Deck::OnDestroy() {
 }
 
 void Deck::CheckDeckForResult() {
-    if (VideoPokerController::Instance) VideoPokerController::Instance->IncrementTotalGamePlayed();
+    if (playerHooks.handPlayed) playerHooks.handPlayed();
     deckState = DeckState::GENERATE_NEW_CARDS;
     for (engine::Element* child : CardChildren())
         finalCards.push_back(child->GetComponent<Card>());
@@ -264,43 +262,27 @@ void Deck::CheckDeckForResult() {
     }
     hand->printResult();
 
-    GamePlayVideoPoker* table = judgeFor_ ? judgeFor_.get() : Table();
+    CardTable* table = judgeFor_ ? judgeFor_.get() : Table();
     judgeFor_ = {};
     lastJudged.strength = hand->strength;
     lastJudged.pokerHaneId = hand->pokerHaneId;
     lastJudged.highCard.clear();
     ++lastJudged.count;
-    const auto raiseWinners = [&] {
+    if (hand->strength < 1) {
+        lastJudged.chestPoints = 10;
+    } else {
         for (Card* card : hand->highCard) {
             card->MoveCardUp();
             if (auto* button = card->element().GetComponent<engine::Button>())
                 button->interactable = true;
             lastJudged.highCard.push_back(card->cardFace);
         }
-    };
-    if (table && table->roundHands() > 1) {
-        // A round of several hands: the main hand's winners rise, the table pays the round
-        // and fills the chest once for it.
-        if (hand->strength >= 1) raiseWinners();
-        lastJudged.chestPoints = 0;
-        table->JudgedManyHands(hand->strength, hand->pokerHaneId);
-    } else if (hand->strength < 1) {
-        lastJudged.chestPoints = 10;
-        if (table) {
-            table->FillChestBar(10);
-            table->StartRoutine(table->ShowingDealAgain());
-        }
-    } else {
-        raiseWinners();
         lastJudged.chestPoints = hand->pokerHaneId >= 5 ? 50 : 30;
-        if (table) {
-            table->SetWinCardImage(hand->pokerHaneId - 1);
-            table->ShowingWinPanel(hand->strength, hand->pokerHaneId);
-            table->FillChestBar(lastJudged.chestPoints);
-        }
     }
-    if (!table) engine::LogWarning("Deck: no table in the scene to take the result");
-    GameRecall::Judged(table, finalCards, *hand);
+    if (table)
+        table->HandJudged(finalCards, *hand, lastJudged.chestPoints);
+    else
+        engine::LogWarning("Deck: no table in the scene to take the result");
     hand->ResetPokerHand();
 }
 
@@ -308,7 +290,7 @@ void Deck::ResetDeck() {
     tempCards.clear();
     finalCards.clear();
     dropCardPositions.clear();
-    if (GamePlayVideoPoker* table = Table()) table->ResetWinCardImage();
+    if (CardTable* table = Table()) table->HandCleared();
     if (PokerHand* hand = Evaluator()) hand->ResetPokerHand();
     FillDeck();
     engine::LogDiagnostic("Temp Card Size = " + std::to_string(tempCards.size()));

@@ -17,7 +17,7 @@
 namespace quorl::VideoPoker {
 
 class PokerHand;
-class GamePlayVideoPoker;
+class CardTable;
 
 enum class DeckState : std::int32_t {
     CARDS_ON_DECK = 0,
@@ -100,7 +100,7 @@ class Deck : public engine::Component {
 
     std::deque<engine::Picture> stacked_;
     // The table that dealt the hand being judged; scene lookups fail while a world shuts down.
-    engine::Ref<GamePlayVideoPoker> judgeFor_;
+    engine::Ref<CardTable> judgeFor_;
     bool leaving_ = false;
 };
 

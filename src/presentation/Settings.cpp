@@ -1,10 +1,9 @@
 #include "presentation/Settings.h"
 
 #include "platform/engine/engine.h"
+#include "presentation/PlayAids.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
-#include "table/GamePlayVideoPoker.h"
-#include "table/HoldAdvice.h"
 
 namespace {
 
@@ -92,13 +91,7 @@ void Settings::ToggleHint() {
     Click();
     PlayAids::SetHint(!PlayAids::Hint());
     CheckPlayAids();
-    // A hand waiting for its draw shows the change at once.
-    if (auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>()) {
-        if (PlayAids::Hint())
-            table->ShowHint();
-        else
-            table->ClearHint();
-    }
+    if (hintChanged) hintChanged(PlayAids::Hint());
 }
 
 void Settings::ToggleTrainer() {

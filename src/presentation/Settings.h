@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -28,6 +29,9 @@ class Settings : public engine::Component {
     engine::Template historyPanel;
     // The player's statistics against best play, opened over this one.
     engine::Template statisticsPanel;
+    // After the hint switch changed, with its new state: the table, which lives above this
+    // panel, shows the change at once on a hand waiting for its draw.
+    std::function<void(bool on)> hintChanged;
 
     void Start() override;
 

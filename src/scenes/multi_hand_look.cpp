@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "cards/Card.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "scenes/ui_build.h"

@@ -11,6 +11,7 @@
 #include "scenes/recall_panel.h"
 #include "scenes/stats_panel.h"
 #include "scenes/ui_build.h"
+#include "table/GamePlayVideoPoker.h"
 
 namespace scenes {
 
@@ -41,6 +42,14 @@ engine::Template SettingsTemplate() {
         s.MoreAppsURL = c.moreAppsURL;
         s.historyPanel = HistoryTemplate();
         s.statisticsPanel = StatisticsTemplate();
+        s.hintChanged = [](bool on) {
+            if (auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>()) {
+                if (on)
+                    table->ShowHint();
+                else
+                    table->ClearHint();
+            }
+        };
 
         // The body stays empty: its side part slides away on closing.
         engine::Element& body = Panel(root, {860, 1600}, "");

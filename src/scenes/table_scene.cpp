@@ -2,8 +2,8 @@
 #include <string>
 
 #include "cards/Deck.h"
-#include "cards/GameMode.h"
 #include "cards/PokerHand.h"
+#include "common/GameMode.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"

@@ -9,13 +9,13 @@
 #include "cards/CurrentMode.h"
 #include "cards/MultiHand.h"
 #include "cards/PokerHand.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "player/CurrencyConvertion.h"
 #include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
-#include "scenes/scene_names.h"
 #include "table/ChestBar.h"
 #include "table/GameRecall.h"
 #include "table/HoldAdvice.h"
@@ -901,6 +901,26 @@ void GamePlayVideoPoker::ShowNewPlayerBonusPopup() {
     engine::Element& panel = engine::Instantiate(newPlayerBonus, canvas, false);
     presentation::StartEnableTouch(panel);
     presentation::OpenPopUp(panel, 1.0f);
+}
+
+void GamePlayVideoPoker::HandDrawn(const std::vector<engine::Element*>& cards) {
+    GameRecall::Drawn(this, cards);
+}
+
+void GamePlayVideoPoker::HandJudged(const std::vector<Card*>& cards, PokerHand& hand,
+                                    int chestPoints) {
+    if (roundHands_ > 1) {
+        // A round of several hands: the table pays the round and fills the chest once for it.
+        JudgedManyHands(hand.strength, hand.pokerHaneId);
+    } else if (hand.strength < 1) {
+        FillChestBar(chestPoints);
+        StartRoutine(ShowingDealAgain());
+    } else {
+        SetWinCardImage(hand.pokerHaneId - 1);
+        ShowingWinPanel(hand.strength, hand.pokerHaneId);
+        FillChestBar(chestPoints);
+    }
+    GameRecall::Judged(this, cards, hand);
 }
 
 }  // namespace quorl::VideoPoker

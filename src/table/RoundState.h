@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 
 namespace quorl::VideoPoker {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
+#include "common/scene_names.h"
 #include "menu/menu_fixture.h"
 #include "player/GameController.h"
-#include "scenes/scene_names.h"
 
 namespace menutest {
 namespace {
