@@ -32,9 +32,9 @@ constexpr int NextCount(int n) {
 
 // Fills the places not held (bit i of held: place i keeps dealt[i]) from a deck of its own: a
 // copy of undealt, of which the first cards of a fresh shuffle are drawn in place order.
-// stacked (QA) names the cards to draw first; one not in the deck is skipped for a random one
-// and its name is added to missing. Each hand shuffles apart, through rng, so what one hand
-// draws tells nothing of another's.
+// stacked (QA) names the cards to draw first; one not in the deck is handed to missing and a
+// random card drawn instead. Each hand shuffles apart, through rng, so what one hand draws
+// tells nothing of another's.
 template <class Face, class Missing>
 std::array<Face, 5> DrawHand(const std::array<Face, 5>& dealt, unsigned held,
                              std::vector<Face>& deck, engine::Random& rng,

@@ -142,7 +142,7 @@ void LayOut(Element& canvas, GamePlayVideoPoker& table, int hands) {
     const float top = hands >= 100 ? layout::kHundredHandsTop : layout::kHandsTop;
     const float rowH = (top - layout::kHandsBottom) / static_cast<float>(rows);
     const float handW = layout::kHandsWidth / static_cast<float>(grid.columns);
-    // A hand's name sits under its cards when they are full cards, beside none on tiles.
+    // Full cards leave a strip under them for the hand's name; tiles leave none.
     const float nameH = grid.tiles ? 0 : std::min(34.0f, rowH * 0.22f);
     float cardH = (rowH - nameH) * 0.92f;
     float cardW = grid.tiles ? handW * 0.94f / 5 : cardH * 190 / 270;
@@ -151,7 +151,8 @@ void LayOut(Element& canvas, GamePlayVideoPoker& table, int hands) {
         cardH = cardW * 270 / 190;
     }
     for (int h = 1; h <= extra; ++h) {
-        // Hand 1 right above the main hand, in the middle column; on up from there.
+        // Hand 1 in the first column of the bottom row, nearest the main hand; on along the
+        // rows upwards.
         const int slot = h - 1;
         const int r = slot / grid.columns;
         const int c = slot % grid.columns;

@@ -26,8 +26,8 @@ void SetText(engine::Element* e, const std::string& text) {
     if (auto* t = e->GetComponent<engine::Text>()) t->text = text;
 }
 
-// The interval between two extra hands turning over: a hundred hands take at most about a
-// second and a half, a few hands no longer than they would alone.
+// The interval between two extra hands turning over: a hundred hands turn within 1.2 s (half
+// that in fast play), ten in 0.72 s, all before the judgement shows.
 float RevealStep(int extraHands) {
     return std::min(0.08f, 1.2f / static_cast<float>(std::max(extraHands, 1)));
 }
