@@ -7,6 +7,7 @@
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
 #include "presentation/CoroutineUtility.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/SoundManager.h"
 
 namespace quorl::VideoPoker {
@@ -113,7 +114,7 @@ void Card::DisbaleCards() {
 }
 
 engine::Routine Card::CheckForLock() {
-    co_await engine::WaitSeconds{0.5f};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().wildHold};
     if (!IsWild()) co_return;
     if (engine::Element* marker = element().Find("WildCard")) marker->SetActive(true);
     // Only a card of the hand just dealt is held by itself; a drawn one is only marked.

@@ -10,6 +10,7 @@
 #include "cards/PokerHand.h"
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/SoundManager.h"
 
 namespace quorl::VideoPoker {
@@ -132,14 +133,18 @@ std::vector<Card*> Deck::HandCards() const {
 }
 
 bool Deck::RestoreHand(const std::vector<engine::Picture>& faces, const std::vector<bool>& holds,
-                       const std::vector<engine::Picture>& undealt, const engine::Picture& back) {
-    const auto known = [this](const engine::Picture& p) {
-        return std::find(Cards52.begin(), Cards52.end(), p) != Cards52.end();
-    };
-    if (faces.size() != cardPositions.size() || holds.size() != faces.size() ||
-        !std::all_of(faces.begin(), faces.end(), known) ||
-        !std::all_of(undealt.begin(), undealt.end(), known))
-        return false;
+                       const engine::Picture& back) {
+    if (faces.size() != cardPositions.size() || holds.size() != faces.size()) return false;
+    // The rest of the variant's deck, shuffled anew: each face must come out of it once.
+    FillDeck();
+    for (const engine::Picture& face : faces) {
+        auto it = std::find(tempCards.begin(), tempCards.end(), face);
+        if (it == tempCards.end()) {
+            FillDeck();
+            return false;
+        }
+        tempCards.erase(it);
+    }
     cardBackSprite = back;
     for (size_t i = 0; i < faces.size(); ++i) {
         engine::Element& e = engine::Instantiate(cardTemplate, &element());
@@ -154,7 +159,6 @@ bool Deck::RestoreHand(const std::vector<engine::Picture>& faces, const std::vec
             if (engine::Element* marker = e.Find("WildCard")) marker->SetActive(true);
         if (holds[i]) card->LockCard();
     }
-    tempCards = undealt;
     deckState = DeckState::REVEAL_CARDS;
     return true;
 }
@@ -233,7 +237,8 @@ void Deck::DrawCards() {
     }
     PlayCardMoveSound();
     judgeFor_ = Table();
-    Invoke("CheckDeckForResult", 1.3f * waitFactor, [this] { CheckDeckForResult(); });
+    Invoke("CheckDeckForResult", presentation::CurrentTimings().judgement,
+           [this] { CheckDeckForResult(); });
 }
 
 void Deck::OnDestroy() {

@@ -23,9 +23,6 @@ bool PlayAids::Hint() {
 bool PlayAids::Trainer() {
     return Switch(kTrainerKey);
 }
-bool PlayAids::Fast() {
-    return Switch(kFastKey);
-}
 bool PlayAids::AutoHold() {
     return Switch(kAutoHoldKey);
 }
@@ -37,12 +34,6 @@ void PlayAids::SetHint(bool on) {
 }
 void PlayAids::SetTrainer(bool on) {
     SetSwitch(kTrainerKey, on);
-}
-void PlayAids::SetFast(bool on) {
-    SetSwitch(kFastKey, on);
-}
-float PlayAids::Pace() {
-    return Fast() ? 0.5f : 1.0f;
 }
 
 }  // namespace quorl::VideoPoker

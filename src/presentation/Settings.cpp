@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "presentation/PlayAids.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
 
@@ -82,8 +83,15 @@ void Settings::CheckPlayAids() {
     using quorl::VideoPoker::PlayAids;
     Draw(hintObj, PlayAids::Hint());
     Draw(trainerObj, PlayAids::Trainer());
-    Draw(speedObj, PlayAids::Fast());
+    DrawSpeed();
     Draw(autoHoldObj, PlayAids::AutoHold());
+}
+
+void Settings::DrawSpeed() {
+    if (!speedObj) return;
+    if (engine::Element* value = speedObj->Find("Value"))
+        if (auto* text = value->GetComponent<engine::Text>())
+            text->text = presentation::CurrentTimings().label;
 }
 
 void Settings::ToggleHint() {
@@ -102,10 +110,9 @@ void Settings::ToggleTrainer() {
 }
 
 void Settings::ToggleSpeed() {
-    using quorl::VideoPoker::PlayAids;
     Click();
-    PlayAids::SetFast(!PlayAids::Fast());
-    CheckPlayAids();
+    presentation::SetPlaySpeed(presentation::NextPlaySpeed(presentation::CurrentPlaySpeed()));
+    DrawSpeed();
 }
 
 void Settings::ToggleAutoHold() {

@@ -17,7 +17,8 @@ class Settings : public engine::Component {
     engine::Element* soundObj = nullptr;
     engine::Element* musicObj = nullptr;
     engine::Element* vibrationObj = nullptr;
-    // The table aids: the hold hint, the trainer and fast play.
+    // The table aids: the hold hint and the trainer; the play speed, which names its speed in
+    // its child "Value" and cycles Normal, Fast, Turbo on each press.
     engine::Element* hintObj = nullptr;
     engine::Element* trainerObj = nullptr;
     engine::Element* speedObj = nullptr;
@@ -63,5 +64,6 @@ class Settings : public engine::Component {
 
   private:
     void Draw(engine::Element* row, bool on);
+    void DrawSpeed();
     bool closing_ = false;
 };

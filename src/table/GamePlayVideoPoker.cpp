@@ -14,6 +14,7 @@
 #include "player/CurrencyConvertion.h"
 #include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
 #include "table/ChestBar.h"
@@ -203,11 +204,7 @@ void GamePlayVideoPoker::SaveRound(SavedRound::Phase phase, bool now, std::int64
     if (deck && (phase == SavedRound::Phase::Dealt || phase == SavedRound::Phase::Drawn))
         for (const Card* c : deck->HandCards())
             r.cards.push_back(c->cardFace.name);
-    if (deck && phase == SavedRound::Phase::Dealt) {
-        r.holds = savedHolds_ = HandHolds();
-        for (const auto& p : deck->tempCards)
-            r.deck.push_back(p.name);
-    }
+    if (deck && phase == SavedRound::Phase::Dealt) r.holds = savedHolds_ = HandHolds();
     if (phase == SavedRound::Phase::Drawn || phase == SavedRound::Phase::Judged)
         r.pokerHaneId = judgedHand_;
     r.Put();
@@ -230,8 +227,7 @@ bool GamePlayVideoPoker::ReopenSavedHand(const SavedRound& round) {
             out.push_back({n});
         return out;
     };
-    if (!deck->RestoreHand(pictures(round.cards), round.holds, pictures(round.deck),
-                           currentCardBG)) {
+    if (!deck->RestoreHand(pictures(round.cards), round.holds, currentCardBG)) {
         engine::LogError("The hand the game was closed in cannot be laid out again; it is dropped");
         ClearRound();
         engine::Prefs().Save();
@@ -567,7 +563,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SaveRound(SavedRound::Phase::Dealt, true);
         SetInteractable(dealButton, false);
         SetInteractable(maxBet, false);
-        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
+        co_await engine::WaitSeconds{presentation::CurrentTimings().dealToDraw};
         Show(holdText, true);
         if (dealButton) SetText(dealButton->Find("Text"), "Draw");
         SetInteractable(dealButton, true);
@@ -596,7 +592,6 @@ engine::Routine GamePlayVideoPoker::dealState() {
             auto& mainStack = MultiHand::DrawStack(0);
             deck->StackNextCards({mainStack.begin(), mainStack.end()});
             mainStack.clear();
-            deck->waitFactor = PlayAids::Pace();
             deck->CheckDeckState();
         }
         if (deck && deck->deckState == DeckState::DRAW_CARDS) {
@@ -619,7 +614,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
                                           j.multiplier, choice->best());
                 }
                 GameRecall::DrawnMany(this, extra_);
-                reveal_ = StartRoutine(RevealExtraHands(PlayAids::Pace()));
+                reveal_ = StartRoutine(RevealExtraHands(presentation::CurrentTimings().judgement));
             }
             SaveRound(SavedRound::Phase::Drawn, true, roundWin_);
         }
@@ -630,7 +625,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetChipsInteractable(true);
         SetInteractable(dealButton, false);
         Show(holdText, false);
-        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
+        co_await engine::WaitSeconds{presentation::CurrentTimings().drawToDeal};
         if (dealButton) SetText(dealButton->Find("Text"), "Deal");
         SetInteractable(dealButton, true);
         StartRoutine(ButtonAnim(dealButton));
@@ -693,7 +688,7 @@ engine::Routine GamePlayVideoPoker::ShowTrainerNote(std::string text) {
     trainerText->text = std::move(text);
     engine::LogLine("Trainer: " + trainerText->text);
     Show(&trainerText->element(), true);
-    co_await engine::WaitSeconds{3.0f * PlayAids::Pace()};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().trainerNote};
     if (trainerText) Show(&trainerText->element(), false);
 }
 
@@ -708,7 +703,7 @@ void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
 }
 
 engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
-    co_await engine::WaitSeconds{1.0f * PlayAids::Pace()};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().winPopUp};
     // Deal unlocks before the pop-up shows: a deal in between has credited this win already.
     if (!winPending_) co_return;
     size_t tier = 3;
@@ -753,7 +748,7 @@ engine::Routine GamePlayVideoPoker::ShowingDealAgain() {
         ClearRound();
         engine::Prefs().Save();
     }
-    co_await engine::WaitSeconds{0.5f * PlayAids::Pace()};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().noWin};
     if (auto* sm = Sound()) sm->PlayNoWinSound();
     if (!dealAgainPopup) co_return;
     dealAgainPopup->SetActive(true);
@@ -818,6 +813,8 @@ engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string 
     const auto id = player.BeginCount(amount, reason);
     counts_.push_back(id);
     const std::int64_t step = amount / kCountSteps;
+    const auto& pace = presentation::CurrentTimings();
+    const double start = engine::Time().time();
     for (int i = 0; i < kCountSteps; ++i) {
         // The last step carries what the equal steps leave over.
         if (i + 1 < kCountSteps) {
@@ -827,7 +824,11 @@ engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string 
             std::erase(counts_, id);
         }
         UpdateCash();
-        co_await engine::WaitSeconds{0.01f * PlayAids::Pace()};
+        // A count with a longest time takes, in one frame, every step it is behind by.
+        if (pace.countLongest > 0 && i + 1 < kCountSteps &&
+            engine::Time().time() - start >= pace.countLongest * (i + 1) / kCountSteps)
+            continue;
+        co_await engine::WaitSeconds{pace.countStep};
     }
 }
 

@@ -242,7 +242,9 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     // Multi-hand play.
     void DrawExtraHands(const std::array<engine::Picture, 5>& dealt, unsigned held,
                         const std::vector<engine::Picture>& undealt);
-    engine::Routine RevealExtraHands(float pace);
+    // The extra hands turn one after another within `judgement` seconds, the wait from the
+    // draw to its judgement.
+    engine::Routine RevealExtraHands(float judgement);
     // The extra hands while cards may be held: backs, with the held cards face up.
     void ShowHoldsOnExtraHands();
     engine::Element* HandPlace(int hand, int place) const;

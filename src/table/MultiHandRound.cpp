@@ -26,10 +26,11 @@ void SetText(engine::Element* e, const std::string& text) {
     if (auto* t = e->GetComponent<engine::Text>()) t->text = text;
 }
 
-// The interval between two extra hands turning over: a hundred hands turn within 1.2 s (half
-// that in fast play), ten in 0.72 s, all before the judgement shows.
-float RevealStep(int extraHands) {
-    return std::min(0.08f, 1.2f / static_cast<float>(std::max(extraHands, 1)));
+// The interval between two extra hands turning over, all of them before the judgement: at the
+// normal pace a hundred hands turn within 1.2 s and ten in 0.7 s; faster speeds shorten both.
+float RevealStep(int extraHands, float judgement) {
+    return std::min(0.06f * judgement,
+                    0.92f * judgement / static_cast<float>(std::max(extraHands, 1)));
 }
 
 }  // namespace
@@ -114,8 +115,8 @@ void GamePlayVideoPoker::DrawExtraHands(const std::array<engine::Picture, 5>& de
     }
 }
 
-engine::Routine GamePlayVideoPoker::RevealExtraHands(float pace) {
-    const float step = RevealStep(static_cast<int>(extra_.size())) * pace;
+engine::Routine GamePlayVideoPoker::RevealExtraHands(float judgement) {
+    const float step = RevealStep(static_cast<int>(extra_.size()), judgement);
     for (size_t h = 0; h < extra_.size(); ++h) {
         if (showHandCard)
             for (int i = 0; i < 5; ++i)
