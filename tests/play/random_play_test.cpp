@@ -22,6 +22,7 @@
 #include "app/game.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "cards/MultiHand.h"
 #include "cards/PokerHand.h"
 #include "common/GameMode.h"
 #include "common/scene_names.h"
@@ -317,6 +318,14 @@ class RandomPlayer {
         steps_.push_back("mode " + std::string(quorl::VideoPoker::GameModeName(mode)));
         steps_.push_back(std::string("scene ") + scenes::kTableScene);
         if (auto* player = VideoPokerController::Instance) player->mode = mode;
+        // Now and then the table opens with a hand count of its own (the HANDS button is
+        // tapped at random as well).
+        if (Chance(0.3)) {
+            const int hands = quorl::VideoPoker::MultiHand::kCounts[static_cast<size_t>(
+                Pick(0, static_cast<int>(quorl::VideoPoker::MultiHand::kCounts.size()) - 1))];
+            steps_.push_back("hands " + std::to_string(hands));
+            quorl::VideoPoker::MultiHand::SetNextTableCount(hands);
+        }
         ++fig_.reloads;
         World().LoadScene(scenes::kTableScene);
         Frames(2);
@@ -413,6 +422,7 @@ class RandomPlayer {
         engine::Ref<GamePlayVideoPoker> table;
         bool hadTable = false;
         std::int64_t drawnBet = 0;  // a drawn hand waits for its judgement
+        int drawnHands = 1;         // of a round of this many hands
         bool bDeal = true;
         bool winPending = false;
         engine::Ref<DoubleNothing> panel;
@@ -447,7 +457,9 @@ class RandomPlayer {
         if (table && seen_.table.get() == table) {
             if (seen_.bDeal && !table->bDeal) {
                 ++fig_.rounds;
-                Flow(-table->roundBetAmount(), "bet");
+                Flow(
+                    -quorl::VideoPoker::SaturatingMul(table->roundBetAmount(), table->roundHands()),
+                    "bet");
             }
             if (!seen_.winPending && table->winPending()) {
                 ++fig_.wins;
@@ -472,6 +484,7 @@ class RandomPlayer {
                                  table->deck->deckState == quorl::VideoPoker::DeckState::DRAW_CARDS
                              ? table->roundBetAmount()
                              : 0;
+        seen_.drawnHands = table ? table->roundHands() : 1;
         seen_.bDeal = table ? table->bDeal : true;
         seen_.winPending = table && table->winPending();
         seen_.panel = panel;
@@ -486,7 +499,10 @@ class RandomPlayer {
     // it had not judged yet is judged, and a Double or Nothing guess may have been turning.
     // What they brought is not known here, only what it can be.
     void Gone() {
-        if (seen_.drawnBet > 0) unjudgedBet_ = seen_.drawnBet;
+        if (seen_.drawnBet > 0) {
+            unjudgedBet_ = seen_.drawnBet;
+            unjudgedHands_ = seen_.drawnHands;
+        }
         if (seen_.stake > 0) unsettledStake_ = seen_.stake;
         seen_ = {};
     }
@@ -498,6 +514,10 @@ class RandomPlayer {
             if (win == 0) return true;
             if (unjudgedBet_ > 0 && win > 0 && win % unjudgedBet_ == 0 &&
                 PaysAs(static_cast<std::int32_t>(win / unjudgedBet_)))
+                return true;
+            // Several hands pay a sum of their multipliers, each at most the royal flush's.
+            if (unjudgedBet_ > 0 && unjudgedHands_ > 1 && win > 0 && win % unjudgedBet_ == 0 &&
+                win / unjudgedBet_ <= std::int64_t{200} * unjudgedHands_)
                 return true;
         }
         return false;
@@ -570,6 +590,7 @@ class RandomPlayer {
     std::int64_t flows_ = 0;
     Seen seen_;
     std::int64_t unjudgedBet_ = 0, unsettledStake_ = 0;
+    int unjudgedHands_ = 1;
     std::vector<std::int64_t> videoPays_;  // what a video closed after its end may pay
     std::uint64_t videoFrame_ = 0;
     engine::Ref<engine::Element> giftPanel_, chestPanel_;

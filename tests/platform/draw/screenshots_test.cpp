@@ -37,6 +37,9 @@ const char* const kShots[] = {"table_rest",
                               "slot_win",
                               "slot_no_win",
                               "table_double_double_bonus",
+                              "table_hands_5",
+                              "table_hands_10",
+                              "table_hands_100",
                               "menu_lobby_scrolled"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
@@ -90,6 +93,7 @@ class ScreenshotsTest : public ::testing::Test {
     void TheDailyRewardAndTheStoreOpenOverTheMenu();
     void TheSlotRollsAndStopsOnAWin();
     void TheLobbyScrollsInItsViewOnly();
+    void ExtraHandsLieAboveTheRow();
 
     // Share of the area's pixels that differ clearly between two shots.
 
@@ -151,6 +155,23 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     TheDailyRewardAndTheStoreOpenOverTheMenu();
     TheSlotRollsAndStopsOnAWin();
     TheLobbyScrollsInItsViewOnly();
+    ExtraHandsLieAboveTheRow();
+}
+
+// Between the chest bar and the row: felt with one hand, the extra hands' cards with more,
+// full small cards up to ten hands and a tighter grid of tiles at a hundred.
+void ScreenshotsTest::ExtraHandsLieAboveTheRow() {
+    SCOPED_TRACE("extra hands lie above the row");
+    constexpr Area kExtraHands{-500, 170, 500, 460};
+    const Bitmap& one = Shot("table_win_collected");
+    EXPECT_LT(White(one, kExtraHands), 0.05);
+    for (const char* name : {"table_hands_5", "table_hands_10", "table_hands_100"}) {
+        EXPECT_GT(White(Shot(name), kExtraHands), 0.2) << name;
+        // The main row stays where it is with one hand.
+        EXPECT_LT(Changed(one, Shot(name), CardBody(-410)), 0.1) << name;
+    }
+    EXPECT_GT(Changed(Shot("table_hands_5"), Shot("table_hands_100"), kExtraHands), 0.3);
+    EXPECT_GT(Changed(Shot("table_hands_10"), Shot("table_hands_100"), kExtraHands), 0.3);
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
