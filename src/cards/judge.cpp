@@ -97,10 +97,11 @@ std::array<std::uint8_t, 5> SortedPlaces(const FiveCards& cards) {
 
 Judgement JudgeNatural(int minPair, const FiveCards& cards) {
     Judgement j;
-    // Bitwise, not short-circuit: fewer branches to mispredict.
+    // Counted, not short-circuit: fewer branches to mispredict.
     const Suite s0 = cards[0].suit;
-    const bool flush = (cards[1].suit == s0) & (cards[2].suit == s0) & (cards[3].suit == s0) &
-                       (cards[4].suit == s0);
+    const bool flush = (cards[1].suit == s0) + (cards[2].suit == s0) + (cards[3].suit == s0) +
+                           (cards[4].suit == s0) ==
+                       4;
     unsigned ranks = 0;
     for (const PlayingCard& c : cards)
         ranks |= 1u << Rank(c);

@@ -88,14 +88,14 @@ struct TokenTable {
             s = -1;
         for (int d = 2; d <= 9; ++d)
             rank['0' + d] = static_cast<std::uint8_t>(d);
-        rank['J'] = 11;
-        rank['Q'] = 12;
-        rank['K'] = 13;
-        rank['A'] = 14;
-        suit['h'] = static_cast<std::int8_t>(Suite::HEARTS);
-        suit['d'] = static_cast<std::int8_t>(Suite::DIAMONDS);
-        suit['c'] = static_cast<std::int8_t>(Suite::CLUBS);
-        suit['s'] = static_cast<std::int8_t>(Suite::SPADES);
+        rank[static_cast<unsigned char>('J')] = 11;
+        rank[static_cast<unsigned char>('Q')] = 12;
+        rank[static_cast<unsigned char>('K')] = 13;
+        rank[static_cast<unsigned char>('A')] = 14;
+        suit[static_cast<unsigned char>('h')] = static_cast<std::int8_t>(Suite::HEARTS);
+        suit[static_cast<unsigned char>('d')] = static_cast<std::int8_t>(Suite::DIAMONDS);
+        suit[static_cast<unsigned char>('c')] = static_cast<std::int8_t>(Suite::CLUBS);
+        suit[static_cast<unsigned char>('s')] = static_cast<std::int8_t>(Suite::SPADES);
     }
 };
 inline constexpr TokenTable kTokens;
