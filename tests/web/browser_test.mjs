@@ -414,6 +414,46 @@ async function frameFigures() {
   return { frame: median(times), frames: times.length, mb };
 }
 
+// The renderer's main-thread task time, in seconds, over `seconds` of the page left alone.
+async function taskSeconds(context, page, seconds) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const frames0 = await page.evaluate(() => Module.vpPage.frames);
+  const t0 = Date.now(), b0 = await busy();
+  await page.waitForTimeout(seconds * 1000);
+  const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
+  const frames = (await page.evaluate(() => Module.vpPage.frames) - frames0) / seconds;
+  await cdp.detach();
+  return { share, frames };
+}
+
+// The page as a player leaves it: on the menu with the bottom reward OPEN (its rays and
+// sparks), and at the table. Its endless animations rest a few seconds after the last touch.
+async function restFigures() {
+  const rest = {};
+  for (const [where, query] of [['menu', '?seed=7'], ['table', '?seed=7&mode=JACKS_OR_BETTER']]) {
+    const { context, page } = await phone(390, 844, 3);
+    await load(page, query);
+    if (where === 'menu') {
+      await until(page, 'the menu never shows its bottom reward OPEN', async () =>
+        (await text(page, 'Canvas/BottomUI/BottomReward/bottomTimer')) === 'OPEN');
+      await page.waitForTimeout(1500);
+      if ((await shown(page, 'Canvas/dailyBonusPopUp')) === 1)
+        await touch(page, 'Canvas/dailyBonusPopUp/Image/Close');
+      if ((await shown(page, 'Canvas/BottomUI/bottomSunRays')) !== 1)
+        fail('the bottom reward shows no rays while it is OPEN');
+    } else {
+      await touch(page, 'Canvas/NewPlayerBonus/Image/Take');
+    }
+    await page.waitForTimeout(8000);
+    rest[where] = await taskSeconds(context, page, 10);
+    await context.close();
+  }
+  return rest;
+}
+
 async function runScenario(file) {
   const { context, page } = await phone(390, 844, 3);
   const t = Date.now();
@@ -471,6 +511,13 @@ for (const f of scenarios) {
   } else {
     console.log(`browser test: scenario ${name} passed (${ms} ms)`);
   }
+}
+
+if (!skipPlay || process.argv.includes('--rest')) {
+  const rest = await restFigures();
+  for (const [where, r] of Object.entries(rest))
+    console.log(`browser test: at rest on the ${where}: ${(r.share * 100).toFixed(2)} % of a core ` +
+                `(renderer task time), ${r.frames.toFixed(1)} frames/s (target 2 %)`);
 }
 
 if (!skipPlay) {

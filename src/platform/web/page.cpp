@@ -1,6 +1,7 @@
 // The page's frame loop: drawing into the canvas, sound, device hooks, touch and keys.
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -41,7 +42,9 @@ EM_JS(void, vp_page_frame_done, (double ms, int changed),
       { Module.vpPage.frameDone(ms, !!changed); });
 EM_JS(void, vp_page_script_ended, (int rc), { Module.vpPage.scriptEnded(rc); });
 
+constexpr double kFrame = 1 / 60.0;
 constexpr double kMaxFrame = 0.1;    // the longest step: a hidden tab's pause is cut short
+constexpr double kIdleWake = 0.095;  // the longest sleep at rest, under kMaxFrame
 constexpr double kScriptSlice = 12;  // ms of script frames per animation frame
 
 class Hooks final : public engine::DeviceHooks {
@@ -77,6 +80,8 @@ struct Page {
     std::uint64_t writesStored = 0;
     int cssW = 1, cssH = 1;
     bool scriptRunning = false;
+    bool framePending = false;  // an animation frame is asked for
+    long sleepTimer = 0;        // the timeout that ends a sleep at rest, 0 when none
 };
 
 Page* g_page = nullptr;
@@ -141,8 +146,42 @@ void Draw(engine::Engine& eng) {
     }
 }
 
+EM_BOOL Frame(double now, void*);
+
+// The next frame on the next animation frame (at once when woken by input).
+void RequestFrame() {
+    Page& p = *g_page;
+    if (p.sleepTimer) {
+        emscripten_clear_timeout(p.sleepTimer);
+        p.sleepTimer = 0;
+    }
+    if (p.framePending) return;
+    p.framePending = true;
+    emscripten_request_animation_frame(Frame, nullptr);
+}
+
+void EndSleep(void*) {
+    g_page->sleepTimer = 0;
+    RequestFrame();
+}
+
+// While something moves (or a script runs) frames come with every animation frame. At rest
+// the loop sleeps until input or the next routine, delayed call or sound that is due; work the
+// engine cannot foresee (a component's own update) is looked at every kIdleWake.
+void ScheduleNext(engine::Engine& eng, bool changed, double spentMs) {
+    Page& p = *g_page;
+    const double wake = eng.SecondsToNextWake();
+    if (p.scriptRunning || changed || wake < kFrame) {
+        RequestFrame();
+        return;
+    }
+    const double ms = std::max(0.0, std::min(wake, kIdleWake) * 1000 - spentMs);
+    p.sleepTimer = emscripten_set_timeout(EndSleep, ms, nullptr);
+}
+
 EM_BOOL Frame(double now, void*) {
     Page& p = *g_page;
+    p.framePending = false;
     engine::Engine* eng = CurrentEngine();
     if (!eng) return EM_FALSE;
     const double start = emscripten_get_now();
@@ -164,9 +203,11 @@ EM_BOOL Frame(double now, void*) {
         eng->Step(static_cast<float>(dt));
     }
     p.last = now;
+    const bool whole = p.wholeFrame;
     Draw(*eng);
     StoreIfWritten();
-    vp_page_frame_done(emscripten_get_now() - start, p.renderer.changedRows().empty() ? 0 : 1);
+    const bool changed = whole || !p.renderer.changedRows().empty();
+    vp_page_frame_done(emscripten_get_now() - start, changed ? 1 : 0);
     if (p.options.perFrame && !p.scriptRunning && p.options.scriptEnded) {
         auto ended = std::move(p.options.scriptEnded);
         p.options.scriptEnded = {};
@@ -174,7 +215,9 @@ EM_BOOL Frame(double now, void*) {
         StoreIfWritten();
         vp_page_script_ended(rc);
     }
-    return EM_TRUE;
+    if (engine::Engine* next = CurrentEngine())
+        ScheduleNext(*next, changed, emscripten_get_now() - start);
+    return EM_FALSE;
 }
 
 }  // namespace
@@ -192,7 +235,7 @@ void RunPage(const draw::Recipes& recipes, PageOptions options) {
     g_page->scriptRunning = static_cast<bool>(g_page->options.perFrame);
     g_page->writesStored = engine::DirectorySyncsDone();
     CurrentEngine();
-    emscripten_request_animation_frame_loop(Frame, nullptr);
+    RequestFrame();
 }
 
 }  // namespace web
@@ -213,6 +256,7 @@ EMSCRIPTEN_KEEPALIVE void vp_input_pointer(int kind, int id, float x, float y) {
         g_page->taps.Up(eng->world(), id, at);
     else  // a cancelled touch presses nothing: lift it far off the canvas
         g_page->taps.Up(eng->world(), id, {1e6f, 1e6f, 0});
+    RequestFrame();
 }
 
 // The keys the game answers to, numbered as engine::Key.
@@ -221,6 +265,14 @@ EMSCRIPTEN_KEEPALIVE void vp_input_key(int key) {
     if (!g_page || key < 0 || key > static_cast<int>(engine::Key::Escape)) return;
     if (engine::Engine* eng = CurrentEngine())
         engine::PressKey(eng->world(), static_cast<engine::Key>(key));
+    RequestFrame();
+}
+
+// Something outside the game changed (the page's size, its visibility, an answer from the
+// network): a frame now, not at the end of a sleep.
+EMSCRIPTEN_KEEPALIVE void vp_page_wake() {
+    using namespace web;
+    if (g_page) RequestFrame();
 }
 
 // The page goes out of sight (or is closed): every save held back is written and stored.
