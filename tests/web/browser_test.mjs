@@ -414,6 +414,76 @@ async function frameFigures() {
   return { frame: median(times), frames: times.length, mb };
 }
 
+// What a QA script run in the page printed as `balance: N`, in order.
+async function balances(page) {
+  return (await page.evaluate(() => Module.vpOut.join('\n')))
+    .split('\n').filter((l) => l.startsWith('balance: ')).map((l) => Number(l.slice(9)));
+}
+
+async function scriptPassed(page, what) {
+  await until(page, what + ' did not end', () =>
+    page.evaluate(() => window.Module && Module.vpPage && Module.vpPage.scriptResult !== null), 60);
+  if ((await page.evaluate(() => Module.vpPage.scriptResult)) !== 0)
+    fail(what + ' failed: ' + (await page.evaluate(() => Module.vpErr.join('\n'))));
+}
+
+// Two tabs of one browser: the second waits while the first has the game, takes it over by
+// touch, and the first stops writing and says so. Each plays a round; after a reload the
+// ledger holds both tabs' bets and adds up to the balance the second tab left.
+async function twoTabs() {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const first = await context.newPage();
+  first.vpErrors = [];
+  await load(first, '?seed=7&script=qa/tab_first.vps');
+  await scriptPassed(first, 'the first tab\'s round');
+  const [firstStart, firstEnd] = await balances(first);
+  if (!(firstEnd < firstStart)) fail(`the first tab's bet took nothing (${firstStart} -> ${firstEnd})`);
+
+  const second = await context.newPage();
+  second.vpErrors = [];
+  await second.goto(origin + '/index.html?seed=8&script=qa/tab_round.vps');
+  await until(second, 'the second tab does not say the game is open in another tab', async () =>
+    (await second.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display)) === 'flex' &&
+    (await second.textContent('#elsewhere-text')) === 'The game is open in another tab');
+  if (await second.evaluate(() => window.Module.vpPage && Module.vpPage.firstFrame >= 0))
+    fail('the second tab started the game while the first had it');
+  await second.tap('#elsewhere-button');
+  await until(first, 'the first tab does not say the game went to another tab', async () =>
+    (await first.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display)) === 'flex' &&
+    (await first.evaluate(() => Module.vpPage.stopped)));
+  await scriptPassed(second, 'the second tab\'s round');
+  const [secondStart, secondEnd] = await balances(second);
+  if (secondStart !== firstEnd)
+    fail(`the second tab started on ${secondStart}, not on the first tab's ${firstEnd}`);
+
+  // The first tab writes nothing more: not when hidden, and its game no longer runs.
+  const stored = await first.evaluate(() => Module.vpPage.stored);
+  const frames = await first.evaluate(() => Module.vpPage.frames);
+  await first.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await first.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+  await first.waitForTimeout(500);
+  if ((await first.evaluate(() => Module.vpPage.stored)) !== stored) fail('the stopped tab stored its data');
+  if ((await first.evaluate(() => Module.vpPage.frames)) !== frames) fail('the stopped tab runs frames');
+  await first.close({ runBeforeUnload: true });
+
+  await until(second, 'the second tab never stored its round', () =>
+    second.evaluate(() => Module.vpPage.stored > 0));
+  await second.waitForTimeout(300);
+  await load(second, '?seed=9&script=qa/ledger_check.vps');
+  await scriptPassed(second, 'the ledger after both tabs');
+  const out = await second.evaluate(() => Module.vpOut.join('\n'));
+  const [after] = await balances(second);
+  const bets = out.split('\n').filter((l) => / bet -/.test(l)).length;
+  if (after !== secondEnd || bets !== 2)
+    fail(`after the reload the balance is ${after} (the second tab left ${secondEnd}) with ` +
+         `${bets} bets on the ledger, not 2:\n${out}`);
+  await context.close();
+  console.log(`browser test: two tabs: the second took the game over by touch, the first ` +
+              `stopped; balance ${firstStart} -> ${firstEnd} -> ${secondEnd}, both bets on the ` +
+              `ledger, which adds up after a reload`);
+}
+
 // The renderer's main-thread task time, in seconds, over `seconds` of the page left alone.
 async function taskSeconds(context, page, seconds) {
   const cdp = await context.newCDPSession(page);
@@ -512,6 +582,8 @@ for (const f of scenarios) {
     console.log(`browser test: scenario ${name} passed (${ms} ms)`);
   }
 }
+
+if (!skipPlay || process.argv.includes('--two-tabs')) await twoTabs();
 
 if (!skipPlay || process.argv.includes('--rest')) {
   const rest = await restFigures();

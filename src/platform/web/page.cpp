@@ -41,6 +41,8 @@ EM_JS(void, vp_page_store, (), { Module.vpPage.store(); });
 EM_JS(void, vp_page_frame_done, (double ms, int changed),
       { Module.vpPage.frameDone(ms, !!changed); });
 EM_JS(void, vp_page_script_ended, (int rc), { Module.vpPage.scriptEnded(rc); });
+// Another tab has taken the game over: this one runs no frame and takes no input.
+EM_JS(int, vp_page_stopped, (), { return Module.vpPage.stopped ? 1 : 0; });
 
 constexpr double kFrame = 1 / 60.0;
 constexpr double kMaxFrame = 0.1;    // the longest step: a hidden tab's pause is cut short
@@ -183,7 +185,7 @@ EM_BOOL Frame(double now, void*) {
     Page& p = *g_page;
     p.framePending = false;
     engine::Engine* eng = CurrentEngine();
-    if (!eng) return EM_FALSE;
+    if (!eng || vp_page_stopped()) return EM_FALSE;
     const double start = emscripten_get_now();
     if (p.scriptRunning) {
         // As many frames of the virtual clock as fit, then one picture.
@@ -246,7 +248,7 @@ extern "C" {
 // kind 0: down, 1: up, 2: cancelled. x, y in CSS pixels from the canvas's top left corner.
 EMSCRIPTEN_KEEPALIVE void vp_input_pointer(int kind, int id, float x, float y) {
     using namespace web;
-    if (!g_page) return;
+    if (!g_page || vp_page_stopped()) return;
     engine::Engine* eng = CurrentEngine();
     if (!eng) return;
     const engine::Vector3 at = ToCanvas(x, y);
@@ -262,7 +264,8 @@ EMSCRIPTEN_KEEPALIVE void vp_input_pointer(int kind, int id, float x, float y) {
 // The keys the game answers to, numbered as engine::Key.
 EMSCRIPTEN_KEEPALIVE void vp_input_key(int key) {
     using namespace web;
-    if (!g_page || key < 0 || key > static_cast<int>(engine::Key::Escape)) return;
+    if (!g_page || vp_page_stopped() || key < 0 || key > static_cast<int>(engine::Key::Escape))
+        return;
     if (engine::Engine* eng = CurrentEngine())
         engine::PressKey(eng->world(), static_cast<engine::Key>(key));
     RequestFrame();
@@ -278,7 +281,7 @@ EMSCRIPTEN_KEEPALIVE void vp_page_wake() {
 // The page goes out of sight (or is closed): every save held back is written and stored.
 EMSCRIPTEN_KEEPALIVE void vp_page_hidden() {
     using namespace web;
-    if (!g_page) return;
+    if (!g_page || vp_page_stopped()) return;
     if (g_page->options.flush) g_page->options.flush();
     g_page->writesStored = ~0ull;  // store even when nothing new was written this frame
     StoreIfWritten();
