@@ -69,9 +69,17 @@ fs.symlinkSync(here, path.join(site, 'qa'));
 
 // Starts a server of the site and returns its origin once it listens.
 const servers = [];
-async function serve(command, args, portLine) {
-  const server = spawn(command, args, { stdio: ['ignore', 'pipe', 'ignore'] });
+async function serve(command, args, portLine, log = null) {
+  const server = spawn(command, args, { stdio: ['ignore', 'pipe', log ? 'pipe' : 'ignore'] });
   servers.push(server);
+  if (log) {
+    let rest = '';
+    server.stderr.on('data', (d) => {
+      const lines = (rest + d).split('\n');
+      rest = lines.pop();
+      log.push(...lines);
+    });
+  }
   const port = await new Promise((resolve, reject) => {
     server.stdout.on('data', (d) => {
       const m = portLine.exec(String(d));
@@ -82,9 +90,10 @@ async function serve(command, args, portLine) {
   }).catch((e) => fail(e.message));
   return `http://127.0.0.1:${port}`;
 }
-// The same static server as `make serve`.
-let origin = await serve('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', site], /port (\d+)/);
+// The same static server as `make serve`; its log says what each answer sent.
+const served = [];
+let origin = await serve('python3', ['-u', path.join(here, '../../src/platform/web/serve.py'),
+                                     '--port', '0', '--directory', site], /port (\d+)/, served);
 const staticOrigin = origin;  // what `make serve` serves
 
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
@@ -344,6 +353,16 @@ async function installsAndRunsOffline(context, page) {
     for (const k of keys) if (await (await caches.open(k)).match('videopoker.wasm')) return true;
     return false;
   }));
+  // The cache holds the compressed copy, unpacked as the page is served it.
+  const kept = await page.evaluate(async () => {
+    for (const k of await caches.keys()) {
+      const hit = await (await caches.open(k)).match('videopoker.wasm');
+      if (hit) return [hit.headers.get('X-Videopoker-Packed'), (await hit.blob()).size];
+    }
+  });
+  const gz = fs.statSync(path.join(site, 'videopoker.wasm.gz')).size;
+  if (kept[0] !== 'gzip' || kept[1] !== gz)
+    fail(`the service worker keeps the wasm as ${kept[0]} of ${kept[1]} bytes, not its gzip copy (${gz})`);
   await context.setOffline(true);
   await load(page);
   await expectTableDrawn(page);
@@ -598,10 +617,23 @@ if (!skipPlay) {
               `drawn frames (target 5 ms)`);
   console.log(`browser test: renderer process: ${Math.round(f.mb)} MB resident (target 300 MB)`);
   // A player's visit: the page alone, as `make serve` serves it, in a fresh profile each time.
+  // The first one counts what went over the wire until the game is cached for offline play.
   const visits = [];
   for (let i = 0; i < 9; i++) {
     const { context, page } = await phone(390, 844, 3);
+    const from = served.length;
     visits.push(await load(page, '', staticOrigin));
+    if (i === 0) {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForTimeout(1000);
+      let bytes = 0, answers = 0;
+      for (const line of served.slice(from)) {
+        const m = /" \d+ (\d+)$/.exec(line);
+        if (m) { bytes += Number(m[1]); answers++; }
+      }
+      console.log(`browser test: a first visit transferred ${Math.round(bytes / 1024)} KB in ` +
+                  `${answers} answers, the game cached for offline play (target 1024 KB)`);
+    }
     await context.close();
   }
   console.log(`browser test: first frame ${Math.round(median(visits))} ms after the page starts ` +
