@@ -569,6 +569,10 @@ if (!skipPlay) {
       const got = (await fetch(origin + '/' + file)).headers.get('content-type');
       if (got !== type) fail(`videopoker-server --web serves ${file} as ${got}, not ${type}`);
     }
+    const packed = (await fetch(origin + '/videopoker.wasm', { headers: { 'Accept-Encoding': 'gzip, br' } })).headers;
+    if (packed.get('content-encoding') !== 'br' || packed.get('vary') !== 'Accept-Encoding')
+      fail('videopoker-server --web does not send the wasm\'s Brotli copy: Content-Encoding ' +
+           packed.get('content-encoding') + ', Vary ' + packed.get('vary'));
     console.log('browser test: videopoker-server --web serves the page');
     // The page's address cannot send the player's token to another host.
     const other = await phone(412, 915, 2.625);
