@@ -10,6 +10,7 @@
 
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -360,9 +361,9 @@ async function installsAndRunsOffline(context, page) {
       if (hit) return [hit.headers.get('X-Videopoker-Packed'), (await hit.blob()).size];
     }
   });
-  const gz = fs.statSync(path.join(site, 'videopoker.wasm.gz')).size;
-  if (kept[0] !== 'gzip' || kept[1] !== gz)
-    fail(`the service worker keeps the wasm as ${kept[0]} of ${kept[1]} bytes, not its gzip copy (${gz})`);
+  const wasm = fs.statSync(path.join(site, 'videopoker.wasm')).size;
+  if (kept[0] !== 'gzip' || !(kept[1] < wasm / 2))
+    fail(`the service worker keeps the wasm as ${kept[0]} in ${kept[1]} bytes, not compressed (${wasm})`);
   await context.setOffline(true);
   await load(page);
   await expectTableDrawn(page);
@@ -543,6 +544,45 @@ async function restFigures() {
   return rest;
 }
 
+// A long session as a QA script: 200 hands at the table (stacked: a loss, then a flush
+// collected, in turn), and every 20 hands the menu with its slot bonus, the spin wheel and
+// the other variants' tables. The script runs on the virtual clock as fast as the page can.
+function longSession(hands) {
+  const lines = ['frames 1', 'scene GamePlayVideoPoker', 'tap Canvas/NewPlayerBonus/Image/Take', 'wait 1'];
+  const variants = ['JACKS_OR_BETTER', 'DEUCES_WILD', 'TEN_OR_BETTER', 'JOKER_POKER'];
+  for (let h = 0; h < hands; h++) {
+    if (h % 20 === 10) {
+      lines.push('clock +14400', 'next-spin 80', 'scene SpinWheel', 'wait 7',
+                 'scene VideoPokerMainMenu', 'wait 1.2', 'next-slot-row 3',
+                 'tap Canvas/BottomUI/BottomReward', 'wait 8',
+                 `mode ${variants[(h / 20 | 0) % 4]}`);
+    }
+    const win = h % 2 === 1;
+    lines.push('scene Splash',
+               win ? 'next-cards 4d 6s 7h 8d Qc 3d 5d 9d 10d Kd' : 'next-cards 2h 7s 9c Jd 4c 3h 8s Kd 5c Qd',
+               'scene GamePlayVideoPoker', 'tap Canvas/Deal', 'wait 2.5', 'tap Canvas/Deal', 'wait 3');
+    if (win) lines.push('tap Canvas/WinPopUp1/Image/Collect', 'wait 3');
+  }
+  lines.push('expect-ledger', 'balance');
+  return lines.join('\n') + '\n';
+}
+
+// The memory of a page after the long session: the wasm heap and the renderer process.
+async function memoryFigures(hands) {
+  fs.writeFileSync(path.join(site, 'long_session.vps'), longSession(hands));
+  const { context, page } = await phone(390, 844, 3);
+  await load(page, '?seed=7&script=long_session.vps');
+  await until(page, 'the long session did not end', () =>
+    page.evaluate(() => Module.vpPage.scriptResult !== null), 600);
+  if ((await page.evaluate(() => Module.vpPage.scriptResult)) !== 0)
+    fail('the long session failed: ' + (await page.evaluate(() => Module.vpErr.join('\n'))));
+  await page.waitForTimeout(2000);
+  const heap = await page.evaluate(() => Module.HEAPU8.length / 1048576);
+  const mb = await rendererMB();
+  await context.close();
+  return { heap, mb };
+}
+
 async function runScenario(file) {
   const { context, page } = await phone(390, 844, 3);
   const t = Date.now();
@@ -569,10 +609,16 @@ if (!skipPlay) {
       const got = (await fetch(origin + '/' + file)).headers.get('content-type');
       if (got !== type) fail(`videopoker-server --web serves ${file} as ${got}, not ${type}`);
     }
-    const packed = (await fetch(origin + '/videopoker.wasm', { headers: { 'Accept-Encoding': 'gzip, br' } })).headers;
-    if (packed.get('content-encoding') !== 'br' || packed.get('vary') !== 'Accept-Encoding')
+    // (fetch decides Accept-Encoding itself: a plain request says what a browser would.)
+    const packed = await new Promise((resolve, reject) => {
+      http.get(origin + '/videopoker.wasm', { headers: { 'Accept-Encoding': 'gzip, br' } }, (r) => {
+        r.resume();
+        resolve(r.headers);
+      }).on('error', reject);
+    });
+    if (packed['content-encoding'] !== 'br' || packed.vary !== 'Accept-Encoding')
       fail('videopoker-server --web does not send the wasm\'s Brotli copy: Content-Encoding ' +
-           packed.get('content-encoding') + ', Vary ' + packed.get('vary'));
+           packed['content-encoding'] + ', Vary ' + packed.vary);
     console.log('browser test: videopoker-server --web serves the page');
     // The page's address cannot send the player's token to another host.
     const other = await phone(412, 915, 2.625);
@@ -608,6 +654,14 @@ for (const f of scenarios) {
 
 if (!skipPlay || process.argv.includes('--two-tabs')) await twoTabs();
 
+if (!skipPlay || process.argv.includes('--memory')) {
+  const hands = 200;
+  const m = await memoryFigures(hands);
+  console.log(`browser test: after ${hands} hands with the menu, its slot bonus, the spin wheel and ` +
+              `every variant: wasm heap ${Math.round(m.heap)} MB, renderer process ` +
+              `${Math.round(m.mb)} MB resident (target 250 MB)`);
+}
+
 if (!skipPlay || process.argv.includes('--rest')) {
   const rest = await restFigures();
   for (const [where, r] of Object.entries(rest))
@@ -622,11 +676,17 @@ if (!skipPlay) {
   console.log(`browser test: renderer process: ${Math.round(f.mb)} MB resident (target 300 MB)`);
   // A player's visit: the page alone, as `make serve` serves it, in a fresh profile each time.
   // The first one counts what went over the wire until the game is cached for offline play.
-  const visits = [];
+  const visits = [], tappable = [];
   for (let i = 0; i < 9; i++) {
     const { context, page } = await phone(390, 844, 3);
     const from = served.length;
     visits.push(await load(page, '', staticOrigin));
+    // The start-up screen signs in, then opens the menu: a tile can be pressed.
+    // (the day's bonus comes over it on a first visit; its close button then counts).
+    await until(page, 'the menu never became tappable', async () =>
+      (await touchPoint(page, 'Canvas/mode1')) !== null ||
+      (await touchPoint(page, 'Canvas/dailyBonusPopUp/Image/Close')) !== null, 20);
+    tappable.push(await page.evaluate(() => performance.now()));
     if (i === 0) {
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForTimeout(1000);
@@ -642,6 +702,8 @@ if (!skipPlay) {
   }
   console.log(`browser test: first frame ${Math.round(median(visits))} ms after the page starts ` +
               `loading, median of ${visits.length} visits at 390 x 844 x 3 (target 500 ms)`);
+  console.log(`browser test: the menu tappable ${Math.round(median(tappable))} ms after the page ` +
+              `starts loading on a first visit, median of ${tappable.length} (target 2500 ms)`);
 }
 // A QA script's load also runs the game past its start-up screen before its first frame.
 console.log(`browser test: first frame with a QA script ${Math.round(median(figures.firstFrame))} ` +

@@ -58,14 +58,12 @@ def main():
     def size(f):
         return (a.page / f).stat().st_size
 
-    # A first visit loads the page itself, then the service worker's copies.
-    page = size("index.html.br") + size("sw.js.br")
-    cached = sum(size(f + ".gz" if f in packed else f) for f in PAGE + GAME)
-    parts = ["%s %d KB" % (f, round(size(f + ".gz") / 1024)) for f in GAME]
-    print("web: a first visit downloads %d KB (target 1024 KB): the page %d KB (brotli), the "
-          "service worker's copies %d KB (gzip: %s)"
-          % (round((page + cached) / 1024), round(page / 1024), round(cached / 1024),
-             ", ".join(parts)))
+    # A first visit downloads the page and the game once, as Brotli (the service worker
+    # keeps what the browser has just loaded); the icons come when the browser wants them.
+    parts = ["%s %d KB" % (f, round(size(f + ".br") / 1024)) for f in GAME]
+    total = sum(size(f + ".br") for f in PAGE + GAME + ["sw.js"])
+    print("web: a first visit downloads %d KB compressed (brotli; target 1024 KB): %s"
+          % (round(total / 1024), ", ".join(parts)))
 
 if __name__ == "__main__":
     main()

@@ -5,6 +5,7 @@ older than it), with Content-Encoding and Vary: Accept-Encoding. Prints "port N"
 listens."""
 
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -51,6 +52,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 if coding in accepted(self.headers.get("Accept-Encoding")):
                     choices.append((os.path.getsize(path + ext), coding, path + ext))
         size, coding, chosen = min(choices, key=lambda c: c[0])
+        # Asked again by a browser that holds it (the service worker's copy of what the page
+        # has just loaded): answered without the body.
+        modified = int(os.path.getmtime(path))
+        since = self.headers.get("If-Modified-Since")
+        if since and "If-None-Match" not in self.headers:
+            try:
+                if modified <= email.utils.parsedate_to_datetime(since).timestamp():
+                    self.sent = 0
+                    self.send_response(304)
+                    if variants:
+                        self.send_header("Vary", "Accept-Encoding")
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError, IndexError, OverflowError):
+                pass
         try:
             f = open(chosen, "rb")
         except OSError:
@@ -60,6 +76,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Length", str(size))
+        self.send_header("Last-Modified", self.date_time_string(modified))
         if coding:
             self.send_header("Content-Encoding", coding)
         if variants:
