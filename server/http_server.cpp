@@ -28,6 +28,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "rate_limits.h"
 #include "web_files.h"
 
 namespace vpserver {
@@ -282,8 +283,8 @@ struct HttpServer::Impl {
              Clock::time_point started) {
         metrics.CountRequest(req.method, status,
                              std::chrono::duration<double>(Clock::now() - started).count());
-        accessLog.Write({req.peer, requestLine, status, bytes, req.Header("Referer"),
-                         req.Header("User-Agent")});
+        accessLog.Write({ClientAddress(req, options.trustedProxies), requestLine, status, bytes,
+                         req.Header("Referer"), req.Header("User-Agent")});
     }
 
     template <class Stream>
@@ -353,12 +354,22 @@ struct HttpServer::Impl {
                 refusal = longLine ? Refusal{414, "the request line is too long"}
                                    : Refusal{431, "the request's headers are too large"};
             } else if (ec == http::error::body_limit) {
-                refusal = Refusal{413, "the body is larger than 4096 bytes"};
+                // A length beyond the limit, seen with the last header: an encoded body is
+                // refused for its encoding whatever its size, as below.
+                auto encoding = parser.get()[http::field::content_encoding];
+                refusal = !encoding.empty() && !SameText(encoding, "identity")
+                              ? Refusal{415, "the body must not be encoded (Content-Encoding)"}
+                              : Refusal{413, "the body is larger than 4096 bytes"};
             } else if (ec) {
                 refusal = Refusal{400, "the request is not valid HTTP/1.1: " + ec.message()};
             }
 
             auto& head = parser.get();
+            if (refusal && !head.method_string().empty()) {
+                req.method = std::string(head.method_string());
+                req.target = std::string(head.target());
+                requestLine = req.method + " " + req.target;
+            }
             unsigned version = refusal ? 11 : head.version();
             bool keep = !refusal && head.keep_alive();
             bool isHead = !refusal && head.method() == http::verb::head;
@@ -568,8 +579,10 @@ void HttpServer::Run() {
     });
     for (auto& loop : m.loops)
         net::post(loop->context, [l = loop.get()] {
+            // Closed, not cancelled: a read between two of its steps has nothing pending to
+            // cancel and would wait out its deadline.
             for (auto* c : l->open)
-                if (!c->busy) c->stream->cancel();
+                if (!c->busy) c->stream->close();
         });
     auto deadline = Clock::now() + kStopGrace;
     while ((m.metrics.OpenConnections() > 0 || m.refusing > 0) && Clock::now() < deadline)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "api.h"
 #include "metrics.h"
@@ -31,6 +32,8 @@ struct HttpOptions {
     std::string cert, key;  // HTTPS when both are set
     std::string web;        // the browser build's folder, or empty
     std::string accessLog = "-";
+    // Load balancers whose X-Forwarded-For names the client the access log shows.
+    std::vector<std::string> trustedProxies;
 };
 
 // The protocol over HTTP/1.1 on event loops; the routes' blocking store calls run on a pool of

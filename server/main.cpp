@@ -155,6 +155,7 @@ Options Parse(int argc, char** argv) {
     if (given("--idle-timeout")) h.idleSeconds = Seconds("--idle-timeout", value["--idle-timeout"]);
     if (given("--access-log")) h.accessLog = value["--access-log"];
     if (h.cert.empty() != h.key.empty()) Usage("--cert and --key go together");
+    h.trustedProxies = o.limits.trustedProxies;
 
     auto colon = o.listen.rfind(':');
     if (colon == std::string::npos) Usage("--listen needs ADDR:PORT");

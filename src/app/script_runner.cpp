@@ -293,7 +293,8 @@ std::string CmdSetPref(State& s, Args& a) {
     } else {
         return "usage";
     }
-    prefs.Save();
+    // On disk when the command ends, so a kill on the next line finds it there.
+    prefs.SaveNow();
     return {};
 }
 
@@ -302,7 +303,7 @@ std::string CmdDeletePref(State& s, Args& a) {
     if (!key || !a.AtEnd()) return "usage";
     auto& prefs = s.host.engine().settings();
     prefs.DeleteKey(std::string(*key));
-    prefs.Save();
+    prefs.SaveNow();
     return {};
 }
 
@@ -371,8 +372,8 @@ std::string CmdExpectPlayed(State& s, Args& a) {
     const auto clip = a.Word();
     if (!clip || !a.AtEnd()) return "usage";
     const auto& played = s.host.engine().recorder().played;
-    for (size_t i = s.playedCursor; i < played.size(); ++i) {
-        if (played[i].clip == *clip) {
+    for (size_t i = std::max(s.playedCursor, played.firstIndex()); i < played.endIndex(); ++i) {
+        if (played.At(i).clip == *clip) {
             s.playedCursor = i + 1;
             return {};
         }
@@ -384,8 +385,11 @@ std::string CmdExpectNotPlayed(State& s, Args& a) {
     const auto clip = a.Word();
     if (!clip || !a.AtEnd()) return "usage";
     const auto& played = s.host.engine().recorder().played;
-    for (size_t i = s.playedCursor; i < played.size(); ++i)
-        if (played[i].clip == *clip) return Quote(*clip) + " was played";
+    // The oldest clips go in a long run: a check over some that went cannot pass.
+    if (s.playedCursor < played.firstIndex())
+        return "the clips played since the last expect-played are no longer all kept";
+    for (size_t i = s.playedCursor; i < played.endIndex(); ++i)
+        if (played.At(i).clip == *clip) return Quote(*clip) + " was played";
     return {};
 }
 
@@ -402,8 +406,8 @@ std::string CmdExpectOpened(State& s, Args& a) {
     const auto url = a.Text();
     if (!url) return "usage";
     const auto& urls = s.host.engine().recorder().openedUrls;
-    for (size_t i = s.openedCursor; i < urls.size(); ++i) {
-        if (urls[i] == *url) {
+    for (size_t i = std::max(s.openedCursor, urls.firstIndex()); i < urls.endIndex(); ++i) {
+        if (urls.At(i) == *url) {
             s.openedCursor = i + 1;
             return {};
         }
@@ -421,6 +425,17 @@ std::string CmdExpectInteractable(State& s, Args& a) {
     const bool want = *flag == "true";
     if (button->interactable != want)
         return Quote(*path) + (want ? " is locked" : " can be pressed");
+    return {};
+}
+
+// A button a finger cannot reach because a pop-up (or anything else that takes touches) lies
+// over all of it: what a tap under an open panel must find.
+std::string CmdExpectCovered(State& s, Args& a) {
+    const auto path = a.Word();
+    if (!path || !a.AtEnd()) return "usage";
+    engine::Element* e = nullptr;
+    if (std::string why = FindArg(s, *path, Need::Pressable, e); !why.empty()) return why;
+    if (engine::TapPoint(s.host.engine().world(), *e)) return Quote(*path) + " can be tapped";
     return {};
 }
 
@@ -519,6 +534,7 @@ const std::vector<Command>& Commands() {
         {"expect-vibrations", "N", CmdExpectVibrations},
         {"expect-opened", "URL", CmdExpectOpened},
         {"expect-interactable", "PATH true|false", CmdExpectInteractable},
+        {"expect-covered", "PATH", CmdExpectCovered},
         {"mode", "NAME", CmdMode},
         {"next-cards", "C1 C2 ...", CmdNextCards},
         {"video-ready", "true|false", CmdVideoReady},

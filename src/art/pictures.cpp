@@ -339,9 +339,9 @@ Bitmap PaintPlainRect(int w, int h) {
     return b;
 }
 
-const std::vector<PictureSpec>& PictureCatalogue() {
-    static const std::vector<PictureSpec> list = [] {
-        std::vector<PictureSpec> v;
+const std::vector<DesignedPicture>& PictureCatalogue() {
+    static const std::vector<DesignedPicture> list = [] {
+        std::vector<DesignedPicture> v;
         static const char* ranks[] = {"2", "3",  "4",    "5",     "6",    "7",  "8",
                                       "9", "10", "jack", "queen", "king", "ace"};
         static const char* suits[] = {"hearts", "diamonds", "clubs", "spades"};

@@ -20,12 +20,12 @@ Bitmap PaintPicture(const std::string& name, int w, int h, Fonts& fonts, bool* b
 // A white rounded rectangle: what an image without a picture shows, tinted by its colour.
 Bitmap PaintPlainRect(int w, int h);
 
-// The pictures the game's scenes use, each with the size it is designed at.
-struct PictureSpec {
+// A picture the game's scenes use, with the size it is designed at.
+struct DesignedPicture {
     std::string name;
     int width, height;
 };
-const std::vector<PictureSpec>& PictureCatalogue();
+const std::vector<DesignedPicture>& PictureCatalogue();
 
 // The width / height ratio a picture is designed for, 0 if any ratio suits it.
 float NaturalAspect(const std::string& name);

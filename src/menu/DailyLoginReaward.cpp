@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/stored_time.h"
+#include "player/VideoPokerController.h"
 
 DailyRewardEvent::Token DailyRewardEvent::Subscribe(OnDailyReward handler) {
     const Token t = next_++;
@@ -138,12 +139,20 @@ void DailyLoginReaward::CheckDaily() {
     // the same day.
     const std::int64_t last = DayNumber(lastDay);
     const std::int64_t today = DayNumber(engine::StoredNow());
+    if (today < last) {
+        // A clock turned back waits for the calendar to pass the last offer's date: turning it
+        // back and forth would otherwise offer a day at every opening.
+        engine::LogLine(
+            "The device date is before the last daily reward's: no daily reward "
+            "until that date has passed");
+        return;
+    }
     if (today == last + 1) {
         const std::int32_t next = StoredDayCount() + 1;
         if (next > 7) return;
         Offer(next);
     } else if (today != last) {
-        Offer(1);  // a day was missed, or the clock went back
+        Offer(1);  // a day was missed
     }
 }
 
@@ -154,6 +163,11 @@ void DailyLoginReaward::Offer(std::int32_t day) {
     prefs.SetInt(dayCount, day >= 7 ? 0 : day);
     prefs.SetInt(claimedKey, 0);
     WriteTimestamp(initialTimer);  // saves the three together
+    // A doubled claim of an earlier offer, its video never finished, is not this offer's.
+    if (auto* player = quorl::VideoPoker::VideoPokerController::Instance) {
+        player->bDailyLogin = false;
+        player->dailyLoginOffer.clear();
+    }
     if (static_cast<size_t>(day) > dailyAmount.size()) {
         engine::LogError("dailyAmount has no amount for day " + std::to_string(day));
         return;
@@ -186,4 +200,12 @@ bool DailyLoginReaward::IsOfferClaimed() {
 
 void DailyLoginReaward::MarkOfferClaimed() {
     engine::Prefs().SetInt(claimedKey, 1);
+}
+
+std::string DailyLoginReaward::CurrentOffer() {
+    return engine::Prefs().GetString(initialTimer, "0");
+}
+
+bool DailyLoginReaward::IsOfferOpen(const std::string& offer) {
+    return !IsOfferClaimed() && !offer.empty() && offer == CurrentOffer();
 }

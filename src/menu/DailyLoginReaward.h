@@ -73,6 +73,10 @@ class DailyLoginReaward : public engine::Component {
     // Marks the last offer claimed. Not saved here: the payout's UpdateCoin that follows saves
     // it in the same write as the chips, so a kill can never keep one without the other.
     static void MarkOfferClaimed();
+    // What names the last offer (its "Initial_Timer" text), for a claim that is paid later.
+    static std::string CurrentOffer();
+    // Whether `offer` is the last offer and still waits for its claim.
+    static bool IsOfferOpen(const std::string& offer);
 
     // "Initial_Timer"'s form: a 64-bit binary date whose top bits say local time and whose
     // low 62 bits count 100 ns ticks of universal time since 0001-01-01.

@@ -76,6 +76,7 @@ void MainMenuVP::Start() {
 
 void MainMenuVP::Update() {
     CheckIsAdReadyToShowForFreeChips();
+    if (pendingDailyDay_ != 0 && !RewardPanelUp()) ShowDailyRewardPopUp(pendingDailyDay_, 0);
 }
 
 void MainMenuVP::OnEnable() {
@@ -157,6 +158,7 @@ void MainMenuVP::OnClickBottomSlotButton() {
         return;
     }
     engine::Element& panel = engine::Instantiate(SlotMachine, canvas, false);
+    slotPanel_ = &panel;
     presentation::OpenPopUp(panel, 1.0f);
 }
 
@@ -173,7 +175,7 @@ void MainMenuVP::OnClickTopChest() {
     presentation::OpenPopUp(pop, 1.0f);
 }
 
-void MainMenuVP::ShowCoinReceivedPop(int coin) {
+void MainMenuVP::ShowCoinReceivedPop(std::int64_t coin) {
     if (!coinReceivedPop.Valid()) return;
     engine::Element& pop = engine::Instantiate(coinReceivedPop, canvas, false);
     presentation::OpenPopUp(pop, 1.0f);
@@ -191,8 +193,19 @@ void MainMenuVP::OnClickDailyBonus() {
     if (auto* daily = engine::FindObjectOfType<DailyLoginReaward>()) daily->CheckForDailyReawrd();
 }
 
+bool MainMenuVP::RewardPanelUp() const {
+    return static_cast<bool>(slotPanel_) || static_cast<bool>(chestPopUp_);
+}
+
 void MainMenuVP::ShowDailyRewardPopUp(int dayCount, int amount) {
     (void)amount;
+    // One reward panel at a time: the day's offer waits for the slot bonus or the chest to
+    // close, where it would otherwise cover their buttons or be covered by them.
+    if (RewardPanelUp()) {
+        pendingDailyDay_ = dayCount;
+        return;
+    }
+    pendingDailyDay_ = 0;
     auto* daily = engine::FindObjectOfType<DailyLoginReaward>();
     auto* popup = dailyBonusPopUp ? dailyBonusPopUp->GetComponent<PopUp>() : nullptr;
     if (!daily || !popup) return;
@@ -268,10 +281,9 @@ void MainMenuVP::OnClickCollectBottomReward() {
 // --- free-chips videos ---
 
 void MainMenuVP::checkForBOttomAdBtn() {
-    viewAdOffered_ = VideoReady();
     engine::Element* e = element().Find("BottomUI/ViewAd");
     viewAd_ = e ? e->GetComponent<engine::Button>() : nullptr;
-    if (viewAd_) viewAd_->interactable = viewAdOffered_;
+    if (viewAd_) viewAd_->interactable = VideoReady();
 }
 
 void MainMenuVP::CheckIsAdReadyToShowForFreeChips() {
@@ -286,12 +298,14 @@ void MainMenuVP::CheckIsAdReadyToShowForFreeChips() {
     } else if (GetAdCountForFreeChip() >= numberOfVideosCount) {
         ResetAdCountForFreeChip();
         SetTimeToNextAdForFreeChip();
-    } else if (VideoReady()) {
+    } else {
+        // The rest is over: no countdown stays on the label while no video is ready.
         if (videoDlayTimerText) videoDlayTimerText->text = "Free Chips";
-        available = true;
+        available = VideoReady();
     }
     if (freeVideo) freeVideo->interactable = available;
-    if (viewAd_) viewAd_->interactable = viewAdOffered_ && available;
+    // "WATCH & WIN" counts against the same videos: it follows the same state.
+    if (viewAd_) viewAd_->interactable = available;
 }
 
 void MainMenuVP::ShowFreeCoinsAds() {

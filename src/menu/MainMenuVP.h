@@ -67,7 +67,7 @@ class MainMenuVP : public engine::Component {
     // Called by the parts that pay rewards while the menu is open.
     void UpdateCash();
     void FillChestBar(int amt);
-    void ShowCoinReceivedPop(int coin);
+    void ShowCoinReceivedPop(std::int64_t coin);
     // The daily reward pop-up on streak day dayCount; the amounts come from the screen's
     // daily reward list, whatever the event carried.
     void ShowDailyRewardPopUp(int dayCount, int amount);
@@ -92,10 +92,13 @@ class MainMenuVP : public engine::Component {
   private:
     engine::Element* Variant(int index) const;
     void OpenSiblingApp(const std::string& link);
-    // "BottomUI/ViewAd" may be pressed only when a video was ready as the menu opened.
-    bool viewAdOffered_ = false;
     engine::Button* viewAd_ = nullptr;
+    // The slot bonus or the chest reward is on screen.
+    bool RewardPanelUp() const;
     engine::Ref<engine::Element> chestPopUp_;
+    engine::Ref<engine::Element> slotPanel_;
+    // The streak day whose pop-up waits for another reward panel to close; 0 for none.
+    int pendingDailyDay_ = 0;
     DailyRewardEvent::Token dailySubscription_ = 0;
 };
 

@@ -75,6 +75,19 @@ std::optional<engine::DateTime> SpinController::NextFreeSpin() {
     return std::nullopt;
 }
 
+std::optional<int> SpinController::StoredAngle() {
+    auto& prefs = engine::Prefs();
+    const auto stored = prefs.Get(kAngleKey);
+    if (!stored) return std::nullopt;
+    const auto* angle = std::get_if<std::int32_t>(&*stored);
+    if (angle && *angle >= 0 && *angle < 360 && *angle % kSegment == 0) return *angle;
+    engine::LogWarning(std::string("\"") + kAngleKey +
+                       "\" holds no segment's angle; the wheel opens at its own");
+    prefs.DeleteKey(kAngleKey);
+    prefs.Save();
+    return std::nullopt;
+}
+
 std::string SpinController::TimeLeftText() {
     return TimeLeft(NextFreeSpin());
 }
@@ -106,6 +119,10 @@ void SpinController::Start() {
         if (winningAmountText[i]) winningAmountText[i]->text = std::to_string(winningAmounts[i]);
     spinAllowed_ = true;
     nextSpin_ = NextFreeSpin();
+    // The wheel opens where it last rested.
+    if (wheel)
+        if (auto angle = StoredAngle()) wheel->localRotation.z = static_cast<float>(*angle);
+    if (winText) winText->text.clear();
     ShowBalance();
     if (SpinDue()) StartRoutine(Spin());
 }
@@ -141,10 +158,13 @@ engine::Routine SpinController::Spin() {
 
     // The outcome is known now: hold it with the next free spin in one save, so that leaving
     // the screen or a killed game pays this spin once and cannot spin again for free.
+    // The angle it will rest at goes in the same save: the next spin starts from there.
     const int rest = RestingAngle(wheel ? WorldAngle(*wheel) : 0, randomValue);
     nextSpin_ = engine::StoredNow().AddSeconds(cooldownSeconds);
     engine::Prefs().SetString(kNextSpinKey, engine::StoredTimeText(*nextSpin_));
+    if (wheel) engine::Prefs().SetInt(kAngleKey, RestingAngle(wheel->localRotation.z, randomValue));
     BonusHold::Hold(BonusHold::kSpinWheel, AmountAt(rest).value_or(winAmount));
+    if (winText) winText->text.clear();
 
     for (int i = 0; i < randomValue; ++i) {
         if (wheel) wheel->localRotation.z = Wrap(wheel->localRotation.z + kStep);
@@ -162,6 +182,7 @@ engine::Routine SpinController::Spin() {
     if (coinShower) coinShower->Play();
     if (SoundManager::Instance) SoundManager::Instance->PlayCoinSound();
     BonusHold::Pay(BonusHold::kSpinWheel, ChipReason::kSpinWheel);
+    if (winText) winText->text = "YOU WIN " + engine::CurrentCulture().FormatN0(winAmount);
     ShowBalance();
     spinAllowed_ = true;
 }

@@ -25,6 +25,9 @@ class SpinController : public engine::Component {
   public:
     // The settings key of the next free spin, a stored date-time.
     static constexpr const char* kNextSpinKey = "SpinWheelNextSpin";
+    // The settings key of the angle the wheel last rested on, whole degrees: the next spin
+    // starts from it, so every segment can be reached.
+    static constexpr const char* kAngleKey = "SpinWheelAngle";
     static constexpr int kStep = 12;
     static constexpr int kSegment = 24;
 
@@ -42,6 +45,8 @@ class SpinController : public engine::Component {
     // The screen's balance, refreshed when a spin pays; and the spin button's label.
     engine::Text* balanceText = nullptr;
     engine::Text* spinButtonText = nullptr;
+    // Names the amount a spin won once the wheel rests ("YOU WIN 20,000").
+    engine::Text* winText = nullptr;
     // Played at every step, like the pointer clicking over the pegs.
     engine::AudioClip tickSound;
 
@@ -69,6 +74,9 @@ class SpinController : public engine::Component {
     static std::optional<engine::DateTime> NextFreeSpin();
     // The wait until the next free spin as "HH:MM:SS"; empty when a spin is due.
     static std::string TimeLeftText();
+    // The angle the wheel last rested on, if one is stored; a damaged one is logged and
+    // removed.
+    static std::optional<int> StoredAngle();
 
   private:
     static std::string TimeLeft(const std::optional<engine::DateTime>& next);

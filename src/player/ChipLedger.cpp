@@ -1,9 +1,9 @@
 #include "player/ChipLedger.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
+#include "platform/engine/text_lines.h"
 #include "player/VideoPokerController.h"
 
 namespace quorl::VideoPoker {
@@ -23,26 +23,7 @@ std::string LineText(const LedgerLine& l) {
            std::to_string(l.balance) + '\n';
 }
 
-bool ParseInt(std::string_view s, std::int64_t& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
 }  // namespace
-
-std::vector<std::string_view> TextWords(std::string_view line) {
-    std::vector<std::string_view> out;
-    while (!line.empty()) {
-        const size_t start = line.find_first_not_of(' ');
-        if (start == std::string_view::npos) break;
-        line.remove_prefix(start);
-        const size_t end = std::min(line.find(' '), line.size());
-        out.push_back(line.substr(0, end));
-        line.remove_prefix(end);
-    }
-    return out;
-}
 
 void ChipLedger::Add(std::string time, std::string_view reason, std::int64_t amount,
                      std::int64_t balance) {
@@ -68,26 +49,19 @@ std::optional<ChipLedger> ChipLedger::Parse(std::string_view text, std::string* 
     };
     ChipLedger ledger;
     bool header = false;
-    size_t number = 0;
-    while (!text.empty()) {
-        const size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
-        const auto w = TextWords(line);
-        const std::string where = "line " + std::to_string(number) + ": ";
+    for (engine::TextLines in(text); in.Next();) {
         if (!header) {
-            if (w.size() != 2 || w[0] != "opening" || !ParseInt(w[1], ledger.opening_))
-                return fail(where + "no opening balance");
+            const auto opening = in.Whole<std::int64_t>(1);
+            if (in.size() != 2 || in[0] != "opening" || !opening)
+                return fail(in.Error("no opening balance"));
+            ledger.opening_ = *opening;
             header = true;
             continue;
         }
-        std::int64_t amount = 0, balance = 0;
-        if (w.size() != 4 || !ParseInt(w[2], amount) || !ParseInt(w[3], balance))
-            return fail(where + "not TIME REASON AMOUNT BALANCE");
-        ledger.Add(std::string(w[0]), w[1], amount, balance);
+        const auto amount = in.Whole<std::int64_t>(2), balance = in.Whole<std::int64_t>(3);
+        if (in.size() != 4 || !amount || !balance)
+            return fail(in.Error("not TIME REASON AMOUNT BALANCE"));
+        ledger.Add(std::string(in[0]), in[1], *amount, *balance);
     }
     if (!header) return fail("no opening balance");
     return ledger;

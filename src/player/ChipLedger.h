@@ -87,9 +87,6 @@ struct LedgerFigures {
     // "balance B + counting C = opening O + lines L (N lines)", with != when it does not hold.
     std::string Text() const;
 };
-// The blank-separated words of one line of the ledger's text (and of the other texts saved
-// beside it).
-std::vector<std::string_view> TextWords(std::string_view line);
 
 LedgerFigures FiguresOf(std::int64_t balance, std::int64_t counting, const ChipLedger& ledger);
 

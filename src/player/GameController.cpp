@@ -6,6 +6,7 @@
 #include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "player/ChipLedger.h"
+#include "player/GetFreeChips.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
 #include "scenes/scene_names.h"
@@ -21,7 +22,7 @@ namespace {
 void ShowOnMainMenu(std::int64_t coinPopAmount, bool redrawChestBar) {
     auto* menu = engine::FindObjectOfType<MainMenuVP>();
     if (!menu) return;
-    if (coinPopAmount > 0) menu->ShowCoinReceivedPop(static_cast<int>(coinPopAmount));
+    if (coinPopAmount > 0) menu->ShowCoinReceivedPop(coinPopAmount);
     if (redrawChestBar) menu->FillChestBar(0);
     menu->UpdateCash();
 }
@@ -30,13 +31,21 @@ void ShowOnMainMenu(std::int64_t coinPopAmount, bool redrawChestBar) {
 void ShowOnTable(std::int64_t coinPopAmount, bool redrawChestBar) {
     auto* table = engine::FindObjectOfType<GamePlayVideoPoker>();
     if (!table) return;
-    if (coinPopAmount > 0) table->ShowCoinReceivedPop(static_cast<int>(coinPopAmount));
+    if (coinPopAmount > 0) table->ShowCoinReceivedPop(coinPopAmount);
     if (redrawChestBar) table->FillChestBar(0);
     table->UpdateCash();
 }
 
 bool SceneIs(const char* name) {
     return engine::Scenes().activeSceneName() == name;
+}
+
+// A payout's coin pop-up and balance on the screen in view, table or menu.
+void ShowWhereThePlayerIs(std::int64_t amount) {
+    if (SceneIs(scenes::kTableScene))
+        ShowOnTable(amount, false);
+    else
+        ShowOnMainMenu(amount, false);
 }
 
 }  // namespace
@@ -105,15 +114,20 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
     }
     if (auto* sm = SoundManager::Instance) sm->PlayCoinSound();
 
-    // A flag whose reward was paid another way is stale: the video goes to the next flag.
-    if (player->bDailyLogin && DailyLoginReaward::IsOfferClaimed()) {
-        engine::LogDiagnostic("The daily reward was already claimed: its video flag is cleared");
+    // A flag whose offer is no longer the one open (paid another way, or replaced by a new
+    // day's or a new chest) is stale: the video goes to the next flag.
+    if (player->bDailyLogin && !DailyLoginReaward::IsOfferOpen(player->dailyLoginOffer)) {
+        engine::LogDiagnostic(
+            "The daily reward it was asked for is no longer offered: its video "
+            "flag is cleared");
         player->bDailyLogin = false;
     }
     if (player->bChestClick) {
         player->GetChestRecievedCount();
-        if (player->GetChestCount() < player->maxChestAmount) {
-            engine::LogDiagnostic("The chest is no longer full: its video flag is cleared");
+        if (player->GetChestCount() < player->maxChestAmount || !player->chestClickPopUp) {
+            engine::LogDiagnostic(
+                "The chest it was asked for is no longer offered: its video "
+                "flag is cleared");
             player->bChestClick = false;
         }
     }
@@ -125,10 +139,11 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
         ShowOnMainMenu(amount, false);
     } else if (player->bDailyLogin) {
         player->bDailyLogin = false;
+        player->dailyLoginOffer.clear();
         DailyLoginReaward::MarkOfferClaimed();
-        player->UpdateCoin(SaturatingMul(2, player->rewardThroughDailyLogin),
-                           ChipReason::kDoubledDaily);
-        ShowOnMainMenu(0, false);
+        const std::int64_t amount = SaturatingMul(2, player->rewardThroughDailyLogin);
+        player->UpdateCoin(amount, ChipReason::kDoubledDaily);
+        ShowWhereThePlayerIs(amount);
     } else if (player->bStoreAd) {
         const auto& tiers = player->storeAdRewardAmt;
         if (tiers.size() < 3) {
@@ -142,16 +157,18 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
         player->rewardThroughStoreAd = r <= 50 ? tiers[0] : r <= 80 ? tiers[1] : tiers[2];
         player->bStoreAd = false;
         player->UpdateCoin(player->rewardThroughStoreAd, ChipReason::kStoreVideo);
-        if (SceneIs(scenes::kTableScene))
-            ShowOnTable(player->rewardThroughStoreAd, false);
-        else
-            ShowOnMainMenu(player->rewardThroughStoreAd, false);
+        ShowWhereThePlayerIs(player->rewardThroughStoreAd);
     } else if (player->bChestClick) {
         player->bChestClick = false;
         player->GetChestRecievedCount();
-        player->UpdateCoin(SaturatingMul(2, player->rewardThroughChest), ChipReason::kDoubledChest);
+        const std::int64_t amount = SaturatingMul(2, player->rewardThroughChest);
+        player->UpdateCoin(amount, ChipReason::kDoubledChest);
         player->IncrementChestRecievedCount();
         player->ResetChest();
+        // The pop-up it was asked from shows what was paid and only closes.
+        if (auto* pop = player->chestClickPopUp.get())
+            if (auto* chest = pop->GetComponent<GetFreeChips>()) chest->ShowPaid(amount);
+        player->chestClickPopUp = nullptr;
         if (SceneIs(scenes::kMainMenuScene))
             ShowOnMainMenu(0, true);
         else if (SceneIs(scenes::kTableScene))

@@ -38,12 +38,20 @@ void GetFreeChips::LockDouble() {
     if (auto* b = DoubleButton(element())) b->interactable = false;
 }
 
+void GetFreeChips::ShowOnlyClose() {
+    paid_ = true;
+    LockDouble();
+    if (collectText) collectText->text = "CLOSE";
+}
+
+void GetFreeChips::ShowPaid(std::int64_t amount) {
+    ShowOnlyClose();
+    if (winAmt) winAmt->text = std::to_string(amount) + " Chips";
+}
+
 void GetFreeChips::Update() {
     if (paid_ || collected_) return;
-    if (!ChestStillFull()) {
-        paid_ = true;  // the doubled video paid it
-        LockDouble();
-    }
+    if (!ChestStillFull()) ShowOnlyClose();  // paid by a video
 }
 
 void GetFreeChips::CloseClick() {
@@ -74,7 +82,10 @@ void GetFreeChips::CloseClick() {
 
 void GetFreeChips::OnClickGetDoubleReawrd() {
     if (paid_ || collected_) return;
-    if (auto* player = VideoPokerController::Instance) player->bChestClick = true;
+    if (auto* player = VideoPokerController::Instance) {
+        player->bChestClick = true;
+        player->chestClickPopUp = &element();
+    }
     if (auto* gc = GameController::Instance) gc->ShowRewardedAd();
 }
 

@@ -123,11 +123,16 @@ void SplashVP::ShowLoginElements() {
 
 void SplashVP::OnCIckGuest() {
     if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
+    if (loginMessage) loginMessage->text.clear();
     ShowPanel(false);
     AnonymousLogin();
 }
 
 void SplashVP::OnClickApple() {
     if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
-    ShowPanel(false);
+    // No such provider on this platform: say so and leave the panel up, rather than a
+    // "Signing in..." that nothing follows.
+    engine::LogLine(kAppleUnavailable);
+    if (loginMessage) loginMessage->text = kAppleUnavailable;
+    ShowPanel(true);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/element.h"
+#include "platform/engine/ui.h"
 #include "platform/services/services.h"
 
 // The start-up screen: music at once, the services' dependency check, the anonymous
@@ -10,9 +11,12 @@ class SplashVP : public engine::Component {
   public:
     engine::Element* splashElements = nullptr;
     engine::Element* LoginElemets = nullptr;
+    // The login panel's line for a sign-in that cannot be made here.
+    engine::Text* loginMessage = nullptr;
     services::Auth* auth = nullptr;
     static constexpr const char* COIN = "coin";
     static constexpr const char* COINS_STRING = "coins";
+    static constexpr const char* kAppleUnavailable = "Sign in with Apple is not available here";
 
     void Start() override;
 

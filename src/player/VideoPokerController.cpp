@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/number_text.h"
 #include "platform/engine/stored_time.h"
+#include "platform/engine/text_lines.h"
 #include "player/CurrencyConvertion.h"
 
 namespace quorl::VideoPoker {
@@ -145,7 +146,7 @@ void WriteLegacyCoin(engine::SettingsStore& prefs, std::int64_t v) {
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> ParseRecordCopy(std::string_view text) {
-    const auto w = TextWords(text);
+    const auto w = engine::TextFields(text);
     if (w.size() != 2) return std::nullopt;
     const auto v = ParseInt64(w[0]), n = ParseInt64(w[1]);
     if (!v || !n || *v < 0 || *n < 0) return std::nullopt;
@@ -208,7 +209,7 @@ void VideoPokerController::LoadBooks() {
     // Counts a closed game left unfinished: their ledger lines are written, so only the rest of
     // each moves into the balance.
     const std::string counts = prefs.GetString(COUNTS, "");
-    for (const std::string_view word : TextWords(counts)) {
+    for (const std::string_view word : engine::TextFields(counts)) {
         const auto v = ParseInt64(word);
         std::int64_t next = 0;
         if (countsIncluded) {
@@ -593,8 +594,12 @@ std::int32_t VideoPokerController::IsNewUser() const {
 }
 
 void VideoPokerController::SetNotNewUser() {
-    engine::Prefs().SetInt(kIsNewUser, 1);
+    MarkNotNewUser();
     engine::Prefs().Save();
+}
+
+void VideoPokerController::MarkNotNewUser() {
+    engine::Prefs().SetInt(kIsNewUser, 1);
 }
 
 std::int32_t VideoPokerController::GetDoubleNothingGameWinCount() const {

@@ -9,6 +9,7 @@
 #include "cards/GameMode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/datetime.h"
+#include "platform/engine/element.h"
 #include "platform/services/services.h"
 #include "player/ChipLedger.h"
 
@@ -32,6 +33,9 @@ class VideoPokerController : public engine::Component {
     std::int32_t rewardThroughStoreAd = 0;
     std::int32_t rewardThroughDailyLogin = 0;
     bool bDailyLogin = false;
+    // The daily offer bDailyLogin was set for ("Initial_Timer" as it stood): a video pays the
+    // doubled reward only while that offer is the one open.
+    std::string dailyLoginOffer;
     std::vector<std::int32_t> storeAdRewardAmt;
     std::vector<std::int32_t> payOutMultiplier;
     std::vector<std::int32_t> betAmtForJackorBetter;
@@ -39,6 +43,9 @@ class VideoPokerController : public engine::Component {
     std::vector<std::int32_t> betAmtForDucesWild;
     std::vector<std::int32_t> betAmtForJackorPoker;
     bool bChestClick = false;
+    // The chest pop-up bChestClick was set from: once it is gone its chest is no longer the
+    // one offered.
+    engine::Ref<engine::Element> chestClickPopUp;
     bool bStoreAd = false;
     std::string siblingAppLinkItune1, siblingAppLinkAndroid1;
     std::string siblingAppLinkItune2, siblingAppLinkAndroid2;
@@ -115,6 +122,9 @@ class VideoPokerController : public engine::Component {
     void IncrementChestRecievedCount();
     std::int32_t IsNewUser() const;
     void SetNotNewUser();
+    // The same without a save: the gift's payout that follows saves it in the same write, so
+    // a kill keeps both or neither.
+    void MarkNotNewUser();
     std::int32_t GetDoubleNothingGameWinCount() const;
     void IncrementDoubleNothingWinCount();
     std::int32_t GetSoterAdViewdCount() const;

@@ -102,7 +102,10 @@ void PopUp::ClaimDailyBonus() {
 void PopUp::ClaimDailBonus2X() {
     if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
     if (DailyLoginReaward::IsOfferClaimed()) return;
-    if (auto* player = VideoPokerController::Instance) player->bDailyLogin = true;
+    if (auto* player = VideoPokerController::Instance) {
+        player->bDailyLogin = true;
+        player->dailyLoginOffer = DailyLoginReaward::CurrentOffer();
+    }
     if (auto* gc = quorl::VideoPoker::GameController::Instance) gc->ShowRewardedAd();
 }
 
@@ -130,6 +133,13 @@ void PopUp::ShowDailyReward(std::int32_t dayCount, const std::vector<std::int32_
 void PopUp::Update() {
     if (!isDailyBonus || dailyDay_ == 0) return;
     if (DailyLoginReaward::IsOfferClaimed() != dailyClaimShown_) DrawDailyCells();
+    // A video may become ready, or stop being ready, while the pop-up is up.
+    SetPressable(element().Find("Image/CLAIM2x"), DoubleClaimOpen());
+}
+
+bool PopUp::DoubleClaimOpen() const {
+    auto* gc = quorl::VideoPoker::GameController::Instance;
+    return !DailyLoginReaward::IsOfferClaimed() && gc && gc->IsRewardedAdReady();
 }
 
 void PopUp::DrawDailyCells() {
@@ -159,6 +169,5 @@ void PopUp::DrawDailyCells() {
         // Past days and a claimed today carry the tick.
         if (auto* mark = cell->Find("Mark")) mark->SetActive(day < dailyDay_ || (today && claimed));
     }
-    auto* gc = quorl::VideoPoker::GameController::Instance;
-    SetPressable(element().Find("Image/CLAIM2x"), !claimed && gc && gc->IsRewardedAdReady());
+    SetPressable(element().Find("Image/CLAIM2x"), DoubleClaimOpen());
 }

@@ -9,9 +9,10 @@ namespace engine {
 class Element;
 }
 
-// The common behaviour of a pop-up panel: touches on its background come on a moment after it
-// opens, and it closes with or without the shrinking animation. Sits on the panel's root, whose
-// own image is the background.
+// The common behaviour of a pop-up panel: it closes with or without the shrinking animation,
+// and StartEnableTouch switches its background's touches on a moment after it opens (the
+// scenes build panels that block at once; a closing settings panel switches them off). Sits
+// on the panel's root, whose own image is the background.
 class PopUp : public engine::Component {
   public:
     bool isDailyBonus = false;
@@ -33,11 +34,13 @@ class PopUp : public engine::Component {
     // Shows the pop-up on streak day dayCount: the seven cells with their amounts, past days
     // marked and today's lit, today's claims pressable while its offer is unclaimed.
     void ShowDailyReward(std::int32_t dayCount, const std::vector<std::int32_t>& amounts);
-    // A doubled claim is paid when its video ends: the pop-up then locks its claims.
+    // A doubled claim is paid when its video ends: the pop-up then locks its claims. Its
+    // double claim follows the video's readiness while it is up.
     void Update() override;
 
   private:
     void DrawDailyCells();
+    bool DoubleClaimOpen() const;
     std::int32_t dailyDay_ = 0;  // 0 until shown
     std::vector<std::int32_t> dailyAmounts_;
     bool dailyClaimShown_ = false;

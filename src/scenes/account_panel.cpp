@@ -14,9 +14,11 @@ void AddAccount(engine::World& world, engine::Element& canvas, engine::Element& 
     world.CreateRoot("ProfileController").AddComponent<ProfileController>();
 
     auto [root, body, popup] = ScenePanel(canvas, "AccountPanel", {860, 700}, "ACCOUNT");
-    presentation::SetTouchable(root, true);
     auto& login = root.AddComponent<Login>();
-    Label(body, "Message", "Keep your chips with your account", {0, 140}, {780, 70}, 40);
+    // What an account does here: the chips are this device's, whoever signs in.
+    Label(body, "Message",
+          "An account keeps your name, picture and statistics. Your chips stay on this device.",
+          {0, 150}, {780, 120}, 38);
     auto* p = &popup;
     auto* l = &login;
     PressButton(body, "GuestLogin", "button_green", {0, 10}, {600, 120}, "PLAY AS GUEST", [p, l] {

@@ -36,7 +36,7 @@ void ConsentPanel::Ask(const std::vector<std::string>& permissions,
     engine::Element& root = world.CreateRoot(kRoot);
     world.MarkOnTop(root);
     panel_ = &root;
-    engine::Element& body = ui::Panel(root, {900, 900}, "panel", ui::Touch::AtOnce);
+    engine::Element& body = ui::Panel(root, {900, 900}, "panel");
     ui::PanelTitle(body, "SIGN IN");
     ui::Label(body, "Question", "Video Poker asks to read:", {0, 220}, {820, 70}, 46);
     float y = 120;

@@ -105,7 +105,7 @@ void HouseVideos::Build() {
     world.MarkOnTop(root);
     overlay_ = &root;
     // The whole screen takes every touch while the video runs.
-    engine::Element& body = ui::Panel(root, {1000, 1500}, "panel", ui::Touch::AtOnce);
+    engine::Element& body = ui::Panel(root, {1000, 1500}, "panel");
     ui::PanelTitle(body, p.variant);
     ui::Label(body, "Hand", p.hand, {0, 330}, {900, 90}, 72, ui::kGold).bold = true;
     engine::Element& cards = ui::Node(body, "Cards", {}, {1000, 300});

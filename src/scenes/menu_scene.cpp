@@ -182,8 +182,6 @@ void BottomBar(Element& canvas, MainMenuVP& menu) {
 void NotEnoughChipsPanel(Element& canvas, MainMenuVP& menu) {
     auto [root, body, popup] =
         ScenePanel(canvas, "NoEnoughChipPanel", {860, 640}, "NOT ENOUGH CHIPS");
-    // Opened without the delayed touch: it blocks the lobby under it at once.
-    presentation::SetTouchable(root, true);
     Label(body, "Message", "This table needs more chips. Get free chips in the store!", {0, 80},
           {780, 120}, 38);
     PressButton(body, "Store", "button_gold", {-190, -170}, {330, 120}, "STORE",

@@ -87,13 +87,15 @@ engine::Template ChestRewardTemplate() {
     return engine::Template("ChestReward", [](engine::Element& root) {
         auto& chips = root.AddComponent<quorl::VideoPoker::GetFreeChips>();
         root.AddComponent<PopUp>();
-        engine::Element& body = Panel(root, {860, 920}, "panel_gold", Touch::AtOnce);
+        engine::Element& body = Panel(root, {860, 920}, "panel_gold");
         PanelTitle(body, "CHEST REWARD", kDark);
         Picture(body, "Chest", "chest_open", {0, 140}, {300, 260});
         chips.winAmt = &Label(body, "Amount", "", {0, -60}, {760, 100}, 72, kDark);
         auto* self = &chips;
-        PressButton(body, "Collect", "button_green", {-200, -300}, {340, 130}, "COLLECT",
-                    [self] { self->CloseClick(); });
+        engine::Button& collect =
+            PressButton(body, "Collect", "button_green", {-200, -300}, {340, 130}, "COLLECT",
+                        [self] { self->CloseClick(); });
+        chips.collectText = collect.element().Find("Text")->GetComponent<engine::Text>();
         // The double button is "Image/Image": twice the chips for a rewarded video.
         PressButton(body, "Image", "button_gold", {200, -300}, {340, 130}, "2X VIDEO",
                     [self] { self->OnClickGetDoubleReawrd(); });

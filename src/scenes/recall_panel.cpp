@@ -31,7 +31,7 @@ engine::Template HistoryTemplate() {
     return engine::Template("History", [](Element& root) {
         auto& panel = root.AddComponent<GameRecallPanel>();
         // Over the settings panel: it takes every touch from the start.
-        Element& body = Panel(root, layout::kBody, "panel", Touch::AtOnce);
+        Element& body = Panel(root, layout::kBody, "panel");
         auto* self = &panel;
 
         PanelTitle(body, "HISTORY");

@@ -100,7 +100,7 @@ MiniGameSlots& Table(Element& root) {
 }
 
 void Build(Element& root) {
-    Element& body = Panel(root, layout::kBody, "slot_frame", Touch::AtOnce);
+    Element& body = Panel(root, layout::kBody, "slot_frame");
     PanelTitle(body, "BONUS SLOT");
     auto& slot = root.AddComponent<StartSlotMiniGame>();
     slot.lootManiaPotTable = &Table(root);

@@ -28,6 +28,7 @@ constexpr float kWheelSize = 900;
 // Where the amounts sit on their segments, from the hub.
 constexpr float kLabelRadius = 300;
 constexpr float kSpinButtonY = -620;
+constexpr float kWinTextY = -450;
 }  // namespace layout
 
 void TopBar(Element& canvas, SpinController& spin) {
@@ -95,6 +96,9 @@ void SpinButton(Element& canvas, SpinController& spin, const Content& c) {
         [s = &spin] { s->OnClickSpinButton(); }, 64);
     spin.spinButton = &button;
     spin.spinButtonText = button.element().Find("Text")->GetComponent<engine::Text>();
+    auto& won = Label(canvas, "WinText", "", {0, layout::kWinTextY}, {900, 90}, 64, kGold);
+    won.bold = true;
+    spin.winText = &won;
     Label(canvas, "Hint", CooldownHint(c.spinWheelCooldownMinutes), {0, layout::kSpinButtonY - 130},
           {900, 60}, 34, kGold);
 }

@@ -22,13 +22,14 @@ void BuildStartScene(engine::World& world) {
     splash.splashElements = &picture;
 
     engine::Element& login = Node(canvas, "LoginElements", {}, engine::kCanvasSize);
-    engine::Element& body = Panel(login, {900, 760}, "panel", Touch::AtOnce);
+    engine::Element& body = Panel(login, {900, 760}, "panel");
     PanelTitle(body, "SIGN IN");
     auto* s = &splash;
     PressButton(body, "Guest", "button_green", {0, 60}, {640, 130}, "PLAY AS GUEST",
                 [s] { s->OnCIckGuest(); });
     PressButton(body, "Apple", "button_blue", {0, -120}, {640, 130}, "SIGN IN WITH APPLE",
                 [s] { s->OnClickApple(); });
+    splash.loginMessage = &Label(body, "Message", "", {0, -280}, {800, 70}, 38, kRed);
     login.SetActive(false);
     splash.LoginElemets = &login;
 }

@@ -34,7 +34,7 @@ engine::Template StatisticsTemplate() {
     return engine::Template("Statistics", [](Element& root) {
         auto& panel = root.AddComponent<HoldStatsPanel>();
         // Over the settings panel: it takes every touch from the start.
-        Element& body = Panel(root, layout::kBody, "panel", Touch::AtOnce);
+        Element& body = Panel(root, layout::kBody, "panel");
         auto* self = &panel;
         PanelTitle(body, "STATISTICS");
         panel.titleText = &Label(body, "Variant", "", {0, 620}, {900, 60}, 46, kGold);

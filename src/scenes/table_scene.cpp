@@ -96,8 +96,7 @@ engine::Template WinPopUpTemplate(int tier) {
     return engine::Template(std::string("WinPopUp") + std::to_string(tier), [tier](Element& root) {
         auto& pop = root.AddComponent<quorl::VideoPoker::WinPopUp>();
         auto* self = &pop;
-        Element& bg =
-            Panel(root, {940, 640}, kBanners[static_cast<size_t>(tier)], Touch::AtOnce, {0, 320});
+        Element& bg = Panel(root, {940, 640}, kBanners[static_cast<size_t>(tier)], {0, 320});
         bg.localScale = Vector3::Uniform(0);
         pop.winTypeBg = &bg;
         if (tier >= 2) {
@@ -123,7 +122,7 @@ engine::Template WinPopUpTemplate(int tier) {
 engine::Template DoubleOrNothingTemplate() {
     return engine::Template("DoubleOrNothing", [](Element& root) {
         auto& dn = root.AddComponent<DoubleNothing>();
-        Element& body = Panel(root, {980, 1360}, "panel", Touch::AtOnce);
+        Element& body = Panel(root, {980, 1360}, "panel");
         PanelTitle(body, "DOUBLE OR NOTHING");
         auto* self = &dn;
 
@@ -384,9 +383,11 @@ void BuildTable(engine::World& world) {
     hold.element().SetActive(false);
     table.holdText = &hold.element();
     BottomBar(canvas, table);
+    // Locked until the table's set-up has chosen the bet.
     PressButton(
         canvas, "Deal", "button_deal", {360, layout::kButtonsY}, {300, 170}, "Deal",
-        [t = &table] { t->Deal(); }, 64);
+        [t = &table] { t->Deal(); }, 64)
+        .interactable = false;
     // Between the chips and the bet buttons: lights the best hold while cards may be held.
     table.hintButton = &PressButton(
                             canvas, "Hint", "button_green", {0, layout::kHintY}, {260, 90}, "HINT",

@@ -47,13 +47,17 @@ engine::Button& PressButton(engine::Element& parent, const std::string& name,
 }
 
 engine::Element& Panel(engine::Element& root, engine::Vector2 bodySize,
-                       const std::string& bodyPicture, Touch touch, engine::Vector3 bodyPosition) {
+                       const std::string& bodyPicture, engine::Vector3 bodyPosition) {
     root.size = engine::kCanvasSize;
     auto& dim = root.AddComponent<engine::Image>();
     dim.sprite = {"overlay_dim"};
-    dim.raycastTarget = touch == Touch::AtOnce;
+    dim.raycastTarget = true;
     engine::Element& body = Node(root, "Image", bodyPosition, bodySize);
-    if (!bodyPicture.empty()) body.AddComponent<engine::Image>().sprite = {bodyPicture};
+    if (!bodyPicture.empty()) {
+        auto& picture = body.AddComponent<engine::Image>();
+        picture.sprite = {bodyPicture};
+        picture.raycastTarget = true;
+    }
     return body;
 }
 

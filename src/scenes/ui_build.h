@@ -33,13 +33,11 @@ engine::Button& PressButton(engine::Element& parent, const std::string& name,
                             float fontSize = 44);
 // Every pop-up panel is built the same way: the root covers the canvas with a dim, and the
 // body "Image" (the part that grows in and out) carries the picture and an optional title.
-// Panels that an opener makes touchable later start with touches off; the others block at
-// once.
-enum class Touch { Later, AtOnce };
+// Both take touches from the moment the panel shows: nothing it covers can be pressed
+// through it.
 // Builds the panel on `root` and returns its body; an empty picture leaves the body bare.
 engine::Element& Panel(engine::Element& root, engine::Vector2 bodySize,
-                       const std::string& bodyPicture = "panel", Touch touch = Touch::Later,
-                       engine::Vector3 bodyPosition = {});
+                       const std::string& bodyPicture = "panel", engine::Vector3 bodyPosition = {});
 // A panel's bold title along the top of `panel`.
 engine::Text& PanelTitle(engine::Element& panel, const std::string& text,
                          engine::Color color = kGold);

@@ -1,7 +1,6 @@
 #include "table/ChestBar.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -29,9 +28,10 @@ void FillChestBar(const ChestBarView& view, int amt, ChestIdle idle) {
     player.UpdateChest(amt);
     const std::int32_t count = player.GetChestCount();
     const float ratio = static_cast<float>(count) / static_cast<float>(goal);
-    // Halves go to the even neighbour: 0.5 % shows 0 %, 1.5 % shows 2 %.
-    const float percent = std::nearbyint(ratio * 100.0f);
-    if (view.text) view.text->text = std::to_string(static_cast<long long>(percent)) + " %";
+    // Rounded down, in whole numbers: "100 %" only once the chest opens (1,990 of 2,000 is
+    // 99 %).
+    const std::int64_t percent = std::int64_t{count} * 100 / goal;
+    if (view.text) view.text->text = std::to_string(percent) + " %";
     if (view.fill) view.fill->fillAmount = engine::Clamp01(ratio);
     if (anim && idle == ChestIdle::AfterDrawing) anim->SetTrigger("ChestIdle");
     if (count >= goal) showOpen();

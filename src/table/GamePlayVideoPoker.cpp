@@ -135,10 +135,11 @@ void GamePlayVideoPoker::Start() {
     StartRoutine(ButtonAnim(dealButton));
     FillChestBar(0);
 
-    if (Player().IsNewUser() == 0) {
-        Player().SetNotNewUser();
-        ShowNewPlayerBonusPopup();
-    }
+    // The gift is kept until it is taken or staked: a table left, or a game quit or killed,
+    // with its panel up offers it again.
+    if (Player().IsNewUser() == 0) ShowNewPlayerBonusPopup();
+    setUp_ = true;
+    SetInteractable(dealButton, true);
 }
 
 void GamePlayVideoPoker::OnDestroy() {
@@ -387,7 +388,7 @@ void GamePlayVideoPoker::UpdateCash() {
     SetAmount(chips, N0(Player().GetCoins()));
 }
 
-void GamePlayVideoPoker::ShowCoinReceivedPop(int coin) {
+void GamePlayVideoPoker::ShowCoinReceivedPop(std::int64_t coin) {
     if (auto* sm = Sound()) sm->PlayCoinSound();
     if (!coinReceivedPop.Valid()) return;
     engine::Element& pop = engine::Instantiate(coinReceivedPop, canvas, false);
@@ -468,6 +469,8 @@ void GamePlayVideoPoker::OpenSettings() {
 // --- round flow and payouts ---
 
 void GamePlayVideoPoker::Deal() {
+    // Before set-up there is no bet yet: a deal would play a round at 0.
+    if (!setUp_) return;
     if (auto* sm = Sound()) sm->PlayClickSound();
     StartRoutine(dealState());
 }
@@ -666,6 +669,7 @@ void GamePlayVideoPoker::SettleWaitingWin() {
 
 void GamePlayVideoPoker::TakeGift(std::int64_t amount) {
     SettleWaitingWin();
+    Player().MarkNotNewUser();  // saved with the count's first write
     CollectAmount(amount, ChipReason::kGift);
     UpdateCash();
     winAmount = 0;
@@ -673,6 +677,7 @@ void GamePlayVideoPoker::TakeGift(std::int64_t amount) {
 
 void GamePlayVideoPoker::StakeGift(std::int64_t amount) {
     SettleWaitingWin();
+    Player().MarkNotNewUser();  // saved with the stake
     winAmount = amount;
     OpenDoubleNothing();
 }

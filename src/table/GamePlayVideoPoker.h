@@ -94,7 +94,7 @@ class GamePlayVideoPoker : public engine::Component {
     void OnClickMaxBet();
     void ShowNoCash();
     void UpdateCash();
-    void ShowCoinReceivedPop(int coin);
+    void ShowCoinReceivedPop(std::int64_t coin);
     void SetWinAmountInPokerHand();
     void ResetWinCardImage();
     void SetWinCardImage(int index);
@@ -186,6 +186,8 @@ class GamePlayVideoPoker : public engine::Component {
     std::vector<bool> savedHolds_;
     std::int32_t judgedHand_ = 0;
     bool winPending_ = false;
+    // Start has run: the bet is chosen and the Deal button unlocked.
+    bool setUp_ = false;
     engine::Ref<engine::Element> chestPopUp_;
     std::vector<VideoPokerController::CountId> counts_;
     engine::RoutineId trainerNote_;

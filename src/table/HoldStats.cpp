@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <optional>
 #include <utility>
 
 #include "platform/engine/culture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/text_lines.h"
 #include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/SoundManager.h"
@@ -63,27 +64,31 @@ void Store(const std::array<VariantStats, kGameModeCount>& all) {
 std::array<VariantStats, kGameModeCount> HoldStats::Load() {
     std::array<VariantStats, kGameModeCount> all{};
     const std::string text = engine::Prefs().GetString(kKey, "");
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream in(line);
-        std::string name;
+    // MODE HANDS BEST_HOLDS PAID and the hands made of each category.
+    constexpr size_t kFields = 4 + strategy::kCategories;
+    for (engine::TextLines in(text); in.Next();) {
+        const auto mode = ParseGameMode(in[0]);
+        std::array<std::optional<std::int64_t>, kFields - 1> n;
+        for (size_t i = 1; i < kFields; ++i)
+            n[i - 1] = in.Whole<std::int64_t>(i);
+        bool ok = mode && in.size() == kFields;
+        for (const auto& v : n)
+            ok = ok && v && *v >= 0;
         VariantStats s;
-        in >> name >> s.hands >> s.bestHolds >> s.paid;
-        for (auto& n : s.made)
-            in >> n;
-        std::string extra;
-        const auto mode = ParseGameMode(name);
-        bool ok = mode && !in.fail() && !(in >> extra) && s.hands >= 0 && s.bestHolds >= 0 &&
-                  s.bestHolds <= s.hands && s.paid >= 0;
         std::int64_t total = 0;
-        for (auto n : s.made) {
-            ok = ok && n >= 0;
-            total += n;
+        if (ok) {
+            s.hands = *n[0];
+            s.bestHolds = *n[1];
+            s.paid = *n[2];
+            for (size_t c = 0; c < s.made.size(); ++c) {
+                s.made[c] = *n[3 + c];
+                ok = ok && !__builtin_add_overflow(total, s.made[c], &total);
+            }
         }
-        if (!ok || total != s.hands) {
-            engine::LogWarning("HoldStats: the entry \"" + line +
-                               "\" is damaged; the statistics start again");
+        if (!ok || s.bestHolds > s.hands || total != s.hands) {
+            engine::LogWarning("HoldStats: " +
+                               in.Error("the entry \"" + std::string(in.line()) + "\" is damaged") +
+                               "; the statistics start again");
             return {};
         }
         all[static_cast<std::size_t>(*mode)] = s;

@@ -1,8 +1,9 @@
 #include "table/RoundState.h"
 
-#include <charconv>
+#include <span>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/text_lines.h"
 #include "player/VideoPokerController.h"
 
 namespace quorl::VideoPoker {
@@ -10,12 +11,6 @@ namespace quorl::VideoPoker {
 namespace {
 
 constexpr const char* kPhaseNames[] = {"dealt", "drawn", "judged", "stake"};
-
-template <class T>
-bool ParseInt(std::string_view s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
-}
 
 void AppendList(std::string& out, const char* key, const std::vector<std::string>& words) {
     out += key;
@@ -49,43 +44,42 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text, std::string* 
     };
     SavedRound r;
     bool havePhase = false, haveMode = false;
-    while (!text.empty()) {
-        const size_t nl = text.find('\n');
-        const std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        auto w = TextWords(line);
-        if (w.empty()) continue;
-        const std::string_view key = w[0];
-        w.erase(w.begin());
-        const bool one = w.size() == 1;
+    // Each line is a key and its value (a list for the cards, the holds and the deck).
+    for (engine::TextLines in(text); in.Next();) {
+        const std::string_view key = in[0];
+        const auto value = std::span(in.fields()).subspan(1);
+        const bool one = value.size() == 1;
         if (key == "phase" && one) {
             for (int i = 0; i < 4; ++i)
-                if (w[0] == kPhaseNames[i]) {
+                if (value[0] == kPhaseNames[i]) {
                     r.phase = static_cast<Phase>(i);
                     havePhase = true;
                 }
-            if (!havePhase) return fail("unknown phase " + std::string(w[0]));
+            if (!havePhase) return fail(in.Error("unknown phase " + std::string(value[0])));
         } else if (key == "mode" && one) {
-            const auto m = ParseGameMode(w[0]);
-            if (!m) return fail("unknown variant " + std::string(w[0]));
+            const auto m = ParseGameMode(value[0]);
+            if (!m) return fail(in.Error("unknown variant " + std::string(value[0])));
             r.mode = *m;
             haveMode = true;
-        } else if ((key == "bet" && one && ParseInt(w[0], r.bet)) ||
-                   (key == "win" && one && ParseInt(w[0], r.win)) ||
-                   (key == "hand" && one && ParseInt(w[0], r.pokerHaneId))) {
+        } else if (const auto n = one ? in.Whole<std::int64_t>(1) : std::nullopt;
+                   n && (key == "bet" || key == "win")) {
+            (key == "bet" ? r.bet : r.win) = *n;
+        } else if (const auto id = one ? in.Whole<std::int32_t>(1) : std::nullopt;
+                   id && key == "hand") {
+            r.pokerHaneId = *id;
         } else if (key == "guess" && one) {
-            r.guessCard = std::string(w[0]);
+            r.guessCard = std::string(value[0]);
         } else if (key == "cards" || key == "deck") {
             auto& list = key == "cards" ? r.cards : r.deck;
-            list.assign(w.begin(), w.end());
+            list.assign(value.begin(), value.end());
         } else if (key == "holds") {
             r.holds.clear();
-            for (auto h : w) {
-                if (h != "0" && h != "1") return fail("bad hold " + std::string(h));
+            for (auto h : value) {
+                if (h != "0" && h != "1") return fail(in.Error("bad hold " + std::string(h)));
                 r.holds.push_back(h == "1");
             }
         } else {
-            return fail("bad line \"" + std::string(line) + "\"");
+            return fail(in.Error("bad line \"" + std::string(in.line()) + "\""));
         }
     }
     if (!havePhase || !haveMode) return fail("no phase or variant");

@@ -152,7 +152,11 @@ TEST_F(GameTest, WhileSavesFailTheGamePlaysOnAndShowsTheNotice) {
     EXPECT_EQ(n.text, "Progress cannot be saved");
     EXPECT_TRUE(n.onTop);
 
-    // A deal goes through the hit test as a finger's would, notice or not.
+    // A deal goes through the hit test as a finger's would, notice or not. The new player's
+    // gift, whose panel covers the table, is not what this is about.
+    if (engine::Element* gift = eng.world().FindRoot("Canvas")->Find("NewPlayerBonus"))
+        engine::Destroy(gift);
+    eng.Step(1.0f / 60);
     auto* vpc = VideoPokerController::Instance;
     const std::int64_t before = vpc->GetCoins();
     engine::Element* deal = eng.world().FindRoot("Canvas")->Find("Deal");

@@ -149,8 +149,19 @@ TEST_F(ScriptRunnerTest, TapPressesOnlyWhatAFingerReachesAndPressIgnoresCovers) 
     err.str("");
     EXPECT_EQ(Run("tap Canvas/Under"), 1);
     EXPECT_EQ(err.str(), "line 1: tap: 'Canvas/Under' is covered by 'Cover'\n");
+    // expect-covered holds exactly where such a tap fails for the cover, and presses nothing.
+    EXPECT_EQ(Run("expect-covered Canvas/Under"), 0);
+    for (const auto& [args, error] :
+         {std::pair{"Canvas/Deal", "'Canvas/Deal' can be tapped"},
+          std::pair{"Canvas/Locked", "'Canvas/Locked' is not interactable"}}) {
+        err.str("");
+        EXPECT_EQ(Run(std::string("expect-covered ") + args), 1) << args;
+        EXPECT_EQ(err.str(), std::string("line 1: expect-covered: ") + error + "\n");
+    }
+    EXPECT_EQ(presses, 3);
     // Half uncovered: the finger taps the half it sees.
     cover.localPosition = {560, 0, 0};
+    EXPECT_EQ(Run("expect-covered Canvas/Under"), 1);
     EXPECT_EQ(Run("tap Canvas/Under"), 0);
     EXPECT_EQ(presses, 4);
 }
@@ -366,6 +377,33 @@ TEST_F(ScriptRunnerTest, ChecksWhatTheDeviceRecorded) {
         EXPECT_EQ(Run(c.script), 1) << c.script;
         EXPECT_EQ(err.str(), std::string(c.error) + "\n") << c.script;
     }
+}
+
+// A long run keeps only its newest clips: a check still finds what came after its mark, and
+// one over clips that are gone fails rather than pass unchecked.
+TEST_F(ScriptRunnerTest, ClipChecksInALongRunSeeOnlyTheClipsKept) {
+    struct Clicker : engine::Component {
+        void Update() override { engine::Current().recorder().played.push_back({"cardFlipSound"}); }
+    };
+    auto& rec = host.eng.recorder();
+    rec.played.SetCapacity(8);
+    rec.played.push_back({"coinSound"});
+    world().CreateRoot("C").AddComponent<Clicker>();
+    EXPECT_EQ(Run("expect-played coinSound\nframes 20\nexpect-not-played winSound\n"), 1);
+    EXPECT_EQ(err.str(),
+              "line 3: expect-not-played: the clips played since the last expect-played are no "
+              "longer all kept\n");
+    EXPECT_GT(rec.played.firstIndex(), 1u);
+    EXPECT_LE(rec.played.size(), 8u);
+    err.str("");
+    EXPECT_EQ(Run("frames 1\nexpect-played cardFlipSound\nexpect-not-played winSound\n"), 0)
+        << err.str();
+    const size_t end = rec.played.endIndex();
+    EXPECT_EQ(rec.CountPlayed("cardFlipSound"), static_cast<int>(rec.played.size()));
+    EXPECT_EQ(rec.CountPlayed("cardFlipSound", end - 2), 2);
+    rec.played.clear();
+    EXPECT_TRUE(rec.played.empty());
+    EXPECT_EQ(rec.played.firstIndex(), end);
 }
 
 TEST_F(ScriptRunnerTest, BalanceReadsThePlayerState) {

@@ -82,7 +82,7 @@ TEST(Pictures, EveryCataloguePictureIsPaintedAndTheSheetIsWritten) {
     for (auto& j : jobs)
         j.get();
     for (size_t i = 0; i < list.size(); ++i) {
-        const PictureSpec& pic = list[i];
+        const DesignedPicture& pic = list[i];
         const Bitmap& b = painted[i];
         ASSERT_EQ(b.width, pic.width);
         ASSERT_EQ(b.height, pic.height);

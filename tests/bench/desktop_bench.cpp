@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "art/pictures.h"
@@ -34,20 +34,6 @@ draw::Fonts* SharedFonts(benchmark::State& state) {
     draw::Fonts* f = draw::Fonts::Shared(why);
     if (!f) state.SkipWithError(why.c_str());
     return f;
-}
-
-double ResidentMb() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024;
-        }
-        in.ignore(4096, '\n');
-    }
-    return 0;
 }
 
 void MidRound(Table& t) {
@@ -180,42 +166,56 @@ void BM_SynthesiseAllClips(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// From opening the window to the first frame on screen, and the resident memory after a
-// second of play at the table (a win pop-up open, every sound made). SDL's offscreen video
-// and silent audio drivers stand in for the display and the sound card.
-void BM_WindowStartToFirstFrame(benchmark::State& state) {
-    if (!SharedFonts(state)) return;
+// One window from its opening to a second of play: writes "FIRST_FRAME_US RSS_MB".
+int WindowFirstFrameAndMemory(std::ostream& out) {
+    std::string why;
+    if (!draw::Fonts::Shared(why)) return 1;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    engine::Engine eng{{.seed = 1}};
+    Table t = BuildTable(eng.world());
+    MidRound(t);
+    auto& src = t.root->AddComponent<engine::AudioSource>();
+    int frames = 0;
+    double first = 0;
+    const auto t0 = vpbench::Clock::now();
+    const int code = desktop::RunWindow(eng, art::GameRecipes(), {}, [&](engine::Engine&) {
+        // perFrame runs before each frame: the second call follows the first frame.
+        if (++frames == 2) first = vpbench::Micros(vpbench::Clock::now() - t0);
+        if (frames == 3) {
+            src.clip = {"bgMusic", 16};
+            src.loop = true;
+            src.Play();
+            for (const auto& name : art::SynthClipNames())
+                src.PlayOneShot({name, 1}, 0);
+            WinPopup(t, "jackpot", "1,000,000");
+        }
+        return frames < 60;
+    });
+    out << first << ' ' << vpbench::StatusMb("VmRSS") << '\n';
+    return code;
+}
+
+// From opening the window to the first frame on screen, and the resident memory after a
+// second of play at the table (a win pop-up open, every sound made). SDL's offscreen video
+// and silent audio drivers stand in for the display and the sound card. Each run is a fresh
+// process of its own: the memory is the window's alone, and its first frame a cold one.
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+    if (!SharedFonts(state)) return;
     vpbench::Samples first;
     double rss = 0;
     for (auto _ : state) {
-        engine::Engine eng{{.seed = 1}};
-        Table t = BuildTable(eng.world());
-        MidRound(t);
-        auto& src = t.root->AddComponent<engine::AudioSource>();
-        int frames = 0;
-        const auto t0 = vpbench::Clock::now();
-        desktop::RunWindow(eng, art::GameRecipes(), {}, [&](engine::Engine&) {
-            // perFrame runs before each frame: the second call follows the first frame.
-            if (++frames == 2) first.Add(vpbench::Micros(vpbench::Clock::now() - t0));
-            if (frames == 3) {
-                src.clip = {"bgMusic", 16};
-                src.loop = true;
-                src.Play();
-                for (const auto& name : art::SynthClipNames())
-                    src.PlayOneShot({name, 1}, 0);
-                WinPopup(t, "jackpot", "1,000,000");
-            }
-            return frames < 60;
-        });
-        rss = ResidentMb();
+        const auto text =
+            vpbench::InFreshProcess("BM_WindowStartToFirstFrame", WindowFirstFrameAndMemory);
+        double us = 0;
+        if (!text || !(std::istringstream(*text) >> us >> rss)) {
+            state.SkipWithError("the window did not run");
+            break;
+        }
+        first.Add(us);
     }
-    for (const char* v : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_RENDER_DRIVER",
-                          "SDL_FRAMEBUFFER_ACCELERATION"})
-        unsetenv(v);
     first.Report(state, "first_frame_");
     state.counters["resident_mb"] = rss;
 }

@@ -21,12 +21,27 @@
 
 namespace {
 
+// The settings file as after a long time of play, in an engine's store.
+struct LongPlayStore {
+    engine::Engine eng;
+    engine::FileSettingsStore& store;
+    explicit LongPlayStore(const std::filesystem::path& file)
+        : eng({.seed = 1, .settings = std::make_unique<engine::FileSettingsStore>(file)}),
+          store(static_cast<engine::FileSettingsStore&>(eng.settings())) {
+        vpbench::FillLongPlayKeys();
+        store.SaveNow();
+    }
+    double FileKb() const {
+        return static_cast<double>(std::filesystem::file_size(store.file())) / 1024;
+    }
+};
+
 // Main-thread cost of one Save while the writer thread keeps up in the background, at the
 // rate of the balance count-up (a save every call).
 void BM_SettingsSave_MainThread(benchmark::State& state) {
     vptest::ScratchDir dir;
-    engine::FileSettingsStore store(dir / "settings.json");
-    vpbench::FillGameKeys(store);
+    LongPlayStore game(dir / "settings.json");
+    auto& store = game.store;
     vpbench::Samples samples;
     std::int64_t coins = 0;
     for (auto _ : state) {
@@ -37,14 +52,15 @@ void BM_SettingsSave_MainThread(benchmark::State& state) {
     }
     store.Flush();
     samples.Report(state);
+    state.counters["file_kb"] = game.FileKb();
 }
 BENCHMARK(BM_SettingsSave_MainThread);
 
 // From Save() to the file on disk (written, synced, renamed): the writer is idle at the call.
 void BM_SettingsSave_ToDisk(benchmark::State& state) {
     vptest::ScratchDir dir;
-    engine::FileSettingsStore store(dir / "settings.json");
-    vpbench::FillGameKeys(store);
+    LongPlayStore game(dir / "settings.json");
+    auto& store = game.store;
     vpbench::Samples samples;
     std::int64_t coins = 0;
     for (auto _ : state) {
@@ -56,6 +72,7 @@ void BM_SettingsSave_ToDisk(benchmark::State& state) {
     }
     samples.Report(state);
     state.counters["median_ms"] = state.counters["median_us"] / 1000;
+    state.counters["file_kb"] = game.FileKb();
 }
 BENCHMARK(BM_SettingsSave_ToDisk)->Unit(benchmark::kMillisecond);
 
@@ -129,7 +146,7 @@ void RunFiftyStepCollect(benchmark::State& state, bool threads) {
         services::InstallDatabase(db);
         auth->SignInAnonymously({});
         auth->Wait();
-        vpbench::FillGameKeys(engine::Prefs());
+        vpbench::FillLongPlayKeys();
         engine::Prefs().DeleteKey("coins");
         auto& store = static_cast<engine::FileSettingsStore&>(engine::Prefs());
         auto& player = eng.world().CreateRoot("Player").AddComponent<VideoPokerController>();

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,8 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -34,30 +33,10 @@ namespace {
 
 using quorl::VideoPoker::GamePlayVideoPoker;
 
-// The short run of the test command (VP_BENCH_SMOKE set) or the full one.
-bool Smoke() {
-    return std::getenv("VP_BENCH_SMOKE") != nullptr;
-}
-
 double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Kilobytes of a /proc/self/status field (VmRSS: now, VmHWM: the peak).
-double StatusMb(const std::string& field) {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        if (key == field + ":") {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024;
-        }
-        in.ignore(4096, '\n');
-    }
-    return 0;
 }
 
 // An X server of the benchmark's own (Xvfb), so the window loop waits on X events as on a
@@ -176,8 +155,10 @@ void BM_WindowAtRest(benchmark::State& state) {
     }
     WindowDrivers drivers;
     const bool menu = state.range(2) != 0;
-    const double settle = Smoke() ? 0.5 : menu ? engine::kEndlessAnimationSeconds + 1.5 : 1.5;
-    const double measure = Smoke() ? 0.5 : 4.0;
+    const double settle = vpbench::Smoke() ? 0.5
+                          : menu           ? engine::kEndlessAnimationSeconds + 1.5
+                                           : 1.5;
+    const double measure = vpbench::Smoke() ? 0.5 : 4.0;
     double share = 0, frames = 0;
     for (auto _ : state) {
         vptest::ScratchDir dir;
@@ -279,8 +260,8 @@ void BM_StillAndMovingFrameBands(benchmark::State& state) {
 BENCHMARK(BM_StillAndMovingFrameBands)->Unit(benchmark::kMicrosecond);
 
 // Plays the rounds in the real window, frames of 1/60 s run as fast as they can, and writes
-// "PEAK_MB RSS_MB" to the file `out`.
-int PlayRoundsForMemory(const char* out, int rounds) {
+// "PEAK_MB RSS_MB".
+int PlayRoundsForMemory(std::ostream& out, int rounds) {
     WindowDrivers drivers;
     vptest::ScratchDir dir;
     vpbench::LocalGame game(dir.path(), false);
@@ -288,27 +269,19 @@ int PlayRoundsForMemory(const char* out, int rounds) {
     GamePlayVideoPoker* table = OpenTable(game);
     if (!table) return 1;
     PlayMusic(eng);
-    // Each round: deal, draw two seconds later, and three seconds on collect any win.
-    constexpr int kDraw = 120, kJudged = 300, kCollected = 480;
-    int frame = 0, round = 0;
-    bool collecting = false;
+    vpbench::TappedRounds played(*table);
+    std::string why;
     const int code =
         desktop::RunWindow(eng, art::GameRecipes(), {.fixedStep = 1.0f / 60}, [&](engine::Engine&) {
-            if (frame == 0) table->Deal();
-            if (frame == kDraw) table->Deal();
-            if (frame == kJudged && table->winPending()) {
-                table->OnClickCollectBtn();
-                collecting = true;
+            if (!played.BeforeFrame(why)) {
+                std::fprintf(stderr, "round %d: %s\n", played.rounds(), why.c_str());
+                return false;
             }
-            if (++frame >= (collecting ? kCollected : kJudged)) {
-                frame = 0;
-                collecting = false;
-                ++round;
-            }
-            return round < rounds;
+            return played.rounds() < rounds;
         });
+    if (!why.empty()) return 1;
     if (code != 0) return 1;
-    std::ofstream(out) << StatusMb("VmHWM") << ' ' << StatusMb("VmRSS") << '\n';
+    out << vpbench::StatusMb("VmHWM") << ' ' << vpbench::StatusMb("VmRSS") << '\n';
     eng.Shutdown();
     game.Flush();
     return 0;
@@ -319,29 +292,13 @@ int PlayRoundsForMemory(const char* out, int rounds) {
 // The rounds run in a fresh process of this program, so that what earlier benchmarks held is
 // not counted. Target: at most 150 MB.
 void BM_ResidentAfterRounds(benchmark::State& state) {
-    if (const char* out = std::getenv("VP_BENCH_ROUNDS_OUT")) {
-        // The fresh process: play, report and leave.
-        const char* rounds = std::getenv("VP_BENCH_ROUNDS");
-        _exit(PlayRoundsForMemory(out, rounds ? std::atoi(rounds) : 0));
-    }
-    const int rounds = Smoke() ? 3 : 100;
+    const int rounds = vpbench::Smoke() ? 3 : 100;
     double peak = 0, now = 0;
     for (auto _ : state) {
-        vptest::ScratchDir dir;
-        const std::string out = (dir / "rss").string();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), 1);
-            const std::string r = std::to_string(rounds);
-            setenv("VP_BENCH_ROUNDS_OUT", out.c_str(), 1);
-            setenv("VP_BENCH_ROUNDS", r.c_str(), 1);
-            execl("/proc/self/exe", "vp_bench", "--benchmark_filter=^BM_ResidentAfterRounds",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0 || !(std::ifstream(out) >> peak >> now)) {
+        const auto text = vpbench::InFreshProcess("BM_ResidentAfterRounds", [&](std::ostream& out) {
+            return PlayRoundsForMemory(out, rounds);
+        });
+        if (!text || !(std::istringstream(*text) >> peak >> now)) {
             state.SkipWithError("the rounds did not run");
             break;
         }

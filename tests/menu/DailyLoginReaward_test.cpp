@@ -165,8 +165,15 @@ TEST_F(DailyTest, TheStreakFollowsLocalCalendarDays) {
          {{2026, 3, 10, 12, 1, 1}, {2026, 3, 11, 12, 2, 2}, {2027, 3, 11, 12, 1, 1}}},
         {"the day after a year later is not the next day",
          {{2026, 3, 10, 12, 1, 1}, {2027, 3, 11, 12, 1, 1}}},
-        {"a clock turned back starts again",
-         {{2026, 3, 10, 12, 1, 1}, {2026, 3, 11, 12, 2, 2}, {2026, 3, 9, 12, 1, 1}}},
+        // Back and forth between two days offers nothing new: the streak goes on once the
+        // calendar has passed the last offer's date.
+        {"a clock turned back waits for the last offer's date to pass",
+         {{2026, 3, 10, 12, 1, 1},
+          {2026, 3, 11, 12, 2, 2},
+          {2026, 3, 9, 12, 0, 2},
+          {2026, 3, 11, 20, 0, 2},
+          {2026, 3, 9, 8, 0, 2},
+          {2026, 3, 12, 12, 3, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

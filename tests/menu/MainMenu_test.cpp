@@ -268,14 +268,13 @@ TEST_F(MenuTest, TheCoinPopUpGoesThreeSecondsAfterItCame) {
     EXPECT_EQ(CountNamed("CoinReceived"), 0);
 }
 
-// "BottomUI/ViewAd" is offered when a video was ready as the menu opened, and then counts
-// against the same free-chips videos and rest.
+// "BottomUI/ViewAd" follows the free-chips button's state: locked while no video is ready,
+// usable once one is, and counted against the same videos and rest.
 TEST_F(MenuTest, TheBottomVideoButtonSharesTheFreeChipsCountAndRest) {
     Open();
-    SettleIn();
-    // No video was ready when this menu opened: the button stays off for its life.
+    // No video is ready yet as the menu opens; one is a second later, in the same menu.
     EXPECT_FALSE(Interactable("BottomUI/ViewAd"));
-    Reopen(Coins());
+    SettleIn();
     ASSERT_TRUE(Interactable("BottomUI/ViewAd"));
     eng.settings().SetInt("AdCountForFreeChip", 2);
     const std::int64_t before = Coins();
@@ -343,17 +342,27 @@ TEST_F(MenuTest, VideosPaidOnTheMenuShowThere) {
               engine::CurrentCulture().FormatN0(player.rewardThroughStoreAd));
 
     Run(2.1);
-    player.bChestClick = true;
-    quorl::VideoPoker::GameController::Instance->ShowRewardedAd();
+    TapOrFail("ChestBar/topChest");
+    TapOrFail("ChestReward/Image/Image");
     WatchToTheEnd();
     EXPECT_EQ(LastReason(), "doubled-chest");
     EXPECT_EQ(TextOf("ChestBar/Frame/chestFillText"), "0 %");
     EXPECT_EQ(TextOf("TopUI/Chips/Text"), engine::CurrentCulture().FormatN0(Coins()));
+    // The chest's pop-up shows what the video paid, and its collect only closes.
+    EXPECT_EQ(TextOf("ChestReward/Image/Amount"), "100000 Chips");
+    EXPECT_EQ(TextOf("ChestReward/Image/Collect/Text"), "CLOSE");
+    EXPECT_FALSE(Interactable("ChestReward/Image/Image"));
+    const std::int64_t paid = Coins();
+    TapOrFail("ChestReward/Image/Collect");
+    Run(1.1);
+    EXPECT_EQ(CountNamed("ChestReward"), 0);
+    EXPECT_EQ(Coins(), paid);
 }
 
 // The top bar's panels and the links: each opens what its button says.
 TEST_F(MenuTest, TheMenusButtonsOpenTheirPanelsAndLinks) {
     Open();
+    SettleIn();
     TapOrFail("TopUI/SettingsButton");
     ASSERT_EQ(CountNamed("Settings"), 1);
     Run(0.5);

@@ -27,6 +27,9 @@ class SpinWheelTest : public BonusTest {
     }
     engine::Element* Find(const std::string& path) { return spin->element().Find(path); }
     float Angle() { return spin->wheel->localRotation.z; }
+    std::string TextOf(const std::string& path) {
+        return Find(path)->GetComponent<engine::Text>()->text;
+    }
     std::string ButtonText() { return Find("SpinButton/Text")->GetComponent<engine::Text>()->text; }
     bool ButtonLive() { return spin->spinButton->interactable; }
     // Runs until the spin rests.
@@ -107,13 +110,18 @@ TEST_F(SpinWheelTest, ASpinRestsOnItsSegmentAndPaysItOnce) {
     for (const Case& c : {Case{80, 240, 10}, Case{99, 120, 5}}) {
         SCOPED_TRACE(c.steps);
         eng.settings().DeleteKey(SpinController::kNextSpinKey);
+        eng.settings().DeleteKey(SpinController::kAngleKey);
         const std::int64_t before = Coins();
         Open(c.steps);
         // From 0 degrees; the first step is taken as the screen opens.
         EXPECT_EQ(Angle(), 12.0f);
+        EXPECT_EQ(TextOf("WinText"), "");
         RunSpin();
         EXPECT_EQ(spin->finalAngle, c.angle);
         EXPECT_EQ(spin->winAmount, amounts[c.entry]);
+        EXPECT_EQ(TextOf("WinText"),
+                  "YOU WIN " + engine::CurrentCulture().FormatN0(amounts[c.entry]));
+        EXPECT_EQ(eng.settings().GetInt(SpinController::kAngleKey, -1), c.angle);
         EXPECT_EQ(Logged("ypu win" + std::to_string(amounts[c.entry])), 1);
         EXPECT_EQ(Coins(), before + amounts[c.entry]);
         EXPECT_EQ(Find("TopUI/Chips/Amount")->GetComponent<engine::Text>()->text,
@@ -127,6 +135,61 @@ TEST_F(SpinWheelTest, ASpinRestsOnItsSegmentAndPaysItOnce) {
     // The labels show the amounts in plain digits.
     EXPECT_EQ(Find("WheelStand/Wheel/Amount12")->GetComponent<engine::Text>()->text,
               std::to_string(amounts[12]));
+}
+
+// The wheel keeps the angle it rested on: reopened, it shows that segment, and the next spin
+// starts from there. A damaged angle is logged and the wheel opens at its own.
+TEST_F(SpinWheelTest, TheReopenedWheelRestsWhereItStoppedAndSpinsOnFromThere) {
+    const auto& amounts = scenes::CurrentContent().winningAmounts;
+    Open(80);
+    RunSpin();
+    ASSERT_EQ(spin->finalAngle, 240);
+    eng.clock().MoveWallClock(3600);
+    Open();
+    EXPECT_EQ(Angle(), 240.0f);
+    EXPECT_EQ(TextOf("WinText"), "");
+    eng.clock().MoveWallClock(3 * 3600);
+    const std::int64_t before = Coins();
+    SpinController::SetNextSpinSteps(81);  // 984 degrees on: 240 + 984 rests at 144
+    eng.Step(kFrame);
+    ASSERT_EQ(TapWhy(Find("SpinButton")), "");
+    RunSpin();
+    EXPECT_EQ(spin->finalAngle, 144);
+    EXPECT_EQ(Coins(), before + amounts[6]);
+
+    for (const char* bad : {"7", "-24", "360"}) {
+        SCOPED_TRACE(bad);
+        if (std::string(bad) == "7")
+            eng.settings().SetString(SpinController::kAngleKey, bad);
+        else
+            eng.settings().SetInt(SpinController::kAngleKey, std::stoi(bad));
+        Open();
+        EXPECT_EQ(Angle(), 0.0f);
+        EXPECT_FALSE(eng.settings().HasKey(SpinController::kAngleKey));
+    }
+    EXPECT_EQ(Logged("\"SpinWheelAngle\" holds no segment's angle"), 3);
+}
+
+// One player spinning whenever a spin is free, four hours apart, wins every amount the wheel
+// shows: each spin starts where the last one rested.
+TEST_F(SpinWheelTest, OneHundredFiftySpinsFourHoursApartWinEveryAmount) {
+    const auto& amounts = scenes::CurrentContent().winningAmounts;
+    std::set<std::int32_t> won;
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        Open();
+        ASSERT_TRUE(spin->spinning());
+        RunSpin(0.05f);
+        won.insert(spin->winAmount);
+        eng.clock().MoveWallClock(4 * 3600);
+    }
+    EXPECT_EQ(won, std::set<std::int32_t>(amounts.begin(), amounts.end()));
+    std::int64_t paid = 0;
+    for (auto a : Paid("spin-wheel"))
+        paid += a;
+    EXPECT_EQ(Coins(), 500000 + paid);
+    EXPECT_EQ(Paid("spin-wheel").size(), 150u);
+    EXPECT_TRUE(LedgerHolds());
 }
 
 // From any segment a spin moves 40 to 50 segments on: shifts 6 to 9 never come up.

@@ -10,6 +10,7 @@
 #include "../support/ledger_check.h"
 #include "../table/table_fixture.h"
 #include "art/recipes.h"
+#include "menu/DailyLoginReaward.h"
 #include "platform/draw/offscreen.h"
 #include "platform/draw/png.h"
 #include "platform/engine/hit_test.h"
@@ -47,6 +48,18 @@ class VideoRoutingTest : public tabletest::TableTest {
         const auto& lines = Player().ledger().lines();
         return lines.empty() ? "" : lines.back().reason;
     }
+    // The flags as their buttons set them, each naming the offer it is for: the daily offer
+    // open now, and a chest pop-up on the table.
+    void AskDaily() {
+        Player().bDailyLogin = true;
+        Player().dailyLoginOffer = DailyLoginReaward::CurrentOffer();
+    }
+    void AskChest() {
+        if (!chestPopUp) chestPopUp = &table->canvas->CreateChild("ChestReward");
+        Player().bChestClick = true;
+        Player().chestClickPopUp = chestPopUp.get();
+    }
+    engine::Ref<engine::Element> chestPopUp;
 
     std::shared_ptr<services::FakeRewardedVideo> ads =
         std::make_shared<services::FakeRewardedVideo>();
@@ -65,12 +78,12 @@ TEST_F(VideoRoutingTest, StartsTheNetworkWithTheAndroidIdAndListens) {
 TEST_F(VideoRoutingTest, EachFlagPaysItsRewardOnceInTheRoutingOrder) {
     auto& p = Player();
     p.rewardThroughDailyLogin = 10000;
-    p.bDailyLogin = true;
-    p.bStoreAd = true;
-    p.bChestClick = true;
     // What the flags pay for: an unclaimed daily offer and a full chest.
     eng.settings().SetInt("DailyRewardClaimed", 0);
     eng.settings().SetInt("ChestCount", 5000);
+    AskDaily();
+    p.bStoreAd = true;
+    AskChest();
     const std::int64_t start = Coins();
 
     Watch(ShowResult::Finished, /*freeCoins=*/true);
@@ -104,8 +117,8 @@ TEST_F(VideoRoutingTest, EachFlagPaysItsRewardOnceInTheRoutingOrder) {
 TEST_F(VideoRoutingTest, SkippedDailyVideoLeavesItsFlagForTheNextStoreVideo) {
     auto& p = Player();
     p.rewardThroughDailyLogin = 7000;
-    p.bDailyLogin = true;
     eng.settings().SetInt("DailyRewardClaimed", 0);
+    AskDaily();
     const std::int64_t start = Coins();
     Watch(ShowResult::Skipped);
     Watch(ShowResult::Failed);
@@ -118,7 +131,39 @@ TEST_F(VideoRoutingTest, SkippedDailyVideoLeavesItsFlagForTheNextStoreVideo) {
     EXPECT_EQ(Coins(), start + 14000);
     EXPECT_FALSE(p.bDailyLogin);
     EXPECT_TRUE(p.bStoreAd) << "left for the video after it";
-    EXPECT_EQ(CountNamed("CoinReceived"), 0) << "the doubled daily reward shows on the menu";
+    // Paid where the player is, with its coin pop-up, as every payout is.
+    ASSERT_EQ(CountNamed("CoinReceived"), 1);
+    EXPECT_EQ(TextOf("CoinReceived/Image/Amt"), "14,000");
+    EXPECT_EQ(Played("coinSound"), 2);  // the payout's and the table pop-up's
+}
+
+// A flag names the offer it was set for: a doubled daily reward asked for yesterday's offer,
+// or a doubled chest asked from a pop-up that is gone, pays nothing on today's offer or on a
+// chest filled again; the video goes to the next flag.
+TEST_F(VideoRoutingTest, AFlagPaysOnlyTheOfferItWasSetFor) {
+    auto& p = Player();
+    p.rewardThroughDailyLogin = 10000;
+    eng.settings().SetString("Initial_Timer", "-8586000000000000000");
+    eng.settings().SetInt("DailyRewardClaimed", 0);
+    AskDaily();
+    // A new day's offer replaces it (its moment is another).
+    eng.settings().SetString("Initial_Timer", "-8585000000000000000");
+    p.bStoreAd = true;
+    Watch();
+    EXPECT_EQ(LastReason(), "store-video");
+    EXPECT_FALSE(p.bDailyLogin);
+    EXPECT_EQ(eng.settings().GetInt("DailyRewardClaimed", -1), 0) << "today's offer still waits";
+
+    eng.settings().SetInt("ChestCount", 5000);
+    AskChest();
+    engine::Destroy(chestPopUp.get());
+    eng.Step(tabletest::kFrame);
+    p.bStoreAd = true;
+    Watch();
+    EXPECT_EQ(LastReason(), "store-video");
+    EXPECT_FALSE(p.bChestClick);
+    EXPECT_EQ(Player().GetChestCount(), 5000);
+    EXPECT_TRUE(vptest::LedgerHolds());
 }
 
 // A flag whose reward was paid another way (the daily offer claimed plainly, the chest
@@ -206,7 +251,7 @@ TEST_F(VideoRoutingTest, DoubledChestPaysTwiceItsTierAndEmptiesTheTablesChest) {
         eng.settings().SetInt("ChestCount", 5000);
         table->FillChestBar(0);
         ASSERT_EQ(table->chestFillText->text, "OPEN");
-        Player().bChestClick = true;
+        AskChest();
         const std::int64_t before = Coins();
         Watch();
         EXPECT_EQ(Coins() - before, c.paid);
@@ -216,6 +261,8 @@ TEST_F(VideoRoutingTest, DoubledChestPaysTwiceItsTierAndEmptiesTheTablesChest) {
     }
 }
 
+// A doubled chest whose video ends in another scene (its pop-up alive there) pays the chips
+// and resets the chest, with nothing to redraw.
 TEST_F(VideoRoutingTest, DoubledChestInAnotherScenePaysAndResetsTheChest) {
     eng.settings().SetInt("ChestCollectCount", 0);
     eng.settings().SetInt("ChestCount", 900);
@@ -223,6 +270,7 @@ TEST_F(VideoRoutingTest, DoubledChestInAnotherScenePaysAndResetsTheChest) {
     eng.Step(tabletest::kFrame);
     ASSERT_NE(GameController::Instance, nullptr) << "survives the scene change";
     Player().bChestClick = true;
+    Player().chestClickPopUp = &eng.world().CreateRoot("ChestReward");
     const std::int64_t before = Coins();
     Watch();
     EXPECT_EQ(Coins() - before, 100000);

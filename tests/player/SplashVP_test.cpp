@@ -263,18 +263,30 @@ TEST_F(SplashTest, ACancelledOrFailedSignInOpensTheLoginPanelToTryAgain) {
     }
 }
 
-TEST_F(SplashTest, TheSecondProviderButtonOnlyReturnsToThePicture) {
+// The second provider cannot sign in here: the panel says so and stays, where a "Signing
+// in..." with nothing behind it would stay for good; the guest button still works after it.
+TEST_F(SplashTest, TheSecondProviderSaysItCannotSignInAndKeepsThePanel) {
     auth->signIn = {Outcome::Fail};
     Start();
     Frames(1);
     ASSERT_TRUE(Shown("LoginElements"));
     const size_t calls = auth->calls().size();
+    const auto message = [&] {
+        return eng.world().FindObjectOfType<SplashVP>()->loginMessage->text;
+    };
     Tap("LoginElements/Image/Apple");
     Frames(3);
-    EXPECT_TRUE(Shown("SplashElements"));
-    EXPECT_FALSE(Shown("LoginElements"));
+    EXPECT_FALSE(Shown("SplashElements"));
+    EXPECT_TRUE(Shown("LoginElements"));
+    EXPECT_EQ(message(), SplashVP::kAppleUnavailable);
+    EXPECT_TRUE(Logged(SplashVP::kAppleUnavailable));
     EXPECT_EQ(auth->calls().size(), calls);
     EXPECT_EQ(Scene(), scenes::kStartScene);
+    auth->signIn = {};
+    Tap("LoginElements/Image/Guest");
+    EXPECT_EQ(message(), "");
+    Frames(3);
+    EXPECT_EQ(auth->calls().size(), calls + 1);
 }
 
 TEST_F(SplashTest, MissingDependenciesAreFixedAndTheSignInTriedAnyway) {

@@ -120,7 +120,7 @@ TEST_F(PanelsTest, SettingsLinksOpenTheContentLinks) {
     s.MoreApps();
     s.Share();
     const auto& c = scenes::CurrentContent();
-    EXPECT_EQ(eng.recorder().openedUrls,
+    EXPECT_EQ(eng.recorder().openedUrls.kept(),
               (std::vector<std::string>{c.contactUsURL, c.rateUsURL, c.moreAppsURL}));
     EXPECT_EQ(Played("buttonClickSound"), 4);
 }
@@ -142,12 +142,13 @@ TEST_F(PanelsTest, MenuClicksTwiceAndClosingPlaysExitThenDestroys) {
     EXPECT_EQ(canvas->ChildCount(), 0u);
 }
 
-TEST_F(PanelsTest, SettingsTouchComesOnTwoSecondsAfterItIsAsked) {
+// The settings panel covers what lies under it from the moment it shows; the delayed switch
+// of its opener leaves it so.
+TEST_F(PanelsTest, SettingsTakesTouchesFromTheMomentItShows) {
     auto& s = OpenSettings();
+    EXPECT_TRUE(Touchable(s.element()));
     s.StartEnableTouch();
-    eng.Run(2.0 - kFrame, kFrame);
-    EXPECT_FALSE(Touchable(s.element()));
-    eng.Run(kFrame, kFrame);
+    eng.Run(2.0, kFrame);
     EXPECT_TRUE(Touchable(s.element()));
     s.DisableObject();
     EXPECT_FALSE(s.element().activeSelf());

@@ -85,25 +85,24 @@ TEST_F(TableSceneTest, EveryPanelAndTemplateHasItsImageBody) {
     }
 }
 
-// Each pop-up covers the canvas with its dim; those its opener makes touchable later start
-// with touches off, the others keep a tap from the table at once. Titles sit inside bodies.
-TEST_F(TableSceneTest, PanelsDimTheCanvasAndBlockTouchesAsTheirOpenersExpect) {
+// Each pop-up covers the canvas with its dim, and dim and body keep a tap from the table from
+// the moment it shows. Titles sit inside bodies.
+TEST_F(TableSceneTest, PanelsDimTheCanvasAndBlockTouchesAtOnce) {
     struct Case {
         std::string name;
         std::unique_ptr<engine::Element> built;  // templates are built apart
         engine::Element* present;                // panels in the scene
-        bool blocksAtOnce;
     };
     std::vector<Case> cases;
-    cases.push_back({"SelectBet", nullptr, table->selectBet, false});
-    cases.push_back({"NoCash", nullptr, table->noCash, false});
-    cases.push_back({"Store", nullptr, table->Store, false});
-    cases.push_back({"Settings", table->settings.Build(), nullptr, false});
-    cases.push_back({"NewPlayerBonus", table->newPlayerBonus.Build(), nullptr, false});
-    cases.push_back({"ChestReward", table->getReardThroughChest.Build(), nullptr, true});
-    cases.push_back({"DoubleOrNothing", table->DoubleOrNothingPanel.Build(), nullptr, true});
+    cases.push_back({"SelectBet", nullptr, table->selectBet});
+    cases.push_back({"NoCash", nullptr, table->noCash});
+    cases.push_back({"Store", nullptr, table->Store});
+    cases.push_back({"Settings", table->settings.Build(), nullptr});
+    cases.push_back({"NewPlayerBonus", table->newPlayerBonus.Build(), nullptr});
+    cases.push_back({"ChestReward", table->getReardThroughChest.Build(), nullptr});
+    cases.push_back({"DoubleOrNothing", table->DoubleOrNothingPanel.Build(), nullptr});
     for (auto& t : table->winPopUps)
-        cases.push_back({t.name(), t.Build(), nullptr, true});
+        cases.push_back({t.name(), t.Build(), nullptr});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const engine::Element* root = c.present ? c.present : c.built.get();
@@ -112,9 +111,12 @@ TEST_F(TableSceneTest, PanelsDimTheCanvasAndBlockTouchesAsTheirOpenersExpect) {
         const auto* dim = root->GetComponent<engine::Image>();
         ASSERT_NE(dim, nullptr);
         EXPECT_EQ(dim->sprite.name, "overlay_dim");
-        EXPECT_EQ(dim->raycastTarget, c.blocksAtOnce);
+        EXPECT_TRUE(dim->raycastTarget);
         const engine::Element* body = root->Find("Image");
         ASSERT_NE(body, nullptr);
+        if (const auto* picture = body->GetComponent<engine::Image>()) {
+            EXPECT_TRUE(picture->raycastTarget);
+        }
         const engine::Element* title = body->Find("Title");
         if (!title) title = body->Find("SidePopUp/Title");
         if (!title) continue;  // the win banners carry their words in the picture

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/raw_client.h"
 #include "server/servers.h"
@@ -180,6 +180,15 @@ TEST(ServerOperations, HealthMetricsAndOneAccessLogLinePerRequest) {
     }
 }
 
+TEST(ServerOperations, BehindATrustedProxyTheLogShowsTheClientItNames) {
+    auto server = vptest::ServerProcess::Sqlite({"--trusted-proxy", "127.0.0.1"});
+    RawConnection conn(server->Port());
+    conn.Send(RawRequest("GET", "/v1/proxied", "", "", "X-Forwarded-For: 203.0.113.7\r\n"));
+    EXPECT_EQ(conn.Read().status, 404);
+    std::string log = LogWith(*server, "/v1/proxied");
+    EXPECT_NE(log.find("203.0.113.7 - - ["), std::string::npos) << log;
+}
+
 TEST(ServerOperations, AClientsTextCannotForgeALogLine) {
     auto server = vptest::ServerProcess::Sqlite();
     RawConnection conn(server->Port());
@@ -189,6 +198,26 @@ TEST(ServerOperations, AClientsTextCannotForgeALogLine) {
     std::string log = LogWith(*server, "forged");
     EXPECT_NE(log.find("\"GET /v1/x\\\"y HTTP/1.1\" 404 "), std::string::npos) << log;
     EXPECT_NE(log.find("\"\\xff\\xfe\" \"a\\\" 200 1 \\\"forged\""), std::string::npos) << log;
+}
+
+TEST(ServerOperations, AStopClosesIdleAndHalfSentConnectionsAtOnce) {
+    auto server = vptest::ServerProcess::Sqlite();
+    std::vector<RawConnection> idle, halfSent;
+    for (int i = 0; i < 50; ++i) {
+        idle.emplace_back(server->Port());
+        idle.back().Send(RawRequest("POST", "/v1/auth/anonymous", "{}"));
+        ASSERT_EQ(idle.back().Read().status, 200);
+        halfSent.emplace_back(server->Port());
+        halfSent.back().Send("GET /v1/auth/me HTTP/1.1\r\nHost:");
+    }
+    // Neither the 60 s keep-alive timeout nor the 5 s head deadline holds the stop up.
+    auto t0 = std::chrono::steady_clock::now();
+    server->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(4)) << server->Log();
+    for (auto* group : {&idle, &halfSent})
+        for (auto& c : *group)
+            EXPECT_TRUE(c.ClosedWithin(std::chrono::milliseconds(1000)));
+    EXPECT_NE(server->Log().find("videopoker-server: stopped"), std::string::npos);
 }
 
 }  // namespace

@@ -43,6 +43,15 @@ class RawConnection {
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
     RawConnection(RawConnection&& o) noexcept : fd_(o.fd_), in_(std::move(o.in_)) { o.fd_ = -1; }
+    RawConnection& operator=(RawConnection&& o) noexcept {
+        if (this != &o) {
+            Close();
+            fd_ = o.fd_;
+            in_ = std::move(o.in_);
+            o.fd_ = -1;
+        }
+        return *this;
+    }
 
     bool Connected() const { return fd_ >= 0; }
 

@@ -1,7 +1,9 @@
 // Load figures for videopoker-server: many players writing their credits at once, on SQLite
 // and on PostgreSQL, beside what each database does alone with the server's own statement
-// (pgbench on the same cluster; SQLite's batched commits with the same sync setting). It
-// prints its figures; nothing here passes or fails on speed.
+// (pgbench on the same cluster; SQLite's batched commits with the same sync setting); writers
+// among 10,000 idle keep-alive connections; requests among 300 slow-header connections; the
+// server's memory under hostile bodies. It prints its figures; nothing here passes or fails
+// on speed (only on unanswered requests).
 //
 //   vp_server_bench [--clients N] [--seconds S] [--store sqlite|postgresql|both]
 //                   [--sqlite-sync full|normal] [--db-connections N] [--smoke]
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +23,7 @@
 
 #include "server/credits_sql.h"
 #include "server/http_client.h"
+#include "server/raw_client.h"
 #include "support/server_process.h"
 
 namespace {
@@ -46,7 +50,15 @@ Figures Load(const std::string& url, int clients, double seconds, double interva
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             vptest::Api api(url);
-            auto [uid, token] = api.SignIn();
+            auto signIn = api.Call("POST", "/v1/auth/anonymous", "{}");
+            std::string uid, token;
+            if (signIn.status == 200) {
+                uid = signIn.body["uid"];
+                token = signIn.body["token"];
+            } else {
+                std::fprintf(stderr, "a sign-in failed: %d %s %s\n", signIn.status,
+                             signIn.error.c_str(), signIn.body.dump().c_str());
+            }
             ++ready;
             while (!go)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -248,11 +260,157 @@ size_t PostgresWrites(int clients, double seconds, const std::vector<std::string
     return errors + (tps > 0 ? 0 : 1);
 }
 
+// Peak resident memory of a process, from the kernel's high-water mark, in MB.
+double PeakMegabytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    return 0;
+}
+
+// Keep-alive connections that made one request and then wait: each still answers at the end.
+struct IdleConnections {
+    std::vector<vptest::RawConnection> conns;
+    size_t failed = 0;
+
+    IdleConnections(int port, int n) {
+        conns.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            conns.emplace_back(port);
+            if (!Ask(conns.back())) ++failed;
+        }
+    }
+    static bool Ask(vptest::RawConnection& c) {
+        // No token: answered 401 without the database, and the connection stays open.
+        return c.Send(vptest::RawRequest("GET", "/v1/auth/me")) && c.Read().status == 401;
+    }
+    size_t StillOpen() {
+        size_t open = 0;
+        for (auto& c : conns)
+            open += Ask(c) ? 1 : 0;
+        return open;
+    }
+};
+
+void IdleAndWriters(const char* store, vptest::ServerProcess& server, int idle, int writers,
+                    double seconds, size_t& errors) {
+    IdleConnections held(server.Port(), idle);
+    // Each player writes once a second, as a player's balance changes.
+    auto f = Load(server.Url(), writers, seconds, 1000);
+    size_t open = held.StillOpen();
+    char mode[64];
+    std::snprintf(mode, sizeof mode, "%d writing 1/s, %d idle", writers, idle);
+    Print(store, mode, f);
+    std::printf(
+        "%-10s %-28s %zu of %d idle connections still answered (target: all), "
+        "p99 target <= 50 ms\n",
+        store, "", open, idle);
+    errors += f.errors + held.failed + (static_cast<size_t>(idle) - open);
+}
+
+// Connections that send their head one byte a second; each that the server cuts off at its
+// head deadline is replaced, so `n` of them are always there.
+void SlowHeaders(vptest::ServerProcess& server, int n, int probes, double seconds, size_t& errors) {
+    std::atomic<bool> done{false};
+    std::atomic<size_t> cutOff{0};
+    std::thread trickle([&] {
+        const std::string head =
+            "GET /v1/auth/me HTTP/1.1\r\nHost: h\r\nX-Slow: " + std::string(1000, 's') + "\r\n\r\n";
+        std::vector<vptest::RawConnection> conns;
+        std::vector<size_t> at(static_cast<size_t>(n), 0);
+        for (int i = 0; i < n; ++i)
+            conns.emplace_back(server.Port());
+        while (!done) {
+            for (size_t i = 0; i < conns.size(); ++i) {
+                if (!conns[i].Send(head.substr(at[i]++ % head.size(), 1))) {
+                    ++cutOff;
+                    conns[i] = vptest::RawConnection(server.Port());
+                    at[i] = 0;
+                }
+            }
+            for (int t = 0; t < 10 && !done; ++t)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto f = Load(server.Url(), probes, seconds, 50);
+    done = true;
+    trickle.join();
+    char mode[64];
+    std::snprintf(mode, sizeof mode, "%d probes, %d slow heads", probes, n);
+    Print("sqlite", mode, f);
+    std::printf(
+        "%-10s %-28s %zu slow heads cut off at their 2 s deadline and replaced, "
+        "p99 target <= 50 ms\n",
+        "", "", cutOff.load());
+    errors += f.errors;
+}
+
+// Many clients at once sending what a hostile client sends; prints the server's peak memory.
+void HostileBodies(vptest::ServerProcess& server, int each, size_t megabytes, size_t& errors) {
+    double before = PeakMegabytes(server.Pid());
+    vptest::Api api(server.Url());
+    auto [uid, token] = api.SignIn();
+    const std::string put = "PUT /v1/db/users/" + uid + "/credits HTTP/1.1\r\nHost: h\r\n" +
+                            "Authorization: Bearer " + token + "\r\n";
+    const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
+    std::string lines;
+    for (int i = 0; i < 8192; ++i)
+        lines += "X-A: 1\r\n";
+    const std::string gzip(261 * 1024, '\x1f');  // the size of a 256 MB gzip bomb
+    struct Kind {
+        const char* what;
+        std::string head, block;
+        size_t total;
+        int status;
+    } kinds[] = {
+        {"chunked body", put + "Transfer-Encoding: chunked\r\n\r\n", chunk, megabytes << 20, 413},
+        {"header lines", "GET /v1/auth/me HTTP/1.1\r\nHost: h\r\n", lines, 8000000, 431},
+        {"gzip body",
+         put + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gzip.size()) +
+             "\r\n\r\n",
+         gzip, gzip.size(), 415},
+        {"long body", put + "Content-Length: 268435456\r\n\r\n", chunk, megabytes << 20, 413},
+    };
+    std::atomic<size_t> wrong{0};
+    std::vector<std::thread> threads;
+    for (const auto& k : kinds)
+        for (int i = 0; i < each; ++i)
+            threads.emplace_back([&] {
+                vptest::RawConnection c(server.Port());
+                c.Send(k.head);
+                size_t sent = 0;
+                int status = 0;
+                while (sent < k.total && !status) {
+                    if (!c.Send(k.block)) break;
+                    sent += k.block.size();
+                    status = c.Read(std::chrono::milliseconds(0)).status;
+                }
+                if (!status) status = c.Read(std::chrono::seconds(5)).status;
+                if (status != k.status) {
+                    ++wrong;
+                    std::fprintf(stderr, "%s: answered %d, not %d\n", k.what, status, k.status);
+                }
+            });
+    for (auto& t : threads)
+        t.join();
+    // The server still answers, and its memory stayed small.
+    if (api.Call("GET", "/v1/db/users/" + uid + "/credits", "", token).status != 200) ++wrong;
+    std::printf(
+        "sqlite     %d each of: %zu MB chunked bodies, a million header lines, 261 KB "
+        "gzip bodies, 256 MB announced bodies: %zu wrong answers; peak resident memory "
+        "%.1f MB (%.1f MB before; target <= 100 MB)\n",
+        each, megabytes, wrong.load(), PeakMegabytes(server.Pid()), before);
+    errors += wrong;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int clients = 100;
     double seconds = 5;
+    int idle = 10000, writers = 1000, slow = 300, hostile = 25;
+    size_t hostileMegabytes = 256;
     std::string which = "both";
     std::vector<std::string> serverArgs;
     for (int i = 1; i < argc; ++i) {
@@ -262,6 +420,11 @@ int main(int argc, char** argv) {
             clients = 10;
             seconds = 0.3;
             which = "sqlite";
+            idle = 200;
+            writers = 20;
+            slow = 20;
+            hostile = 2;
+            hostileMegabytes = 16;
         } else if (a == "--clients" && i + 1 < argc) {
             clients = std::atoi(argv[++i]);
         } else if (a == "--seconds" && i + 1 < argc) {
@@ -281,6 +444,7 @@ int main(int argc, char** argv) {
         }
     }
     if (clients < 1 || seconds <= 0) return 2;
+    vptest::RaiseFileLimit();  // 10,000 idle connections and more
     std::printf(
         "%d clients, %.1f s per run; paced: each client writes every 50 ms "
         "(%d writes/s offered)\n",
@@ -290,5 +454,23 @@ int main(int argc, char** argv) {
     if (which == "both" || which == "sqlite") errors += SqliteWrites(clients, seconds, serverArgs);
     if (which == "both" || which == "postgresql")
         errors += PostgresWrites(clients, seconds, serverArgs);
+    for (const std::string store : {"sqlite", "postgresql"}) {
+        if (which != "both" && which != store) continue;
+        // Room for the idle and the writing connections under the server's cap.
+        std::vector<std::string> many = serverArgs;
+        many.insert(many.end(), {"--max-connections", std::to_string(idle + writers + 500)});
+        auto crowded = store == "sqlite" ? vptest::ServerProcess::Sqlite(many)
+                                         : vptest::ServerProcess::Postgres(many);
+        IdleAndWriters(store.c_str(), *crowded, idle, writers, seconds, errors);
+    }
+    if (which == "both" || which == "sqlite") {
+        // A short head deadline, so slow heads are cut off and replaced within the run.
+        std::vector<std::string> shortHeads = serverArgs;
+        shortHeads.insert(shortHeads.end(), {"--head-timeout", "2"});
+        auto server = vptest::ServerProcess::Sqlite(shortHeads);
+        SlowHeaders(*server, slow, clients, seconds, errors);
+        server = vptest::ServerProcess::Sqlite(serverArgs);
+        HostileBodies(*server, hostile, hostileMegabytes, errors);
+    }
     return errors == 0 ? 0 : 1;
 }

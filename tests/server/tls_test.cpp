@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "server/raw_client.h"
 #include "support/scratch_dir.h"
 #include "support/server_process.h"
 
@@ -24,8 +26,14 @@ void MakeCertificate(const vptest::ScratchDir& dir) {
 TEST(ServerTls, ServesHttpsWithTheGivenCertificateAndRefusesPlainHttp) {
     vptest::ScratchDir dir;
     MakeCertificate(dir);
-    auto server = vptest::ServerProcess::Sqlite(
-        {"--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string()});
+    auto server =
+        vptest::ServerProcess::Sqlite({"--cert", (dir / "cert.pem").string(), "--key",
+                                       (dir / "key.pem").string(), "--head-timeout", "1"});
+    // Connections that never start their handshake hold no one up and are closed at the
+    // head deadline.
+    std::vector<vptest::RawConnection> silent;
+    for (int i = 0; i < 100; ++i)
+        silent.emplace_back(server->Port());
 
     httplib::SSLClient tls("127.0.0.1", server->Port());
     tls.set_ca_cert_path((dir / "cert.pem").string().c_str());
@@ -34,6 +42,8 @@ TEST(ServerTls, ServesHttpsWithTheGivenCertificateAndRefusesPlainHttp) {
     ASSERT_TRUE(signIn) << httplib::to_string(signIn.error());
     EXPECT_EQ(signIn->status, 200);
     EXPECT_TRUE(nlohmann::json::parse(signIn->body).contains("token"));
+    for (auto& c : silent)
+        EXPECT_TRUE(c.ClosedWithin(std::chrono::milliseconds(3000)));
 
     httplib::Client plain("127.0.0.1", server->Port());
     plain.set_read_timeout(2, 0);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/text_lines.h"
 #include "player/ChipLedger.h"
 #include "player/VideoPokerController.h"
 
@@ -34,7 +35,7 @@ inline ::testing::AssertionResult LedgerHolds() {
         return ::testing::AssertionFailure() << "the saved balance is not a whole number";
     std::int64_t counting = 0;
     const std::string countsText = prefs.GetString(VideoPokerController::COUNTS);
-    for (const std::string_view word : quorl::VideoPoker::TextWords(countsText)) {
+    for (const std::string_view word : engine::TextFields(countsText)) {
         std::int64_t rest = 0;
         if (!parse(word, rest))
             return ::testing::AssertionFailure() << "saved counts \"" << countsText << "\"";

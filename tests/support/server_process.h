@@ -244,6 +244,8 @@ class ServerProcess {
     // The server's stderr (its log), for a failing test to print.
     std::string Log() const { return ReadText(dir_->path() / "server.log"); }
     bool Running() const { return pid_ > 0; }
+    // The server's process id, for a benchmark that reads its memory.
+    pid_t Pid() const { return pid_; }
 
     // SIGTERM and wait: the server finishes its requests and closes the store.
     void Stop() { Signal(SIGTERM); }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "support/ledger_check.h"
 #include "table/DoubleNothing.h"
 #include "table_fixture.h"
 
@@ -33,8 +34,9 @@ TEST_F(ChestTest, HandsFillTheBarUntilItOpens) {
         {790, 10, 800, "OPEN", "ChestAnim"},  // a losing hand fills it exactly
         {790, 30, 820, "OPEN", "ChestAnim"},  // a pair passes the mark
         {360, 0, 360, "45 %", "ChestIdle"},
-        {4, 0, 4, "0 %", "ChestIdle"},  // 0.5 goes to the even 0
-        {12, 0, 12, "2 %", "ChestIdle"},
+        {4, 0, 4, "0 %", "ChestIdle"},  // the percentage is rounded down
+        {12, 0, 12, "1 %", "ChestIdle"},
+        {799, 0, 799, "99 %", "ChestIdle"},   // never "100 %" on a chest that does not open
         {820, 50, 820, "OPEN", "ChestAnim"},  // full: nothing more is added
     };
     for (const Case& c : cases) {
@@ -85,7 +87,7 @@ TEST_F(ChestTest, CollectingPaysTheTierOnceAndTheNextTierAppliesAtOnce) {
 
 TEST_F(ChestTest, FromTheFourthChestOnItNeeds2800AndPaysAMillion) {
     OpenWithChest(2790, 3);
-    EXPECT_EQ(Shown(), "100 %");
+    EXPECT_EQ(Shown(), "99 %");
     table->FillChestBar(10);
     EXPECT_EQ(Shown(), "OPEN");
     const std::int64_t before = Coins();
@@ -98,18 +100,29 @@ TEST_F(ChestTest, FromTheFourthChestOnItNeeds2800AndPaysAMillion) {
 
 class NewPlayerTest : public TableTest {};
 
-TEST_F(NewPlayerTest, TheGiftIsOfferedOnTheFirstVisitOnly) {
+// The gift is kept until it is taken: a table left with its panel up offers it again, and
+// once taken it is never offered again.
+TEST_F(NewPlayerTest, TheGiftIsOfferedUntilItIsTaken) {
     Open({.newUser = true});
+    const auto reopen = [&] {
+        eng.world().LoadSceneNow(scenes::kStartScene);
+        eng.world().LoadSceneNow(scenes::kTableScene);
+        eng.Step(kFrame);
+        table = engine::FindObjectOfType<GamePlayVideoPoker>();
+    };
     EXPECT_EQ(CountNamed("NewPlayerBonus"), 1);
-    EXPECT_EQ(eng.settings().GetInt("IsNewUser"), 1);
+    EXPECT_EQ(eng.settings().GetInt("IsNewUser"), 0);
     EXPECT_EQ(TextOf("NewPlayerBonus/Image/Amount"), "1,000,000 CHIPS");
-    // Left without a choice: the gift is gone.
-    eng.world().LoadSceneNow(scenes::kStartScene);
-    eng.world().LoadSceneNow(scenes::kTableScene);
-    eng.Step(kFrame);
-    table = engine::FindObjectOfType<GamePlayVideoPoker>();
-    EXPECT_EQ(CountNamed("NewPlayerBonus"), 0);
+    reopen();
+    EXPECT_EQ(CountNamed("NewPlayerBonus"), 1);
     EXPECT_EQ(Coins(), 500000);
+    TapOrFail("NewPlayerBonus/Image/Take");
+    EXPECT_EQ(eng.settings().GetInt("IsNewUser"), 1);
+    Run(1);
+    reopen();
+    EXPECT_EQ(CountNamed("NewPlayerBonus"), 0);
+    EXPECT_EQ(Coins(), 1500000);
+    EXPECT_TRUE(vptest::LedgerHolds());
 }
 
 TEST_F(NewPlayerTest, TakingTheGiftCountsItInOnce) {

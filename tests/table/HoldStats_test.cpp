@@ -21,6 +21,8 @@ TEST(HoldStats, ADamagedEntryIsLoggedAndTheStatisticsStartAgain) {
         "JACKS_OR_BETTER 2 1 1 0 1 0 0 0 0 0 0 0 0 0",    // the categories do not add up
         "JACKS_OR_BETTER 1 1 -1 0 1 0 0 0 0 0 0 0 0 0",   // a negative return
         "JACKS_OR_BETTER 1 1 x 0 1 0 0 0 0 0 0 0 0 0",
+        // categories whose sum would overflow
+        "JACKS_OR_BETTER 1 1 1 9223372036854775807 9223372036854775807 0 0 0 0 0 0 0 0 0",
     };
     for (const char* text : damaged) {
         engine::Engine eng{{.seed = 1}};

@@ -263,9 +263,9 @@ TEST(SavedRoundTest, TheTextReadsBackAndDamageIsRefused) {
         const char* why;
     } bad[] = {
         {"mode JOKER_POKER\n", "no phase or variant"},
-        {"phase later\nmode JOKER_POKER\n", "unknown phase later"},
-        {"phase dealt\nmode POKER\n", "unknown variant POKER"},
-        {"phase dealt\nmode JOKER_POKER\nbet lots\n", "bad line \"bet lots\""},
+        {"phase later\nmode JOKER_POKER\n", "line 1: unknown phase later"},
+        {"phase dealt\nmode POKER\n", "line 2: unknown variant POKER"},
+        {"phase dealt\nmode JOKER_POKER\nbet lots\n", "line 3: bad line \"bet lots\""},
         {"phase dealt\nmode JOKER_POKER\ncards a b\nholds 1\n", "holds do not match the cards"},
         // A negative held win would take chips when the next start credits it.
         {"phase judged\nmode JOKER_POKER\nbet 1000\nwin -5000\n", "a negative bet or win"},

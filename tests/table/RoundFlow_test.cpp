@@ -86,8 +86,8 @@ TEST_F(RoundTest, DealNeedsTheWholeBet) {
     EXPECT_FALSE(Must("NoCash").activeSelf());
 }
 
-// From the deal to the judgement nothing changes the bet: not the select-bet panel (which can
-// still be up when the round starts under it, its background not yet taking touches), not the
+// From the deal to the judgement nothing changes the bet: not the select-bet panel (which
+// covers the Deal button from the moment it shows, so no round starts under it), not the
 // chips bar, not max bet. The hand is paid on the bet counted out at the deal.
 TEST_F(RoundTest, TheBetCannotChangeFromTheDealToTheJudgement) {
     Open({.draw = "2h 5h 9h Jh Kh"});
@@ -102,13 +102,14 @@ TEST_F(RoundTest, TheBetCannotChangeFromTheDealToTheJudgement) {
         EXPECT_EQ(TextOf("PayTable/Row7/Amt"), "50K");
     };
     TapOrFail("BottomUI/Bet");
+    EXPECT_EQ(TapWhy("Deal"), "is covered by 'Canvas/SelectBet'");
     Run(0.5);
-    TapOrFail("Deal");  // outside the panel's body, under a background not yet touchable
-    Run(0.6);
-    TapOrFail("SelectBet/Image/Grid/Bet5");
-    unchanged("dealt, with the panel still up");
-    EXPECT_TRUE(Must("SelectBet").activeSelf());
     TapOrFail("SelectBet/Image/Close");
+    Run(0.4);
+    TapOrFail("Deal");
+    Run(0.6);
+    unchanged("dealt");
+    EXPECT_FALSE(Interactable("BottomUI/Bet"));
     Run(2.0);
     EXPECT_FALSE(Tap("BottomUI/Chips/Chip3/Chip"));  // holding: the bar is locked
     TapOrFail("Deal");

@@ -54,6 +54,28 @@ std::int64_t ReadBack(std::string text, const engine::Culture& c) {
 
 // Every row at every bet level of every variant shows exactly what the hand pays: the short
 // form would round 1,250,000 up to 1.3M.
+// Before its set-up has run the table has no bet: the Deal button is locked, and a Deal that
+// reaches the table anyway (a key, a caller) plays no round at bet 0.
+TEST_F(SetUpTest, NoDealBeforeTheSetUpHasRun) {
+    eng.settings().SetInt("IsNewUser", 1);
+    StartWith(500000);
+    eng.world().LoadSceneNow(scenes::kTableScene);
+    table = engine::FindObjectOfType<GamePlayVideoPoker>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->currentBetAmount, 0);
+    EXPECT_EQ(TapWhy("Deal"), "is not interactable");
+    const size_t lines = Player().ledger().lines().size();
+    table->Deal();
+    eng.Step(kFrame);
+    EXPECT_TRUE(table->bDeal);
+    EXPECT_EQ(Coins(), 500000);
+    EXPECT_EQ(Player().ledger().lines().size(), lines);
+    EXPECT_TRUE(Interactable("Deal"));
+    TapOrFail("Deal");
+    Run(1.0);
+    EXPECT_EQ(Coins(), 499000);
+}
+
 TEST_F(SetUpTest, PayTableRowsShowExactlyWhatEachHandPays) {
     using quorl::VideoPoker::PokerHand;
     const auto& culture = engine::CurrentCulture();
@@ -171,12 +193,13 @@ TEST_F(SetUpTest, PressingAChipBetsItAndRaisesOnlyThatChip) {
 TEST_F(SetUpTest, SelectBetRelabelsTheChipsBarAndClosesOnce) {
     Open();
     TapOrFail("BottomUI/Bet");
-    TapOrFail("BottomUI/Bet");  // opened twice: a press still acts once
+    // Up, it covers the table at once: not the bet button again, nor a chip of the bar.
+    EXPECT_EQ(TapWhy("BottomUI/Bet"), "is covered by 'Canvas/SelectBet'");
+    EXPECT_EQ(TapWhy("BottomUI/Chips/Chip2/Chip"), "is covered by 'Canvas/SelectBet'");
     ASSERT_TRUE(Must("SelectBet").activeSelf());
     const char* labels[] = {"1K", "2K", "5K", "10K", "25K", "50K", "100K", "500K", "1M"};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(TextOf("SelectBet/Image/Grid/Bet" + std::to_string(i + 1) + "/Text"), labels[i]);
-    TapOrFail("BottomUI/Chips/Chip2/Chip");
     const int clicks = Played("buttonClickSound");
     TapOrFail("SelectBet/Image/Grid/Bet4");
     EXPECT_EQ(Played("buttonClickSound"), clicks + 2);  // the choice and the close
@@ -185,10 +208,10 @@ TEST_F(SetUpTest, SelectBetRelabelsTheChipsBarAndClosesOnce) {
     const char* chips[] = {"10K", "20K", "30K", "40K", "50K"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(TextOf("BottomUI/Chips/Chip" + std::to_string(i + 1) + "/Text"), chips[i]);
-    // The first chip is marked and raised; the remembered index stays with the chip pressed.
+    // The first chip is marked and raised.
     EXPECT_TRUE(Must("BottomUI/Chips/Chip1/Highlight").activeSelf());
     EXPECT_FALSE(Must("BottomUI/Chips/Chip2/Highlight").activeSelf());
-    EXPECT_EQ(table->bottomChipIndex, 1);
+    EXPECT_EQ(table->bottomChipIndex, 0);
     Run(0.28);
     EXPECT_TRUE(Must("SelectBet").activeSelf());
     Run(0.05);
@@ -273,10 +296,7 @@ TEST_F(SetUpTest, StoreOpensAtEightTenthsAndBackLeavesForTheMenu) {
     EXPECT_FLOAT_EQ(Must("Store/Image").localScale.x, 0.1f + (1.0f - 0.1f) * kFrame / 0.25f);
     Run(0.5);
     EXPECT_FLOAT_EQ(Must("Store/Image").localScale.x, 0.8f);
-    // Touches on its background come on a second after it opened.
-    EXPECT_FALSE(Must("Store").GetComponent<engine::Image>()->raycastTarget);
     Run(0.5);
-    EXPECT_TRUE(Must("Store").GetComponent<engine::Image>()->raycastTarget);
     // The open store covers the table: it is closed before Back can be tapped.
     EXPECT_EQ(TapWhy("TopUI/Back"), "is covered by 'Canvas/Store'");
     TapOrFail("Store/Image/Close");

@@ -53,8 +53,6 @@ class Renderer {
     void Composite(Bitmap& frame, int y0, int y1) const;
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
-    size_t CacheBytes() const { return pictureBytes_ + textBytes_; }
-    size_t CacheEntries() const { return pictures_.size() + texts_.size(); }
 
     static constexpr float kDim = 0.55f;        // brightness of a button that is not interactable
     static constexpr float kParticleSize = 36;  // canvas units

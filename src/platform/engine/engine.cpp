@@ -164,8 +164,8 @@ void MainThreadQueue::Drain() {
 
 int Recorder::CountPlayed(const std::string& clip, size_t from) const {
     int n = 0;
-    for (size_t i = from; i < played.size(); ++i)
-        if (played[i].clip == clip) ++n;
+    for (size_t i = std::max(from, played.firstIndex()); i < played.endIndex(); ++i)
+        if (played.At(i).clip == clip) ++n;
     return n;
 }
 

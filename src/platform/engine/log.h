@@ -39,7 +39,7 @@ class Log {
     std::vector<std::string> lines_;
     std::vector<LogLevel> levels_;
     Echo echo_;
-    size_t capacity_ = 100000;
+    size_t capacity_ = 4096;
     size_t dropped_ = 0;
 };
 

@@ -1,5 +1,11 @@
 #include "platform/engine/random.h"
 
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 namespace engine {
@@ -53,6 +59,32 @@ int Random::Range(int min, int max) {
 float Random::Range(float min, float max) {
     const double u = static_cast<double>(NextU64() >> 40) / static_cast<double>((1ull << 24) - 1);
     return static_cast<float>(min + (static_cast<double>(max) - min) * u);
+}
+
+bool SystemRandomBytes(void* out, std::size_t size, std::string& why) {
+    auto* p = static_cast<unsigned char*>(out);
+#ifdef __EMSCRIPTEN__
+    // The browser's crypto.getRandomValues, at most 256 bytes a call.
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t n = std::min<std::size_t>(size - done, 256);
+        if (getentropy(p + done, n) != 0) {
+            why = std::strerror(errno);
+            return false;
+        }
+        done += n;
+    }
+#else
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = getrandom(p + done, size - done, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = std::string("getrandom: ") + std::strerror(errno);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+#endif
+    return true;
 }
 
 }  // namespace engine

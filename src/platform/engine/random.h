@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -20,5 +22,9 @@ class Random {
   private:
     std::uint64_t s_[4] = {};
 };
+
+// Fills out with bytes of the system's random source (getrandom; the browser's crypto), for
+// identifiers that must not repeat across installations. False, with why, when it fails.
+bool SystemRandomBytes(void* out, std::size_t size, std::string& why);
 
 }  // namespace engine

@@ -48,8 +48,6 @@ class Button : public Component {
         actions_.clear();
         actions_.push_back(std::move(fn));
     }
-    void AddAction(std::function<void()> fn) { actions_.push_back(std::move(fn)); }
-    void ClearActions() { actions_.clear(); }
     size_t actionCount() const { return actions_.size(); }
     // Runs the actions, whatever the interactable flag: input checks it before pressing.
     void Press();

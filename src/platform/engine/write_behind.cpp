@@ -42,11 +42,9 @@ void WriteBehind::Request() {
     std::unique_lock lock(mutex_);
     retrying_ = false;
     if (!options_.threads) {
-        // A write that requests another (a failing one logging, say) leaves it for later.
-        if (!writing_ && Clock::now() >= nextWrite_)
-            WriteNow(lock);
-        else
-            pending_ = true;
+        // Not in the caller's call (a balance change, in the middle of a frame): the next
+        // Poll, between frames, writes it.
+        pending_ = true;
         return;
     }
     const bool wasPending = pending_;

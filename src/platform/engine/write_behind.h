@@ -10,11 +10,11 @@
 
 namespace engine {
 
-// Runs a store's file write behind its callers: on a thread of its own, or inline on the
-// caller's thread where the platform has none. Requests are coalesced: after a write the next
-// one waits until `gap` has passed, so a burst of saves (a balance counting up in fifty
-// steps) writes a few times, and the newest state is on disk at most a gap and one write
-// after its request.
+// Runs a store's file write behind its callers: on a thread of its own, or, where the platform
+// has none, on the main thread between frames (Poll) and at a Flush. Requests are coalesced:
+// after a write the next one waits until `gap` has passed, so a burst of saves (a balance
+// counting up in fifty steps) writes a few times, and the newest state is on disk at most a
+// gap and one write after its request (inline: at the first frame's end after that).
 class WriteBehind {
   public:
     using Clock = std::chrono::steady_clock;
@@ -32,10 +32,10 @@ class WriteBehind {
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
 
-    // Something changed: write it soon. Inline, writes now unless a write was less than a
-    // gap ago; the caller then polls.
+    // Something changed: write it soon. Inline, it waits for the caller's next Poll.
     void Request();
-    // Inline: writes a pending request whose gap has passed. True when one is still pending.
+    // Inline, between frames: writes a pending request whose gap has passed. True when one
+    // is still pending.
     bool Poll();
     // From inside write, when it failed: try again after the retry delay, without a new
     // request. A newer request is written at its own pace.

@@ -362,9 +362,8 @@ bool LocalSocialSignIn::IsInitialized() const {
     return initialized_;
 }
 
-void LocalSocialSignIn::ActivateApp() {
-    ++activations_;
-}
+// The offline network counts no app starts.
+void LocalSocialSignIn::ActivateApp() {}
 
 void LocalSocialSignIn::LogInWithReadPermissions(
     const std::vector<std::string>& permissions,

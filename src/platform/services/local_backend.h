@@ -106,7 +106,6 @@ class LocalSocialSignIn final : public SocialSignIn {
 
     // The account of a token this network handed out; thread-safe.
     std::optional<std::string> AccountOf(const std::string& token) const;
-    int activations() const { return activations_; }
     void Wait() { worker_.Wait(); }
 
   private:
@@ -116,7 +115,6 @@ class LocalSocialSignIn final : public SocialSignIn {
     std::uint64_t seed_;
     mutable std::mutex mutex_;
     bool initialized_ = false;
-    int activations_ = 0;
     std::string accountId_, name_;
     std::optional<AccessToken> token_;
     std::shared_ptr<int> alive_ = std::make_shared<int>();  // for the consent panel's answer

@@ -242,7 +242,7 @@ void LocalDatabase::Write(const std::string& path, DbValue value,
         if (done) waiting_.push_back(std::move(done));
     }
     writer_.Request();
-    if (!writer_.threaded() && writer_.Poll()) PollNextFrame();
+    if (!writer_.threaded()) PollNextFrame();
 }
 
 void LocalDatabase::WriteOrdered(
@@ -271,7 +271,7 @@ void LocalDatabase::WriteOrdered(
             });
     }
     writer_.Request();
-    if (!writer_.threaded() && writer_.Poll()) PollNextFrame();
+    if (!writer_.threaded()) PollNextFrame();
 }
 
 void LocalDatabase::PollNextFrame() {
@@ -378,9 +378,19 @@ std::string LoadDeviceId(const std::filesystem::path& dataDir, std::string& erro
         error = "device id file " + file.string() + " is damaged; " + SetAside(file) +
                 "; a new one is made";
     }
-    engine::Random rng(engine::Random::OsSeed());
-    std::string id = RandomHex(rng, 32);
+    // 128 bits of the system's random source: no two installations share an account.
+    unsigned char bytes[16];
     std::string why;
+    if (!engine::SystemRandomBytes(bytes, sizeof bytes, why)) {
+        error = "could not make a device id: " + why;
+        return "";
+    }
+    std::string id;
+    for (const unsigned char b : bytes) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        id += kHex[b >> 4];
+        id += kHex[b & 15];
+    }
     // The back end knows the player by it: a lost id is a lost account.
     if (!WritePrivateFile(file, id + "\n", &why)) {
         error = "could not keep the device id: " + why;

@@ -1,5 +1,11 @@
 #include "platform/services/remote_services.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <openssl/evp.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -28,31 +34,38 @@ bool Transient(const RemoteSession::Reply& r) {
     return r.status == 0 || r.status == 408 || r.status == 429 || r.status >= 500;
 }
 
-std::optional<std::vector<std::uint8_t>> Base64(std::string_view in) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
+#ifdef __EMSCRIPTEN__
+// The page has no OpenSSL: the browser's own decoder. Returns the bytes written, or -1.
+EM_JS(int, vp_base64_decode, (const char* text, int size, std::uint8_t* out), {
+    try {
+        var bytes = atob(UTF8ToString(text, size));
+        for (var i = 0; i < bytes.length; ++i)
+            HEAPU8[out + i] = bytes.charCodeAt(i);
+        return bytes.length;
+    } catch (e) {
         return -1;
-    };
-    while (!in.empty() && in.back() == '=')
-        in.remove_suffix(1);
-    std::vector<std::uint8_t> out;
-    out.reserve(in.size() * 3 / 4);
-    std::uint32_t acc = 0;
-    int bits = 0;
-    for (char c : in) {
-        const int v = value(c);
-        if (v < 0) return std::nullopt;
-        acc = (acc << 6) | static_cast<std::uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<std::uint8_t>(acc >> bits));
-        }
     }
+});
+#endif
+
+// Standard base64 with its padding, as the server writes it; nullopt when it is not that.
+std::optional<std::vector<std::uint8_t>> Base64(std::string_view in) {
+    if (in.size() % 4 != 0) return std::nullopt;
+    std::vector<std::uint8_t> out(in.size() / 4 * 3);
+    if (in.empty()) return out;
+#ifdef __EMSCRIPTEN__
+    const int n = vp_base64_decode(in.data(), static_cast<int>(in.size()), out.data());
+    if (n < 0) return std::nullopt;
+    out.resize(static_cast<size_t>(n));
+#else
+    // EVP_DecodeBlock also takes spaces around the text and counts the padding as bytes.
+    if (in.find_first_of(" \t\r\n") != std::string_view::npos) return std::nullopt;
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(in.data()),
+                                  static_cast<int>(in.size()));
+    if (n < 0) return std::nullopt;
+    const size_t padding = in.ends_with("==") ? 2 : in.ends_with('=') ? 1 : 0;
+    out.resize(static_cast<size_t>(n) - padding);
+#endif
     return out;
 }
 

@@ -136,7 +136,9 @@ TEST_F(SettingsStoreTest, SavesCloseTogetherAreWrittenTogetherWithOrWithoutAThre
         s.SetString("coins", "0");
         s.Save();
         if (!threads) {
-            // Inline, the first save is on disk when Save returns.
+            // Inline, nothing is written inside the call: the frame's poll writes it.
+            EXPECT_EQ(s.writeCount(), 0);
+            s.Poll();
             EXPECT_EQ(s.writeCount(), 1);
             EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("coins"),
                       SettingsStore::Value(std::string("0")));
@@ -160,16 +162,25 @@ TEST_F(SettingsStoreTest, SavesCloseTogetherAreWrittenTogetherWithOrWithoutAThre
     EXPECT_EQ(Load().values.at("coins"), SettingsStore::Value(std::string("51")));
 }
 
-TEST_F(SettingsStoreTest, InlineAHeldBackSaveIsWrittenByAFrameOnceItsGapHasPassed) {
+// Without threads a save is written between frames, never inside the call that saves (a
+// balance change in the middle of a frame), and one within the gap by a later frame.
+TEST_F(SettingsStoreTest, InlineSavesAreWrittenBetweenFramesOnceTheGapHasPassed) {
     engine::Engine eng{{.seed = 1,
                         .settings = std::make_unique<FileSettingsStore>(
                             file, engine::WriteBehind::Options{
                                       .threads = false, .gap = std::chrono::milliseconds(200)})}};
     auto& s = static_cast<FileSettingsStore&>(engine::Prefs());
     s.SetInt("n", 1);
-    const auto first = engine::WriteBehind::Clock::now();
     s.Save();
     s.SetInt("n", 2);
+    s.Save();
+    EXPECT_EQ(s.writeCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    eng.Step(0.016f);
+    const auto first = engine::WriteBehind::Clock::now();
+    EXPECT_EQ(s.writeCount(), 1);
+    EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("n"), SettingsStore::Value(2));
+    s.SetInt("n", 3);
     s.Save();  // within the gap: held back
     eng.Step(0.016f);
     // The gap is real time: on a loaded machine it may already have passed here.
@@ -179,7 +190,7 @@ TEST_F(SettingsStoreTest, InlineAHeldBackSaveIsWrittenByAFrameOnceItsGapHasPasse
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     eng.Step(0.016f);
     EXPECT_EQ(s.writeCount(), 2);
-    EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("n"), SettingsStore::Value(2));
+    EXPECT_EQ(SettingsStore::Deserialize(ReadText(file))->at("n"), SettingsStore::Value(3));
 }
 
 TEST_F(SettingsStoreTest, DamagedMainFileIsSetAsideAndTheBackupLoaded) {

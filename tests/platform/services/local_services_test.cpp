@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/file_io.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -348,7 +349,7 @@ TEST_F(LocalServicesTest, WithoutThreadsTheWorkIsInlineAndCompletionsStillWaitFo
 
     const auto file = services::LocalDatabaseFile(dir.path());
     LocalDatabase db(file, eng.mainThread(),
-                     {.threads = false, .gap = std::chrono::milliseconds(20)});
+                     {.threads = false, .gap = std::chrono::milliseconds(200)});
     std::vector<int> completed;
     auto write = [&](int i) {
         db.Write("users/u/credits", std::int64_t{i}, [&completed, i](TaskStatus s) {
@@ -356,20 +357,33 @@ TEST_F(LocalServicesTest, WithoutThreadsTheWorkIsInlineAndCompletionsStillWaitFo
             completed.push_back(i);
         });
     };
-    write(1);  // on disk at once, its completion posted
+    write(1);  // not inside the call: between frames
+    EXPECT_EQ(db.writeCount(), 0);
+    eng.Step(0.016f);
+    const auto first = engine::WriteBehind::Clock::now();
     EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 1);
-    EXPECT_TRUE(completed.empty());
+    EXPECT_TRUE(completed.empty());  // posted for the next frame
     write(2);
     write(3);  // within the gap: held back for a later frame
-    EXPECT_EQ(db.writeCount(), 1);
     eng.Step(0.016f);
+    // The gap is real time: on a loaded machine it may already have passed here.
+    if (engine::WriteBehind::Clock::now() - first < std::chrono::milliseconds(200)) {
+        EXPECT_EQ(db.writeCount(), 1);
+    }
     EXPECT_EQ(completed, std::vector<int>{1});
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     eng.Step(0.016f);  // the poll posted by the write finds the gap passed
     EXPECT_EQ(db.writeCount(), 2);
     EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 3);
     eng.Step(0.016f);
     EXPECT_EQ(completed, (std::vector<int>{1, 2, 3}));
+    // A numbered write (the balance's) waits for the frame too, its gap long passed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    db.WriteOrdered("users/u/credits", std::int64_t{4}, 1, {});
+    EXPECT_EQ(db.writeCount(), 2);
+    eng.Step(0.016f);
+    EXPECT_EQ(db.writeCount(), 3);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file))["values"]["users/u/credits"], 4);
 }
 
 TEST_F(LocalServicesTest, ABurstOfWritesIsWrittenTogether) {
@@ -407,6 +421,56 @@ TEST_F(LocalServicesTest, InstallLocalServicesPutsBothInTheDataDirectory) {
     EXPECT_EQ(nlohmann::json::parse(
                   ReadText(dir / "database.json"))["values"]["users/" + uid + "/credits"],
               500000);
+}
+
+}  // namespace
+
+namespace {
+
+// A new installation gets 128 bits of the system's random source, kept for the player alone;
+// an id an earlier build made (another length) is still used, a damaged one replaced.
+TEST(DeviceIdTest, MadeOnceFromTheSystemsRandomSourceAndKept) {
+    ScratchDir a, b;
+    std::string error;
+    const std::string id = services::LoadDeviceId(a.path(), error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(ReadText(services::DeviceIdFile(a.path())), id + "\n");
+    const auto perms = std::filesystem::status(services::DeviceIdFile(a.path())).permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(services::LoadDeviceId(a.path(), error), id);
+    EXPECT_NE(services::LoadDeviceId(b.path(), error), id);
+
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"an earlier build's shorter id", "0123456789abcdef\n", true},
+        {"the longest id read", std::string(64, 'f') + "\n", true},
+        {"too long", std::string(65, 'f') + "\n", false},
+        {"a blank in it", "0123 4567\n", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir d;
+        WriteText(services::DeviceIdFile(d.path()), c.stored);
+        error.clear();
+        const std::string got = services::LoadDeviceId(d.path(), error);
+        if (c.kept) {
+            EXPECT_EQ(got + "\n", c.stored);
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(got.size(), 32u);
+            EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+            EXPECT_TRUE(std::filesystem::exists(
+                engine::WithSuffix(services::DeviceIdFile(d.path()), ".damaged")));
+        }
+    }
 }
 
 }  // namespace
