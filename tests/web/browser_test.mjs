@@ -548,13 +548,17 @@ async function restFigures() {
 // collected, in turn), and every 20 hands the menu with its slot bonus, the spin wheel and
 // the other variants' tables. The script runs on the virtual clock as fast as the page can.
 function longSession(hands) {
-  const lines = ['frames 1', 'scene GamePlayVideoPoker', 'tap Canvas/NewPlayerBonus/Image/Take', 'wait 1'];
+  // Half an hour between the menu's visits, for its slot bonus, all in one day: the day's
+  // bonus comes only on the first visit (the wheel's free spin too).
+  const lines = ['clock 2026-12-24T06:00:00', 'frames 1', 'scene GamePlayVideoPoker',
+                 'tap Canvas/NewPlayerBonus/Image/Take', 'wait 1'];
   const variants = ['JACKS_OR_BETTER', 'DEUCES_WILD', 'TEN_OR_BETTER', 'JOKER_POKER'];
   for (let h = 0; h < hands; h++) {
     if (h % 20 === 10) {
-      lines.push('clock +14400', 'next-spin 80', 'scene SpinWheel', 'wait 7',
-                 'scene VideoPokerMainMenu', 'wait 1.2', 'next-slot-row 3',
-                 'tap Canvas/BottomUI/BottomReward', 'wait 8',
+      lines.push('clock +1800', 'next-spin 80', 'scene SpinWheel', 'wait 7',
+                 'scene VideoPokerMainMenu', 'wait 1.2');
+      if (h === 10) lines.push('tap Canvas/dailyBonusPopUp/Image/Close', 'wait 0.5');
+      lines.push('next-slot-row 3', 'tap Canvas/BottomUI/BottomReward', 'wait 8',
                  `mode ${variants[(h / 20 | 0) % 4]}`);
     }
     const win = h % 2 === 1;
@@ -578,9 +582,12 @@ async function memoryFigures(hands) {
     fail('the long session failed: ' + (await page.evaluate(() => Module.vpErr.join('\n'))));
   await page.waitForTimeout(2000);
   const heap = await page.evaluate(() => Module.HEAPU8.length / 1048576);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('HeapProfiler.collectGarbage');
+  const js = (await cdp.send('Runtime.getHeapUsage')).totalSize / 1048576;
   const mb = await rendererMB();
   await context.close();
-  return { heap, mb };
+  return { heap, js, mb };
 }
 
 async function runScenario(file) {
@@ -658,7 +665,7 @@ if (!skipPlay || process.argv.includes('--memory')) {
   const hands = 200;
   const m = await memoryFigures(hands);
   console.log(`browser test: after ${hands} hands with the menu, its slot bonus, the spin wheel and ` +
-              `every variant: wasm heap ${Math.round(m.heap)} MB, renderer process ` +
+              `every variant: wasm heap ${Math.round(m.heap)} MB, JavaScript heap ${Math.round(m.js)} MB, renderer process ` +
               `${Math.round(m.mb)} MB resident (target 250 MB)`);
 }
 

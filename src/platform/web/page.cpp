@@ -32,8 +32,9 @@ namespace {
 // Sets the canvas's pixel size to its laid-out size at the device's pixel ratio and returns
 // both sizes.
 EM_JS(void, vp_page_layout, (int* out), { Module.vpPage.layout(out >> 2); });
-EM_JS(void, vp_page_blit, (const std::uint8_t* rgba, int w, int h, int y0, int y1),
-      { Module.vpPage.blit(rgba, w, h, y0, y1); });
+// Puts `rows` rows of RGBA pixels, `w` wide, into the canvas from row `y` down.
+EM_JS(void, vp_page_blit, (const std::uint8_t* rgba, int w, int rows, int y),
+      { Module.vpPage.blit(rgba, w, rows, y); });
 EM_JS(void, vp_page_vibrate, (), { Module.vpPage.vibrate(); });
 EM_JS(void, vp_page_open, (const char* url), { Module.vpPage.open(UTF8ToString(url)); });
 EM_JS(void, vp_page_keep_awake, (int on), { Module.vpPage.keepAwake(!!on); });
@@ -48,6 +49,7 @@ constexpr double kFrame = 1 / 60.0;
 constexpr double kMaxFrame = 0.1;    // the longest step: a hidden tab's pause is cut short
 constexpr double kIdleWake = 0.095;  // the longest sleep at rest, under kMaxFrame
 constexpr double kScriptSlice = 12;  // ms of script frames per animation frame
+constexpr int kBlitRows = 64;        // rows turned into the canvas's byte order at a time
 
 class Hooks final : public engine::DeviceHooks {
   public:
@@ -127,24 +129,29 @@ void Draw(engine::Engine& eng) {
     const int h = std::clamp(layout[1], 16, 4 * kCanvasHeight);
     if (p.frame.width != w || p.frame.height != h) {
         p.frame = draw::Bitmap(w, h);
-        p.rgba.assign(static_cast<size_t>(w) * h, 0);
+        p.rgba.assign(static_cast<size_t>(w) * kBlitRows, 0);
         p.wholeFrame = true;
     }
     p.renderer.RenderChanged(eng.world(), p.frame);
     std::vector<draw::Renderer::Rows> rows = p.renderer.changedRows();
     if (p.wholeFrame) rows = {{0, h}};
     p.wholeFrame = false;
-    // The canvas takes RGBA bytes; the frame is opaque.
+    // The canvas takes RGBA bytes; the frame is opaque. They are made a few rows at a time, so
+    // that the page holds no second copy of the frame.
     for (const auto& r : rows) {
-        for (int y = r.y0; y < r.y1; ++y) {
-            const std::uint32_t* src = p.frame.Row(y);
-            std::uint32_t* dst = p.rgba.data() + static_cast<size_t>(y) * w;
-            for (int x = 0; x < w; ++x) {
-                const std::uint32_t c = src[x];
-                dst[x] = 0xFF000000u | ((c >> 16) & 0xFFu) | (c & 0xFF00u) | ((c & 0xFFu) << 16);
+        for (int y0 = r.y0; y0 < r.y1; y0 += kBlitRows) {
+            const int n = std::min(kBlitRows, r.y1 - y0);
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t* src = p.frame.Row(y0 + i);
+                std::uint32_t* dst = p.rgba.data() + static_cast<size_t>(i) * w;
+                for (int x = 0; x < w; ++x) {
+                    const std::uint32_t c = src[x];
+                    dst[x] =
+                        0xFF000000u | ((c >> 16) & 0xFFu) | (c & 0xFF00u) | ((c & 0xFFu) << 16);
+                }
             }
+            vp_page_blit(reinterpret_cast<const std::uint8_t*>(p.rgba.data()), w, n, y0);
         }
-        vp_page_blit(reinterpret_cast<const std::uint8_t*>(p.rgba.data()), w, h, r.y0, r.y1);
     }
 }
 

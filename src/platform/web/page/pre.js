@@ -111,9 +111,9 @@ Module.vpPage = (function () {
       HEAP32[out] = w; HEAP32[out + 1] = h;
       HEAP32[out + 2] = Math.max(1, Math.round(r.width)); HEAP32[out + 3] = Math.max(1, Math.round(r.height));
     },
-    blit: function (ptr, w, h, y0, y1) {
-      const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4);
-      ctx.putImageData(new ImageData(pixels, w, h), 0, 0, 0, y0, w, y1 - y0);
+    blit: function (ptr, w, rows, y) {
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * rows * 4);
+      ctx.putImageData(new ImageData(pixels, w, rows), 0, y);
     },
     vibrate: function () {
       if (navigator.vibrate && navigator.vibrate(60)) return;
