@@ -49,11 +49,12 @@ def main():
     (a.page / "sw.js").write_text(sw)
     (a.page / "sw.js.gz").write_bytes(gzip.compress((a.page / "sw.js").read_bytes(), 9, mtime=0))
 
-    # The compressed copies a server sends to a browser that takes them.
+    # The compressed copies a server sends to a browser that takes them: written now (not with
+    # the file's time), so that a server sees them as of this build.
     for f in files + ["sw.js"]:
         path = str(a.page / f)
-        subprocess.run([a.brotli, "--force", "--best", "--output=" + path + ".br", path],
-                       check=True)
+        subprocess.run([a.brotli, "--force", "--best", "--no-copy-stat", "--output=" + path + ".br",
+                        path], check=True)
 
     def size(f):
         return (a.page / f).stat().st_size
