@@ -689,11 +689,15 @@ if (!skipPlay) {
     const from = served.length;
     visits.push(await load(page, '', staticOrigin));
     // The start-up screen signs in, then opens the menu: a tile can be pressed.
-    // (the day's bonus comes over it on a first visit; its close button then counts).
-    await until(page, 'the menu never became tappable', async () =>
-      (await touchPoint(page, 'Canvas/mode1')) !== null ||
-      (await touchPoint(page, 'Canvas/dailyBonusPopUp/Image/Close')) !== null, 20);
-    tappable.push(await page.evaluate(() => performance.now()));
+    // (the day's bonus comes over it on a first visit; its close button then counts). Looked
+    // for in the page every 10 ms.
+    tappable.push(await (await page.waitForFunction(() => {
+      const buf = Module._malloc(8);
+      const can = (p) => Module.ccall('vp_qa_point', 'number', ['string', 'number'], [p, buf]);
+      const ok = can('Canvas/mode1') || can('Canvas/dailyBonusPopUp/Image/Close');
+      Module._free(buf);
+      return ok ? performance.now() : 0;
+    }, null, { polling: 10, timeout: 20000 })).jsonValue());
     if (i === 0) {
       await page.evaluate(() => navigator.serviceWorker.ready);
       await page.waitForTimeout(1000);
