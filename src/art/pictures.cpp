@@ -10,8 +10,8 @@ namespace art {
 namespace pictures {
 
 namespace {
-const std::array<Scheme, 4>& Schemes() {
-    static const std::array<Scheme, 4> s = {{
+const std::array<Scheme, 10>& Schemes() {
+    static const std::array<Scheme, 10> s = {{
         {"jacks_or_better", "JACKS OR BETTER", Hex(0x2361C8), Hex(0x071B4E), Hex(0x1643A3),
          Hex(0x5C8CEB), Hex(0xF0343A), Hex(0x8E0A14)},
         {"deuces_wild", "DEUCES WILD", Hex(0x1F9A4E), Hex(0x043A1B), Hex(0x0E7336), Hex(0x52C47C),
@@ -20,6 +20,19 @@ const std::array<Scheme, 4>& Schemes() {
          Hex(0xE8606C), Hex(0x2A7BF0), Hex(0x0B2F86)},
         {"joker_poker", "JOKER POKER", Hex(0x8035C2), Hex(0x24083F), Hex(0x6420A6), Hex(0xB073EA),
          Hex(0xFF9A1F), Hex(0xB23A05)},
+        // The classic titles.
+        {"bonus_poker", "BONUS POKER", Hex(0x138A8A), Hex(0x03302F), Hex(0x0B6B6A), Hex(0x4CC2C0),
+         Hex(0xF0343A), Hex(0x8E0A14)},
+        {"bonus_poker_deluxe", "BONUS DELUXE", Hex(0xC27A12), Hex(0x402403), Hex(0x9C5F0A),
+         Hex(0xEDB04E), Hex(0x2A7BF0), Hex(0x0B2F86)},
+        {"double_bonus", "DOUBLE BONUS", Hex(0x2F4FB8), Hex(0x0A133F), Hex(0x233C96), Hex(0x6F8CE8),
+         Hex(0xFFC21F), Hex(0xB27A05)},
+        {"double_double_bonus", "DOUBLE DOUBLE", Hex(0xB8296E), Hex(0x3F0621), Hex(0x961C57),
+         Hex(0xE86AA6), Hex(0x2AD07B), Hex(0x0B7A3A)},
+        {"triple_double_bonus", "TRIPLE DOUBLE", Hex(0x4E8A1C), Hex(0x173005), Hex(0x3B6C12),
+         Hex(0x8CC456), Hex(0xF0343A), Hex(0x8E0A14)},
+        {"aces_and_faces", "ACES & FACES", Hex(0x6B4A2F), Hex(0x231509), Hex(0x523820),
+         Hex(0xB08A64), Hex(0xF0343A), Hex(0x8E0A14)},
     }};
     return s;
 }
@@ -57,8 +70,13 @@ Rgba HashColour(std::string_view name) {
 }
 
 Scheme SchemeFor(std::string_view name) {
+    // The longest key found: "double_double_bonus" holds "double_bonus".
+    const Scheme* best = nullptr;
     for (auto& s : Schemes())
-        if (name.find(s.key) != std::string_view::npos) return s;
+        if (name.find(s.key) != std::string_view::npos &&
+            (!best || std::string_view(s.key).size() > std::string_view(best->key).size()))
+            best = &s;
+    if (best) return *best;
     const Rgba c = HashColour(name);
     return {"",
             "VIDEO POKER",
@@ -349,10 +367,8 @@ const std::vector<DesignedPicture>& PictureCatalogue() {
             for (const char* r : ranks)
                 v.push_back({std::string("card_") + r + "_of_" + s, 190, 270});
         v.push_back({"card_joker", 190, 270});
-        static const char* variants[] = {"jacks_or_better", "deuces_wild", "ten_or_better",
-                                         "joker_poker"};
-        for (const char* k : variants) {
-            const std::string s = k;
+        for (const Scheme& scheme : Schemes()) {
+            const std::string s(scheme.key);
             v.push_back({"back_" + s, 190, 270});
             v.push_back({"table_bg_" + s, 1080, 1920});
             v.push_back({"top_bar_" + s, 1080, 200});
@@ -417,8 +433,8 @@ const std::vector<DesignedPicture>& PictureCatalogue() {
         v.push_back({"menu_bottom_bar", 1080, 260});
         v.push_back({"menu_balance", 520, 96});
         v.push_back({"menu_logo", 820, 170});
-        for (const char* k : variants)
-            v.push_back({std::string("menu_tile_") + k, 500, 400});
+        for (const Scheme& scheme : Schemes())
+            v.push_back({std::string("menu_tile_") + scheme.key, 500, 400});
         v.push_back({"menu_tile_glow", 524, 424});
         v.push_back({"menu_tile_ribbon", 400, 84});
         v.push_back({"menu_sun_rays", 460, 460});

@@ -22,7 +22,8 @@ struct Scheme {
     Rgba backMain, backLattice;
     Rgba winLight, winDark;  // the lit pay-table row
 };
-// The scheme whose key ends the name ("table_bg_deuces_wild"), or one made from the name's hash.
+// The scheme whose key the name holds ("table_bg_deuces_wild"; the longest such key), or one
+// made from the name's hash.
 Scheme SchemeFor(std::string_view name);
 Rgba HashColour(std::string_view name);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/GameMode.h"
+#include "cards/judge.h"
 #include "player/VideoPokerController.h"
 
 namespace quorl::VideoPoker {
@@ -10,6 +11,13 @@ namespace quorl::VideoPoker {
 inline GameMode CurrentGameMode() {
     return VideoPokerController::Instance ? VideoPokerController::Instance->mode
                                           : GameMode::JACKS_OR_BETTER;
+}
+
+// What the variant of this visit pays, by category id.
+inline Pays CurrentPays() {
+    return VideoPokerController::Instance
+               ? VideoPokerController::Instance->PaysFor(CurrentGameMode())
+               : DefaultPays(CurrentGameMode());
 }
 
 }  // namespace quorl::VideoPoker

@@ -7,7 +7,9 @@ namespace quorl::VideoPoker {
 
 namespace {
 constexpr std::array<std::string_view, kGameModeCount> kModeNames = {
-    "JACKS_OR_BETTER", "DEUCES_WILD", "TEN_OR_BETTER", "JOKER_POKER"};
+    "JACKS_OR_BETTER",     "DEUCES_WILD",        "TEN_OR_BETTER", "JOKER_POKER",
+    "BONUS_POKER",         "BONUS_POKER_DELUXE", "DOUBLE_BONUS",  "DOUBLE_DOUBLE_BONUS",
+    "TRIPLE_DOUBLE_BONUS", "ACES_AND_FACES"};
 constexpr std::array<std::string_view, 14> kValueNames = {"TWO",   "THREE", "FOUR", "FIVE", "SIX",
                                                           "SEVEN", "EIGHT", "NINE", "TEN",  "JACK",
                                                           "QUEEN", "KING",  "ACE",  "JOKER"};

@@ -66,6 +66,11 @@ constexpr CategoryRow kCategories[] = {
     {&PokerHand::RYL_FLUSH, 10, "Royal Flush"},
     {&PokerHand::FIVE_A_KIND, 9, "Five of a kind"},
     {&PokerHand::STRAIGHT_FLUSH, 8, "Straight Flush"},
+    {&PokerHand::FOUR_ACES_WITH_2_TO_4, kFourAcesKicker, "Four Aces with 2-4"},
+    {&PokerHand::FOUR_2_TO_4_WITH_A_TO_4, kFourLowKicker, "Four 2-4 with A-4"},
+    {&PokerHand::FOUR_ACES, kFourAces, "Four Aces"},
+    {&PokerHand::FOUR_2_TO_4, kFourLow, "Four 2-4"},
+    {&PokerHand::FOUR_J_TO_K, kFourFaces, "Four J-K"},
     {&PokerHand::FOUR_A_KIND, 7, "Four of a kind"},
     {&PokerHand::FULL_HOUSE, 6, "Full house"},
     {&PokerHand::FLUSH, 5, "Flush"},
@@ -80,7 +85,7 @@ constexpr CategoryRow kCategories[] = {
 std::string PokerHand::printResult() {
     for (const CategoryRow& row : kCategories) {
         if (this->*row.flag) {
-            strength = StrengthOf(row.id);
+            strength = CurrentPays()[static_cast<std::size_t>(row.id)];
             pokerHaneId = row.id;
             return row.label;
         }
@@ -97,6 +102,7 @@ std::string_view PokerHand::CategoryLabel(std::int32_t pokerHaneId) {
 void PokerHand::ResetPokerHand() {
     RYL_FLUSH = FIVE_A_KIND = STRAIGHT_FLUSH = FOUR_A_KIND = FULL_HOUSE = false;
     FLUSH = STRIAGHT = THREE_A_KIND = TWO_PAIR = PAIR = false;
+    FOUR_ACES = FOUR_2_TO_4 = FOUR_J_TO_K = FOUR_ACES_WITH_2_TO_4 = FOUR_2_TO_4_WITH_A_TO_4 = false;
     highCard.clear();
     strength = 0;
     pokerHaneId = 0;
@@ -105,7 +111,7 @@ void PokerHand::ResetPokerHand() {
 void PokerHand::CheckWithoutWildCard(std::vector<Card*>& cards) {
     highCard.clear();
     if (!IsFiveCards(cards)) return;
-    Take(JudgeNatural(RulesOf(CurrentGameMode()).minPair, ValuesOf(cards)), cards, nullptr);
+    Take(JudgeNatural(RulesOf(CurrentGameMode()), ValuesOf(cards)), cards, nullptr);
 }
 
 void PokerHand::CheckResultForDucesWild(std::vector<Card*>& cards) {
@@ -127,8 +133,9 @@ void PokerHand::CheckWithWildCards(std::vector<Card*>& cards, Value wildRank,
                                    const WildTexts& texts) {
     highCard.clear();
     if (!IsFiveCards(cards)) return;
-    Take(JudgeWild(static_cast<int>(wildRank), RulesOf(CurrentGameMode()).minPair, ValuesOf(cards)),
-         cards, &texts);
+    HandRules rules = RulesOf(CurrentGameMode());
+    rules.wildRank = static_cast<int>(wildRank);
+    Take(JudgeWild(rules, ValuesOf(cards)), cards, &texts);
 }
 
 void PokerHand::Take(const Judgement& j, std::vector<Card*>& cards, const WildTexts* texts) {

@@ -20,8 +20,9 @@ class PokerHand : public engine::Component {
   public:
     // The categories a hand can be judged into, by pokerHaneId: 1 pair to 10 royal flush.
     static constexpr std::int32_t kCategoryCount = 10;
-    // What a hand of category pokerHaneId pays, times the bet; 0 for no category. The pay
-    // table and the content check read it, so shown and paid multipliers cannot part.
+    // What a hand of category pokerHaneId pays in the shared table, times the bet; 0 for no
+    // category. The pay table and the content check read it, so shown and paid multipliers
+    // cannot part. A classic title pays by its own table (CurrentPays).
     static std::int32_t StrengthOf(std::int32_t pokerHaneId);
 
     bool RYL_FLUSH = false;
@@ -34,6 +35,12 @@ class PokerHand : public engine::Component {
     bool THREE_A_KIND = false;
     bool TWO_PAIR = false;
     bool PAIR = false;
+    // The classic titles' fours of a kind paid by rank and kicker.
+    bool FOUR_ACES = false;
+    bool FOUR_2_TO_4 = false;
+    bool FOUR_J_TO_K = false;
+    bool FOUR_ACES_WITH_2_TO_4 = false;
+    bool FOUR_2_TO_4_WITH_A_TO_4 = false;
     std::vector<Card*> highCard;
     std::int32_t strength = 0;
     std::int32_t pokerHaneId = 0;

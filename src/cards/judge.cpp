@@ -95,7 +95,8 @@ std::array<std::uint8_t, 5> SortedPlaces(const FiveCards& cards) {
     return places;
 }
 
-Judgement JudgeNatural(int minPair, const FiveCards& cards) {
+Judgement JudgeNatural(const HandRules& rules, const FiveCards& cards) {
+    const int minPair = rules.minPair;
     Judgement j;
     // Counted, not short-circuit: fewer branches to mispredict.
     const Suite s0 = cards[0].suit;
@@ -162,10 +163,45 @@ Judgement JudgeNatural(int minPair, const FiveCards& cards) {
         n += places >> p & 1;
     }
     j.raisedCount = static_cast<std::uint8_t>(n);
+    if (j.category == 7 && rules.fours != Fours::ONE) {
+        // Four of a kind, then the quad's rank and the kicker beside it decide.
+        const int quad = r[1], kicker = pattern == 0b1110 ? r[4] : r[0];
+        const bool aces = quad == kAce, low = quad <= 4;
+        int category = 7;
+        switch (rules.fours) {
+            case Fours::KICKER:
+                if (aces && kicker <= 4)
+                    category = kFourAcesKicker;
+                else if (low && (kicker <= 4 || kicker == kAce))
+                    category = kFourLowKicker;
+                else if (aces)
+                    category = kFourAces;
+                else if (low)
+                    category = kFourLow;
+                break;
+            case Fours::BONUS:
+                category = aces ? kFourAces : low ? kFourLow : 7;
+                break;
+            case Fours::ACES_AND_FACES:
+                category = aces                                    ? kFourAces
+                           : quad >= static_cast<int>(Value::JACK) ? kFourFaces
+                                                                   : 7;
+                break;
+            case Fours::ONE:
+                break;
+        }
+        j.category = category;
+        if (category == kFourAcesKicker || category == kFourLowKicker) {
+            // The kicker is part of the hand that pays: all five rise.
+            j.raised = sorted;
+            j.raisedCount = 5;
+        }
+    }
     return j;
 }
 
-Judgement JudgeWild(int wildRank, int minPair, const FiveCards& cards) {
+Judgement JudgeWild(const HandRules& rules, const FiveCards& cards) {
+    const int wildRank = rules.wildRank;
     std::array<std::uint8_t, 5> nat{};
     std::size_t n = 0;
     Judgement j;
@@ -176,7 +212,7 @@ Judgement JudgeWild(int wildRank, int minPair, const FiveCards& cards) {
             nat[n++] = i;
     }
     const int k = j.raisedCount;
-    if (k == 0) return JudgeNatural(minPair, cards);
+    if (k == 0) return JudgeNatural(rules, cards);
     j.wilds = static_cast<std::uint8_t>(k);
     if (k == 5) {
         // Only wild cards: no deck holds five, but they would make the best hand there is.
@@ -272,6 +308,89 @@ Judgement JudgeWild(int wildRank, int minPair, const FiveCards& cards) {
             break;
     }
     return j;
+}
+
+namespace {
+
+constexpr std::string_view kCategoryNames[kCategoryIds] = {"",
+                                                           "PAIR",
+                                                           "TWO_PAIR",
+                                                           "THREE_A_KIND",
+                                                           "STRIAGHT",
+                                                           "FLUSH",
+                                                           "FULL_HOUSE",
+                                                           "FOUR_A_KIND",
+                                                           "STRAIGHT_FLUSH",
+                                                           "FIVE_A_KIND",
+                                                           "RYL_FLUSH",
+                                                           "FOUR_ACES",
+                                                           "FOUR_2_TO_4",
+                                                           "FOUR_J_TO_K",
+                                                           "FOUR_ACES_WITH_2_TO_4",
+                                                           "FOUR_2_TO_4_WITH_A_TO_4"};
+
+constexpr std::uint32_t Bits(std::initializer_list<int> ids) {
+    std::uint32_t bits = 0;
+    for (int id : ids)
+        bits |= 1u << id;
+    return bits;
+}
+
+// Every title without wild cards: no five of a kind.
+constexpr std::uint32_t kPlainTitle = Bits({0, 1, 2, 3, 4, 5, 6, 7, 8, 10});
+
+}  // namespace
+
+std::uint32_t CategoriesOf(GameMode variant) {
+    switch (variant) {
+        case GameMode::JACKS_OR_BETTER:
+        case GameMode::DEUCES_WILD:
+        case GameMode::TEN_OR_BETTER:
+        case GameMode::JOKER_POKER:
+            return Bits({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        case GameMode::BONUS_POKER_DELUXE:
+            return kPlainTitle;
+        case GameMode::BONUS_POKER:
+        case GameMode::DOUBLE_BONUS:
+            return kPlainTitle | Bits({kFourAces, kFourLow});
+        case GameMode::DOUBLE_DOUBLE_BONUS:
+        case GameMode::TRIPLE_DOUBLE_BONUS:
+            return kPlainTitle | Bits({kFourAces, kFourLow, kFourAcesKicker, kFourLowKicker});
+        case GameMode::ACES_AND_FACES:
+            return kPlainTitle | Bits({kFourAces, kFourFaces});
+    }
+    return 0;
+}
+
+Pays DefaultPays(GameMode variant) {
+    // By id: no win, pair ... royal flush, four aces, four 2-4, four J-K, four aces with a
+    // 2-4, four 2-4 with an A-4.
+    switch (variant) {
+        case GameMode::BONUS_POKER:
+            return {0, 1, 2, 3, 4, 5, 8, 25, 50, 0, 800, 80, 40, 0, 0, 0};
+        case GameMode::BONUS_POKER_DELUXE:
+            return {0, 1, 1, 3, 4, 6, 9, 80, 50, 0, 800, 0, 0, 0, 0, 0};
+        case GameMode::DOUBLE_BONUS:
+            return {0, 1, 1, 3, 5, 7, 10, 50, 50, 0, 800, 160, 80, 0, 0, 0};
+        case GameMode::DOUBLE_DOUBLE_BONUS:
+            return {0, 1, 1, 3, 4, 6, 9, 50, 50, 0, 800, 160, 80, 0, 400, 160};
+        case GameMode::TRIPLE_DOUBLE_BONUS:
+            return {0, 1, 1, 2, 4, 7, 9, 50, 50, 0, 800, 160, 80, 0, 800, 400};
+        case GameMode::ACES_AND_FACES:
+            return {0, 1, 2, 3, 4, 5, 8, 25, 50, 0, 800, 80, 0, 40, 0, 0};
+        default:
+            return kStandardPays;
+    }
+}
+
+std::string_view CategoryName(int id) {
+    return id > 0 && id < kCategoryIds ? kCategoryNames[id] : std::string_view{};
+}
+
+std::optional<int> ParseCategoryName(std::string_view name) {
+    for (int id = 1; id < kCategoryIds; ++id)
+        if (kCategoryNames[id] == name) return id;
+    return std::nullopt;
 }
 
 }  // namespace quorl::VideoPoker

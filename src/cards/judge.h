@@ -19,29 +19,65 @@ struct PlayingCard {
 };
 using FiveCards = std::array<PlayingCard, 5>;
 
-// Category ids (pokerHaneId): 0 no win, 1 pair ... 10 royal flush.
-constexpr int kCategoryIds = 11;
+// Category ids (pokerHaneId): 0 no win, 1 pair ... 10 royal flush, then the fours of a kind
+// the classic titles pay apart, by rank and by the kicker (the fifth card).
+constexpr int kFourAces = 11;        // four aces
+constexpr int kFourLow = 12;         // four 2s, 3s or 4s
+constexpr int kFourFaces = 13;       // four jacks, queens or kings
+constexpr int kFourAcesKicker = 14;  // four aces with a 2, 3 or 4
+constexpr int kFourLowKicker = 15;   // four 2s, 3s or 4s with an ace, 2, 3 or 4
+constexpr int kCategoryIds = 16;
 // What each category pays, times the bet, by id.
 using Pays = std::array<std::int32_t, kCategoryIds>;
-// The pays the four variants share.
+// The pays the four variants of the shared table share.
 constexpr Pays kStandardPays{0, 1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
 
-// How a variant judges: its wild rank (none in the variants without one) and its lowest
-// paying pair (0: a lone pair never pays, for a variant value outside the known ones).
+// The categories a variant's hands can be judged into, bit id set (0, no win, included).
+std::uint32_t CategoriesOf(GameMode variant);
+// The variant's pays as the game ships them: the shared table, or the title's full-pay
+// table (per coin, as at the maximum bet of a casino machine).
+Pays DefaultPays(GameMode variant);
+// The content file's name of a category: the evaluator's flag name ("FOUR_A_KIND",
+// "FOUR_ACES"); empty for 0 and ids beyond.
+std::string_view CategoryName(int id);
+std::optional<int> ParseCategoryName(std::string_view name);
+
+// How a variant tells fours of a kind apart.
+enum class Fours : std::uint8_t {
+    ONE,            // one category whatever the rank
+    BONUS,          // aces, 2-4, the rest
+    KICKER,         // as BONUS, and aces or 2-4 again by their kicker
+    ACES_AND_FACES  // aces, jacks to kings, the rest
+};
+
+// How a variant judges: its wild rank (none in the variants without one), its lowest paying
+// pair (0: a lone pair never pays, for a variant value outside the known ones) and how it
+// tells fours of a kind apart.
 struct HandRules {
     int wildRank = 0;
     int minPair = 0;
+    Fours fours = Fours::ONE;
 };
 constexpr HandRules RulesOf(GameMode variant) {
+    constexpr int kJacks = static_cast<int>(Value::JACK);
     switch (variant) {
         case GameMode::JACKS_OR_BETTER:
-            return {0, static_cast<int>(Value::JACK)};
+        case GameMode::BONUS_POKER_DELUXE:
+            return {0, kJacks};
         case GameMode::TEN_OR_BETTER:
             return {0, static_cast<int>(Value::TEN)};
         case GameMode::DEUCES_WILD:
             return {static_cast<int>(Value::TWO), static_cast<int>(Value::KING)};
         case GameMode::JOKER_POKER:
             return {static_cast<int>(Value::JOKER), static_cast<int>(Value::KING)};
+        case GameMode::BONUS_POKER:
+        case GameMode::DOUBLE_BONUS:
+            return {0, kJacks, Fours::BONUS};
+        case GameMode::DOUBLE_DOUBLE_BONUS:
+        case GameMode::TRIPLE_DOUBLE_BONUS:
+            return {0, kJacks, Fours::KICKER};
+        case GameMode::ACES_AND_FACES:
+            return {0, kJacks, Fours::ACES_AND_FACES};
     }
     return {};
 }
@@ -51,7 +87,7 @@ struct Judgement {
     std::int32_t multiplier = 0;  // the pay of the category, times the bet
     // The cards that make the category, as places (0-4) in the hand given, in the order
     // they are raised: the wild cards first in the order of the hand, then the naturals of
-    // the category by ascending rank.
+    // the category by ascending rank (a four with its kicker: all five).
     std::array<std::uint8_t, 5> raised{};
     std::uint8_t raisedCount = 0;
     // What the evaluator logs beside the result: the wild cards counted (a variant with a
@@ -64,16 +100,15 @@ struct Judgement {
 // cards sorts them (equal ranks in its exchange sort's order, which the raised cards follow).
 std::array<std::uint8_t, 5> SortedPlaces(const FiveCards& cards);
 
-// Five cards without wild cards: pairs pay from minPair up.
-Judgement JudgeNatural(int minPair, const FiveCards& cards);
-// Five cards with wildRank wild: each stands for whatever helps most. No wild card in the
-// hand judges it as JudgeNatural does.
-Judgement JudgeWild(int wildRank, int minPair, const FiveCards& cards);
+// Five cards without wild cards: pairs pay from rules.minPair up; the wild rank is not read.
+Judgement JudgeNatural(const HandRules& rules, const FiveCards& cards);
+// Five cards with rules.wildRank wild: each stands for whatever helps most. No wild card in
+// the hand judges it as JudgeNatural does.
+Judgement JudgeWild(const HandRules& rules, const FiveCards& cards);
 // The variant's rules, paid by pays.
 inline Judgement judge(GameMode variant, const Pays& pays, const FiveCards& cards) {
     const HandRules rules = RulesOf(variant);
-    Judgement j = rules.wildRank ? JudgeWild(rules.wildRank, rules.minPair, cards)
-                                 : JudgeNatural(rules.minPair, cards);
+    Judgement j = rules.wildRank ? JudgeWild(rules, cards) : JudgeNatural(rules, cards);
     j.multiplier = pays[static_cast<std::size_t>(j.category)];
     return j;
 }

@@ -644,8 +644,12 @@ const std::vector<std::int32_t>& VideoPokerController::BetAmountsFor(GameMode m)
         case GameMode::JOKER_POKER:
             return betAmtForJackorPoker;
         case GameMode::JACKS_OR_BETTER:
-        default:
             return betAmtForJackorBetter;
+        default: {
+            const auto i = static_cast<std::size_t>(m);
+            return i < titleBets.size() && !titleBets[i].empty() ? titleBets[i]
+                                                                 : betAmtForJackorBetter;
+        }
     }
 }
 

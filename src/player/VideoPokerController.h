@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include <array>
+
 #include "cards/GameMode.h"
+#include "cards/judge.h"
 #include "platform/engine/component.h"
 #include "platform/engine/datetime.h"
 #include "platform/engine/element.h"
@@ -38,6 +41,19 @@ class VideoPokerController : public engine::Component {
     std::string dailyLoginOffer;
     std::vector<std::int32_t> storeAdRewardAmt;
     std::vector<std::int32_t> payOutMultiplier;
+    // What each variant pays by category id: the shared table for the first four, the content
+    // file's table for each classic title.
+    std::array<Pays, kGameModeCount> payTables = [] {
+        std::array<Pays, kGameModeCount> t{};
+        for (int m = 0; m < kGameModeCount; ++m)
+            t[static_cast<std::size_t>(m)] = DefaultPays(static_cast<GameMode>(m));
+        return t;
+    }();
+    // The classic titles' bet levels, by GameMode value; empty takes Jacks or Better's.
+    std::array<std::vector<std::int32_t>, kGameModeCount> titleBets;
+    const Pays& PaysFor(GameMode m) const {
+        return payTables[static_cast<std::size_t>(m) % payTables.size()];
+    }
     std::vector<std::int32_t> betAmtForJackorBetter;
     std::vector<std::int32_t> betAmtForTenOrBetter;
     std::vector<std::int32_t> betAmtForDucesWild;

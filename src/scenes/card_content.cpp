@@ -1,5 +1,6 @@
 #include "scenes/card_content.h"
 
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -140,10 +141,15 @@ std::string StackNextCards(const std::vector<std::string>& tokens) {
 }
 
 engine::Picture CardBack(quorl::VideoPoker::GameMode mode) {
-    static const char* const kBacks[] = {"back_jacks_or_better", "back_deuces_wild",
-                                         "back_ten_or_better", "back_joker_poker"};
-    const auto i = static_cast<unsigned>(mode);
-    return {i < 4 ? kBacks[i] : kBacks[0]};
+    // "back_" and the variant's name in lower case.
+    const auto i = static_cast<int>(mode);
+    std::string name(
+        quorl::VideoPoker::GameModeName(i >= 0 && i < quorl::VideoPoker::kGameModeCount
+                                            ? mode
+                                            : quorl::VideoPoker::GameMode::JACKS_OR_BETTER));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return {"back_" + name};
 }
 
 }  // namespace scenes

@@ -152,7 +152,83 @@ std::string IdRule(const std::string& id) {
     return {};
 }
 
+using quorl::VideoPoker::GameMode;
+
+std::string TitleNames() {
+    std::string names;
+    for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
+        if (quorl::VideoPoker::HasOwnPays(static_cast<GameMode>(m)))
+            names +=
+                (names.empty() ? "" : ", ") + std::string(GameModeName(static_cast<GameMode>(m)));
+    return names;
+}
+
+std::string CategoryNames(GameMode title) {
+    std::string names;
+    for (int id = 1; id < quorl::VideoPoker::kCategoryIds; ++id)
+        if (quorl::VideoPoker::CategoriesOf(title) >> id & 1)
+            names += (names.empty() ? "" : ", ") + std::string(quorl::VideoPoker::CategoryName(id));
+    return names;
+}
+
+// "payTables": {"TITLE": {"CATEGORY": PAY, ...}, ...}. A title named must list every
+// category it has and no other; a title left out keeps its full-pay table.
+std::string ReadPayTables(const Json& v, Content& c) {
+    if (!v.is_object()) return "must be an object of pay tables keyed by title";
+    for (auto t = v.begin(); t != v.end(); ++t) {
+        const auto title = quorl::VideoPoker::ParseGameMode(t.key());
+        if (!title || !quorl::VideoPoker::HasOwnPays(*title))
+            return "\"" + t.key() + "\" is not a title with a pay table of its own (" +
+                   TitleNames() + ")";
+        if (!t.value().is_object()) return t.key() + " must be an object of pays keyed by category";
+        const std::uint32_t has = quorl::VideoPoker::CategoriesOf(*title);
+        quorl::VideoPoker::Pays pays{};
+        std::uint32_t seen = 0;
+        for (auto p = t.value().begin(); p != t.value().end(); ++p) {
+            const auto id = quorl::VideoPoker::ParseCategoryName(p.key());
+            if (!id || !(has >> *id & 1))
+                return t.key() + ": \"" + p.key() + "\" is not a category of " + t.key() + " (" +
+                       CategoryNames(*title) + ")";
+            if (!p.value().is_number_integer() || p.value().get<std::int64_t>() < 0 ||
+                p.value().get<std::int64_t>() > kInt32Max)
+                return t.key() + ": " + p.key() + " must be a whole number from 0 to 2147483647";
+            pays[static_cast<std::size_t>(*id)] =
+                static_cast<std::int32_t>(p.value().get<std::int64_t>());
+            seen |= 1u << *id;
+        }
+        for (int id = 1; id < quorl::VideoPoker::kCategoryIds; ++id)
+            if ((has >> id & 1) && !(seen >> id & 1))
+                return t.key() + ": " + std::string(quorl::VideoPoker::CategoryName(id)) +
+                       " is missing";
+        c.payTables[static_cast<std::size_t>(*title)] = pays;
+    }
+    return {};
+}
+
+// "titleBets": {"TITLE": [levels], ...}, each list by the bet lists' rule.
+std::string ReadTitleBets(const Json& v, Content& c) {
+    if (!v.is_object()) return "must be an object of bet lists keyed by title";
+    for (auto t = v.begin(); t != v.end(); ++t) {
+        const auto title = quorl::VideoPoker::ParseGameMode(t.key());
+        if (!title || !quorl::VideoPoker::HasOwnPays(*title))
+            return "\"" + t.key() + "\" is not a title with a pay table of its own (" +
+                   TitleNames() + ")";
+        auto& levels = c.titleBets[static_cast<std::size_t>(*title)];
+        if (auto rule = ReadList(t.value(), levels); !rule.empty()) return t.key() + ": " + rule;
+        if (auto rule = BetListRule(levels); !rule.empty()) return t.key() + ": " + rule;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::array<quorl::VideoPoker::Pays, quorl::VideoPoker::kGameModeCount> DefaultPayTables() {
+    std::array<quorl::VideoPoker::Pays, quorl::VideoPoker::kGameModeCount> tables{};
+    for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
+        tables[static_cast<std::size_t>(m)] =
+            quorl::VideoPoker::DefaultPays(static_cast<GameMode>(m));
+    return tables;
+}
 
 std::string ValidateContent(const Content& c) {
     for (size_t i = 0; i < 4; ++i)
@@ -213,6 +289,8 @@ std::optional<Content> ParseContent(std::string_view json, std::string& error) {
                 if (rule.empty()) c.*field = v.get<std::string>();
             }
         ReadBonusField(key, v, c, rule);
+        if (key == "payTables") rule = ReadPayTables(v, c);
+        if (key == "titleBets") rule = ReadTitleBets(v, c);
         if (key == "houseVideosAvailable") {
             rule = v.is_boolean() ? "" : "must be true or false";
             if (rule.empty()) c.houseVideosAvailable = v.get<bool>();

@@ -6,9 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include <array>
+
+#include "cards/GameMode.h"
+#include "cards/judge.h"
 #include "scenes/bonus_content.h"
 
 namespace scenes {
+
+// Every variant's pays as the game ships them.
+std::array<quorl::VideoPoker::Pays, quorl::VideoPoker::kGameModeCount> DefaultPayTables();
 
 // Tunable values the scenes hand to the game's components.
 struct Content {
@@ -21,6 +28,13 @@ struct Content {
     std::vector<std::int32_t> betAmtForJackorPoker{1000,  2000,   5000,   10000,  25000,
                                                    50000, 100000, 500000, 1000000};
     std::vector<std::int32_t> payOutMultiplier{1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
+    // The classic titles' pays by category id, by GameMode value ("payTables", keyed by the
+    // title's name); the entries of the four shared-table variants are not read.
+    std::array<quorl::VideoPoker::Pays, quorl::VideoPoker::kGameModeCount> payTables =
+        DefaultPayTables();
+    // The classic titles' bet levels ("titleBets", keyed by the title's name), by GameMode
+    // value; a title left out bets Jacks or Better's levels.
+    std::array<std::vector<std::int32_t>, quorl::VideoPoker::kGameModeCount> titleBets;
     std::vector<std::int32_t> storeAdRewardAmt{25000, 50000, 100000};
     // Chips of the daily streak's days 1 to 7.
     std::vector<std::int32_t> dailyAmount{5000, 10000, 30000, 50000, 75000, 100000, 250000};

@@ -65,6 +65,10 @@ void AddProcessWideObjects(engine::World& world) {
     vpc.betAmtForTenOrBetter = c.betAmtForTenOrBetter;
     vpc.betAmtForJackorPoker = c.betAmtForJackorPoker;
     vpc.payOutMultiplier = c.payOutMultiplier;
+    for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
+        if (quorl::VideoPoker::HasOwnPays(static_cast<quorl::VideoPoker::GameMode>(m)))
+            vpc.payTables[static_cast<std::size_t>(m)] = c.payTables[static_cast<std::size_t>(m)];
+    vpc.titleBets = c.titleBets;
     vpc.storeAdRewardAmt = c.storeAdRewardAmt;
     vpc.rewardThroughFreeAds = c.rewardThroughFreeAds;
     vpc.siblingAppLinkItune1 = c.siblingAppLinkItune1;

@@ -80,7 +80,10 @@ engine::Template HistoryTemplate() {
         PressButton(body, "Close", "button_red", {0, -700}, {300, 110}, "CLOSE",
                     [self] { self->Close(); });
 
-        panel.variantNames = {"JACKS OR BETTER", "DEUCES WILD", "TEN OR BETTER", "JOKER POKER"};
+        panel.variantNames = {"JACKS OR BETTER", "DEUCES WILD",         "TEN OR BETTER",
+                              "JOKER POKER",     "BONUS POKER",         "BONUS POKER DELUXE",
+                              "DOUBLE BONUS",    "DOUBLE DOUBLE BONUS", "TRIPLE DOUBLE BONUS",
+                              "ACES AND FACES"};
         panel.pageFormat = "HAND {n} OF {count}";
         panel.gameFormat = "{variant} - BET {bet}";
         panel.winFormat = "WIN {win}";

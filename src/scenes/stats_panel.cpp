@@ -66,7 +66,10 @@ engine::Template StatisticsTemplate() {
             48);
         PressButton(body, "Close", "button_red", {0, -700}, {300, 110}, "CLOSE",
                     [self] { self->Close(); });
-        panel.variantNames = {"JACKS OR BETTER", "DEUCES WILD", "TEN OR BETTER", "JOKER POKER"};
+        panel.variantNames = {"JACKS OR BETTER", "DEUCES WILD",         "TEN OR BETTER",
+                              "JOKER POKER",     "BONUS POKER",         "BONUS POKER DELUXE",
+                              "DOUBLE BONUS",    "DOUBLE DOUBLE BONUS", "TRIPLE DOUBLE BONUS",
+                              "ACES AND FACES"};
     });
 }
 

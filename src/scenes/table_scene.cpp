@@ -34,8 +34,10 @@ using quorl::VideoPoker::GamePlayVideoPoker;
 using namespace scenes::ui;
 
 // Picture names of the variants, in GameMode order.
-constexpr std::array<const char*, 4> kVariants = {"jacks_or_better", "deuces_wild", "ten_or_better",
-                                                  "joker_poker"};
+constexpr std::array<const char*, quorl::VideoPoker::kGameModeCount> kVariants = {
+    "jacks_or_better",     "deuces_wild",        "ten_or_better", "joker_poker",
+    "bonus_poker",         "bonus_poker_deluxe", "double_bonus",  "double_double_bonus",
+    "triple_double_bonus", "aces_and_faces"};
 
 // The machine, top to bottom on the canvas.
 namespace layout {
@@ -59,6 +61,9 @@ constexpr std::array<const char*, 10> kHandNames = {
     "Pair",       "Two Pair",       "Three of a Kind", "Straight",       "Flush",
     "Full House", "Four of a Kind", "Straight Flush",  "Five of a Kind", "Royal Flush"};
 
+// The most rows a pay table shows: a title that pays fours by rank and kicker.
+constexpr size_t kMostPayRows = 13;
+
 std::vector<engine::Picture> PerVariant(const std::string& prefix, const std::string& suffix = "") {
     std::vector<engine::Picture> out;
     for (const char* v : kVariants)
@@ -74,7 +79,7 @@ std::vector<engine::Picture> Repeat(const engine::Picture& p, size_t n) {
 std::vector<engine::Picture> RowPictures(int variant, bool win) {
     return Repeat({std::string("paytable_row_") + kVariants[static_cast<size_t>(variant)] +
                    (win ? "_win" : "")},
-                  kHandNames.size());
+                  kMostPayRows);
 }
 
 // The suit lists of Double or Nothing, taken from the face names ("card_<rank>_of_<suit>").
@@ -157,6 +162,8 @@ engine::Template DoubleOrNothingTemplate() {
         dn.ducesWildBg = CardBack(GameMode::DEUCES_WILD);
         dn.tenOrBetterBg = CardBack(GameMode::TEN_OR_BETTER);
         dn.jokerPokerBG = CardBack(GameMode::JOKER_POKER);
+        for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
+            dn.titleBacks.push_back(CardBack(static_cast<GameMode>(m)));
 
         PressButton(body, "Red", "button_red", {-220, -180}, {400, 130}, "RED x2",
                     [self] { self->OnClickRed(); });
@@ -256,18 +263,52 @@ void TopBar(Element& canvas, GamePlayVideoPoker& table) {
                 [t = &table] { t->OpenSettings(); });
 }
 
+// A classic title's rows, the lowest paying first, and their names.
+struct TitleRow {
+    std::int32_t id;
+    const char* name;
+};
+std::vector<TitleRow> TitleRows(GameMode title) {
+    using namespace quorl::VideoPoker;
+    const bool deluxe = title == GameMode::BONUS_POKER_DELUXE;
+    const bool faces = title == GameMode::ACES_AND_FACES;
+    const std::vector<TitleRow> all = {
+        {1, "Jacks or Better"},
+        {2, "Two Pair"},
+        {3, "Three of a Kind"},
+        {4, "Straight"},
+        {5, "Flush"},
+        {6, "Full House"},
+        {7, deluxe  ? "Four of a Kind"
+            : faces ? "Four 2-10"
+                    : "Four 5-K"},
+        {kFourFaces, "Four J-K"},
+        {kFourLow, "Four 2-4"},
+        {kFourAces, "Four Aces"},
+        {kFourLowKicker, "Four 2-4 + A-4"},
+        {kFourAcesKicker, "Four Aces + 2-4"},
+        {8, "Straight Flush"},
+        {10, "Royal Flush"},
+    };
+    std::vector<TitleRow> rows;
+    for (const TitleRow& r : all)
+        if (CategoriesOf(title) >> r.id & 1) rows.push_back(r);
+    return rows;
+}
+
 void PayTable(Element& canvas, GamePlayVideoPoker& table) {
     Element& pay = Picture(canvas, "PayTable", "panel_dark", {0, layout::kPayTableY},
                            {1040, 10 * layout::kPayRowHeight + 16})
                        .element();
-    for (size_t i = 0; i < kHandNames.size(); ++i) {
-        // The royal flush on top, as on a machine.
+    for (size_t i = 0; i < kMostPayRows; ++i) {
+        // The royal flush on top, as on a machine; rows past the tenth are the titles', which
+        // the table spaces within the same panel.
         const float y = (static_cast<float>(i) - 4.5f) * layout::kPayRowHeight;
         Element& row =
             Picture(pay, "Row" + std::to_string(i), "", {0, y}, {1000, layout::kPayRowHeight - 4})
                 .element();
-        Label(row, "Text", kHandNames[i], {-230, 0}, {500, 40}, 32, kGold,
-              engine::Text::Align::Left);
+        Label(row, "Text", i < kHandNames.size() ? kHandNames[i] : "", {-230, 0}, {500, 40}, 32,
+              kGold, engine::Text::Align::Left);
         Label(row, "Amt", "", {270, 0}, {400, 40}, 32, kWhite, engine::Text::Align::Right);
         table.pokerHandTitle.push_back(&row);
     }
@@ -279,6 +320,19 @@ void PayTable(Element& canvas, GamePlayVideoPoker& table) {
     table.tenBWinSprite = RowPictures(2, true);
     table.jokerPNormalSprite = RowPictures(3, false);
     table.JokerPWinSprite = RowPictures(3, true);
+    for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m) {
+        const auto mode = static_cast<GameMode>(m);
+        const std::string key = kVariants[static_cast<size_t>(m)];
+        table.titleRowNormal.push_back({"paytable_row_" + key});
+        table.titleRowWin.push_back({"paytable_row_" + key + "_win"});
+        table.titleRowIds.emplace_back();
+        table.titleRowNames.emplace_back();
+        if (!quorl::VideoPoker::HasOwnPays(mode)) continue;
+        for (const TitleRow& r : TitleRows(mode)) {
+            table.titleRowIds.back().push_back(r.id);
+            table.titleRowNames.back().push_back(r.name);
+        }
+    }
 }
 
 void ChestBar(Element& canvas, GamePlayVideoPoker& table) {

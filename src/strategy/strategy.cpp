@@ -43,8 +43,8 @@ constexpr CardTable kCardOf;
 int Judge(const quorl::VideoPoker::HandRules& r, int c0, int c1, int c2, int c3, int c4) {
     const quorl::VideoPoker::FiveCards hand{kCardOf.card[c0], kCardOf.card[c1], kCardOf.card[c2],
                                             kCardOf.card[c3], kCardOf.card[c4]};
-    return (r.wildRank ? quorl::VideoPoker::JudgeWild(r.wildRank, r.minPair, hand)
-                       : quorl::VideoPoker::JudgeNatural(r.minPair, hand))
+    return (r.wildRank ? quorl::VideoPoker::JudgeWild(r, hand)
+                       : quorl::VideoPoker::JudgeNatural(r, hand))
         .category;
 }
 

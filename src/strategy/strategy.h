@@ -31,7 +31,7 @@ int Category(GameMode mode, const Hand& cards);
 
 // Every count the analysis needs for one variant and its pays: the category of every
 // five-card hand, and for every set of up to four cards what the hands holding it make.
-// About 6 MB; built in slices so a caller can spread the work (see TableBuilder).
+// About 7 MB; built in slices so a caller can spread the work (see TableBuilder).
 class Tables {
   public:
     GameMode mode() const { return mode_; }

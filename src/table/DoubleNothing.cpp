@@ -60,8 +60,11 @@ void DoubleNothing::OnDestroy() {
 
 void DoubleNothing::UpdateWinAmount() {
     engine::Picture back = jackOrBetterBg;
-    switch (VideoPokerController::Instance ? VideoPokerController::Instance->mode
-                                           : GameMode::JACKS_OR_BETTER) {
+    const GameMode mode = VideoPokerController::Instance ? VideoPokerController::Instance->mode
+                                                         : GameMode::JACKS_OR_BETTER;
+    if (HasOwnPays(mode) && static_cast<std::size_t>(mode) < titleBacks.size())
+        back = titleBacks[static_cast<std::size_t>(mode)];
+    switch (mode) {
         case GameMode::DEUCES_WILD:
             back = ducesWildBg;
             break;

@@ -23,6 +23,8 @@ class DoubleNothing : public engine::Component {
     std::vector<engine::Picture> allCardSprites;
     engine::Picture selectedSprite;
     engine::Picture jackOrBetterBg, tenOrBetterBg, ducesWildBg, jokerPokerBG;
+    // The classic titles' backs, by GameMode value (the first four read the fields above).
+    std::vector<engine::Picture> titleBacks;
     bool bClub = false, bSpade = false, bHeart = false, bDiamond = false, bRed = false,
          bBlack = false;
     std::int64_t currentWinAmt = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "cards/CurrentMode.h"
 #include "cards/PokerHand.h"
 #include "platform/engine/engine.h"
 #include "player/CurrencyConvertion.h"
@@ -131,6 +132,7 @@ void GamePlayVideoPoker::Start() {
     ChipClicked(currentBetAmount, FirstChip(), 0);
 
     if (deck && !(saved && ReopenSavedHand(*saved))) deck->GenerateInitialDeck(currentCardBG);
+    LayOutRows();
     ResetWinCardImage();
     StartRoutine(ButtonAnim(dealButton));
     FillChestBar(0);
@@ -399,18 +401,39 @@ void GamePlayVideoPoker::ShowCoinReceivedPop(std::int64_t coin) {
 
 void GamePlayVideoPoker::SetWinAmountInPokerHand() {
     const std::int64_t stake = engine::Prefs().GetInt(kBetKey, 0);
-    // Row i is the hand of pokerHaneId i + 1; it shows what that hand pays, never a rounding
-    // above it.
-    const size_t rows = std::min(pokerHandTitle.size(), size_t{PokerHand::kCategoryCount});
+    // Each row shows what its hand pays, never a rounding above it.
+    const auto ids = RowIds();
+    const Pays pays = CurrentPays();
+    const size_t rows = std::min(pokerHandTitle.size(), ids.size());
     for (size_t i = 0; i < rows; ++i) {
-        const std::int32_t multiplier = PokerHand::StrengthOf(static_cast<std::int32_t>(i + 1));
+        const std::int32_t multiplier = pays[static_cast<size_t>(ids[i]) % pays.size()];
         SetText(pokerHandTitle[i]->Find("Amt"),
                 FormatExactShortAmount(SaturatingMul(stake, multiplier), engine::CurrentCulture()));
     }
 }
 
-const std::vector<engine::Picture>& GamePlayVideoPoker::RowPictures(bool win) const {
-    switch (static_cast<GameMode>(ModeIndex())) {
+std::vector<std::int32_t> GamePlayVideoPoker::RowIds() const {
+    const auto m = static_cast<size_t>(ModeIndex());
+    if (HasOwnPays(static_cast<GameMode>(ModeIndex())) && m < titleRowIds.size() &&
+        !titleRowIds[m].empty())
+        return titleRowIds[m];
+    // Row i is the hand of pokerHaneId i + 1.
+    std::vector<std::int32_t> ids;
+    for (std::int32_t id = 1; id <= PokerHand::kCategoryCount; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<engine::Picture> GamePlayVideoPoker::RowPictures(bool win) const {
+    const auto mode = static_cast<GameMode>(ModeIndex());
+    if (HasOwnPays(mode)) {
+        // One picture for every row of a title.
+        const auto& list = win ? titleRowWin : titleRowNormal;
+        const auto m = static_cast<size_t>(mode);
+        return std::vector<engine::Picture>(pokerHandTitle.size(),
+                                            m < list.size() ? list[m] : engine::Picture{});
+    }
+    switch (mode) {
         case GameMode::DEUCES_WILD:
             return win ? ducesWinSprite : ducesNormalSprite;
         case GameMode::TEN_OR_BETTER:
@@ -423,10 +446,34 @@ const std::vector<engine::Picture>& GamePlayVideoPoker::RowPictures(bool win) co
     }
 }
 
+void GamePlayVideoPoker::LayOutRows() {
+    const auto ids = RowIds();
+    const auto mode = static_cast<GameMode>(ModeIndex());
+    const auto m = static_cast<size_t>(mode);
+    const size_t shown = std::min(ids.size(), pokerHandTitle.size());
+    // The scene lays the first ten rows out; more rows share the same height between them.
+    const size_t laid = std::min<size_t>(pokerHandTitle.size(), PokerHand::kCategoryCount);
+    if (laid < 2) return;
+    const float bottom = pokerHandTitle[0]->localPosition.y;
+    const float top = pokerHandTitle[laid - 1]->localPosition.y;
+    const float height = pokerHandTitle[0]->size.y;
+    for (size_t i = 0; i < pokerHandTitle.size(); ++i) {
+        engine::Element* row = pokerHandTitle[i];
+        row->SetActive(i < shown);
+        if (i >= shown) continue;
+        const float step = (top - bottom) / static_cast<float>(std::max(shown, laid) - 1);
+        row->localPosition.y = bottom + step * static_cast<float>(i);
+        row->size.y =
+            shown > laid ? height * static_cast<float>(laid) / static_cast<float>(shown) : height;
+        if (HasOwnPays(mode) && m < titleRowNames.size() && i < titleRowNames[m].size())
+            SetText(row->Find("Text"), titleRowNames[m][i]);
+    }
+}
+
 void GamePlayVideoPoker::ResetWinCardImage() {
     const auto mode = static_cast<GameMode>(ModeIndex());
     const bool highPair = mode == GameMode::DEUCES_WILD || mode == GameMode::JOKER_POKER;
-    if (!pokerHandTitle.empty())
+    if (!pokerHandTitle.empty() && !HasOwnPays(mode))
         SetText(pokerHandTitle[0]->Find("Text"), highPair ? "Pair-K,A" : "Pair");
     const auto& pictures = RowPictures(false);
     for (size_t i = 0; i < pokerHandTitle.size(); ++i)
@@ -437,12 +484,13 @@ void GamePlayVideoPoker::ResetWinCardImage() {
 }
 
 void GamePlayVideoPoker::SetWinCardImage(int index) {
+    // index is pokerHaneId - 1: light the row of that hand.
+    const auto ids = RowIds();
     const auto& pictures = RowPictures(true);
-    if (index < 0 || static_cast<size_t>(index) >= pokerHandTitle.size() ||
-        static_cast<size_t>(index) >= pictures.size())
-        return;
-    if (auto* img = pokerHandTitle[static_cast<size_t>(index)]->GetComponent<engine::Image>())
-        img->sprite = pictures[static_cast<size_t>(index)];
+    for (size_t i = 0; i < ids.size() && i < pokerHandTitle.size() && i < pictures.size(); ++i)
+        if (ids[i] == index + 1)
+            if (auto* img = pokerHandTitle[i]->GetComponent<engine::Image>())
+                img->sprite = pictures[i];
 }
 
 void GamePlayVideoPoker::BackButton() {
@@ -605,7 +653,7 @@ engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
         tier = 0;
     else if (pokerHand <= 5)
         tier = 1;
-    else if (pokerHand <= 9)
+    else if (pokerHand <= 9 || pokerHand > 10)  // the titles' fours: four of a kind's tier
         tier = 2;
     if (auto* sm = Sound()) {
         switch (tier) {

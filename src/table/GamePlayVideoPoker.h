@@ -43,6 +43,12 @@ class GamePlayVideoPoker : public engine::Component {
     std::vector<engine::Element*> pokerHandTitle;
     std::vector<engine::Picture> jackBNormalSprite, jackBWinSprite, tenBNormalSprite, tenBWinSprite,
         ducesNormalSprite, ducesWinSprite, jokerPNormalSprite, JokerPWinSprite;
+    // The classic titles' pay tables, by GameMode value (the first four read the fields
+    // above): the category id of each row from the lowest paying up, the rows' names, and
+    // the rows' normal and lit pictures.
+    std::vector<std::vector<std::int32_t>> titleRowIds;
+    std::vector<std::vector<std::string>> titleRowNames;
+    std::vector<engine::Picture> titleRowNormal, titleRowWin;
     engine::Image* chestFillbar = nullptr;
     engine::Text* chestFillText = nullptr;
     engine::Template getReardThroughChest;
@@ -174,7 +180,12 @@ class GamePlayVideoPoker : public engine::Component {
     // Bets amount and relabels the chips bar with it as base, the first chip marked.
     void BetOnNewBase(std::int64_t amount);
     const std::vector<std::int32_t>& VariantBets() const;
-    const std::vector<engine::Picture>& RowPictures(bool win) const;
+    std::vector<engine::Picture> RowPictures(bool win) const;
+    // The category id of each pay-table row of the variant, the lowest paying first.
+    std::vector<std::int32_t> RowIds() const;
+    // Shows the variant's rows (a classic title may have more than ten), each named and
+    // spaced within the rows the scene laid out.
+    void LayOutRows();
     int ModeIndex() const;
     engine::Element* FirstChip() const;
     void SetChipsInteractable(bool on);

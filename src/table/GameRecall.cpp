@@ -59,7 +59,7 @@ std::optional<GameRecall::Hand> ReadHand(const json& j) {
     if (!ReadAmount(j, "m", mode) || mode >= kGameModeCount) return std::nullopt;
     h.mode = static_cast<GameMode>(mode);
     if (!ReadAmount(j, "b", h.bet) || !ReadAmount(j, "w", h.win)) return std::nullopt;
-    if (!ReadAmount(j, "id", id) || id > 10) return std::nullopt;
+    if (!ReadAmount(j, "id", id) || id >= kCategoryIds) return std::nullopt;
     h.pokerHaneId = static_cast<std::int32_t>(id);
     if (!ReadString(j, "l", h.label)) return std::nullopt;
     if (!j.contains("d") || !ReadCards(j["d"], h.dealt)) return std::nullopt;

@@ -37,10 +37,10 @@ class GameRecallPanel : public engine::Component {
     engine::Button* forwardButton = nullptr;
 
     // Texts: "{name}" marks are filled in.
-    std::array<std::string, 4> variantNames;  // by GameMode
-    std::string pageFormat;                   // {n} {count}
-    std::string gameFormat;                   // {variant} {bet}
-    std::string winFormat;                    // {win}
+    std::array<std::string, kGameModeCount> variantNames;  // by GameMode
+    std::string pageFormat;                                // {n} {count}
+    std::string gameFormat;                                // {variant} {bet}
+    std::string winFormat;                                 // {win}
     std::string noWinText;
     std::string roundFormat;  // {n} {guess} {result} {stake}
     std::string wonText, lostText;

@@ -7,14 +7,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/threads.h"
+#include "player/VideoPokerController.h"
 
 namespace quorl::VideoPoker {
 
-strategy::Pays GamePays() {
-    strategy::Pays pays{};
-    for (int id = 0; id < strategy::kCategories; ++id)
-        pays[static_cast<std::size_t>(id)] = PokerHand::StrengthOf(id);
-    return pays;
+strategy::Pays GamePays(GameMode mode) {
+    return VideoPokerController::Instance ? VideoPokerController::Instance->PaysFor(mode)
+                                          : DefaultPays(mode);
 }
 
 namespace {
@@ -68,12 +67,12 @@ void HoldTables::Prepare(GameMode mode) {
     if (v.tables || v.builder || v.job.valid()) return;
     if (threads) {
         v.job = std::async(std::launch::async,
-                           [mode] { return strategy::BuildTables(mode, GamePays()); });
+                           [mode] { return strategy::BuildTables(mode, GamePays(mode)); });
         return;
     }
     // Slices build one variant at a time: the one now in play.
     if (slicing_ && *slicing_ != mode) Of(*slicing_).builder.reset();
-    v.builder = std::make_unique<strategy::TableBuilder>(mode, GamePays());
+    v.builder = std::make_unique<strategy::TableBuilder>(mode, GamePays(mode));
     slicing_ = mode;
 }
 

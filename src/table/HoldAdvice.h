@@ -14,8 +14,8 @@ namespace quorl::VideoPoker {
 
 class Card;
 
-// What each category pays in the game, times the bet: the evaluator's strength.
-strategy::Pays GamePays();
+// What each category pays in the variant, times the bet: the evaluator's strength.
+strategy::Pays GamePays(GameMode mode);
 
 // The player's table aids, kept in the settings store: the hint that lights the best hold
 // after each deal, the trainer that warns on a hold giving up value, and fast play, which
@@ -36,7 +36,7 @@ struct PlayAids {
     static float Pace();
 };
 
-// The analysis tables of the variants played (about 6 MB each), built behind the game when a
+// The analysis tables of the variants played (about 7 MB each), built behind the game when a
 // table opens: on a worker thread where there are threads, else a few slices each frame, well
 // inside a frame's time. Kept for the rest of the run, so going back to a variant costs
 // nothing.

@@ -34,18 +34,59 @@ const BestPlay& BestPlayOf(GameMode mode) {
          {0.566762331521439, 0.130270671653368, 0.108619723057756, 0.130564370520895,
           0.0203627523895358, 0.0187381354429553, 0.0154752135048289, 0.00844038271449953,
           0.000560753928019673, 9.27564547916778e-05, 0.000112908811911007}},
+        // BONUS_POKER
+        {0.991659731872335,
+         {0.544854523859768, 0.215259186299057, 0.129307871171605, 0.0744681684474149,
+          0.0112212779418265, 0.0108800048648845, 0.0115142836343539, 0.00163989561590600,
+          0.000106836885379036, 0, 2.48551350255289e-05, 0.000195842606075895, 0.000527253538704187,
+          0, 0, 0}},
+        // BONUS_POKER_DELUXE
+        {0.996417107900580,
+         {0.548370475960534, 0.211263637646405, 0.128392790548007, 0.0740908217462111,
+          0.0127796517723602, 0.0111205373748488, 0.0114895990198066, 0.00235970449583739,
+          0.000109015355344681, 0, 2.37660806456446e-05, 0, 0, 0, 0, 0}},
+        // DOUBLE_BONUS
+        {1.00172522355101,
+         {0.567136050884540, 0.192379046538346, 0.124658370475166, 0.0721994483093029,
+          0.0150194091807480, 0.0149533473337803, 0.0111898900890919, 0.00160766676271306,
+          0.000113104564664248, 0, 2.08125056117735e-05, 0.000198790551716181, 0.000524062804319958,
+          0, 0, 0}},
+        // DOUBLE_DOUBLE_BONUS
+        {0.989807834869481,
+         {0.552836933924143, 0.211322482555412, 0.123063595065903, 0.0752651289026854,
+          0.0127662568955103, 0.0113585325230967, 0.0108600043434609, 0.00163017140768833,
+          0.000109611830260764, 0, 2.45102117079529e-05, 0.000173580048503148, 0.000384405538750391,
+          0, 6.15901922641515e-05, 0.000143196560614549}},
+        // TRIPLE_DOUBLE_BONUS
+        {0.995778087184845,
+         {0.567491391398256, 0.197862840463555, 0.119929468141213, 0.0736545475246043,
+          0.0126531583738203, 0.0156181630169464, 0.0103506381520030, 0.00158897094219975,
+          0.000117829607096217, 0, 2.20467779982174e-05, 0.000148116597028886, 0.000319899314589160,
+          0, 7.03530967943167e-05, 0.000172576593895891}},
+        // ACES_AND_FACES
+        {0.992554515356458,
+         {0.544728123002174, 0.215398880248093, 0.129318279920343, 0.0744739114793786,
+          0.0112117556476938, 0.0108601619911637, 0.0115149387679003, 0.00158027675467954,
+          0.000106008675220840, 0, 2.48451687533871e-05, 0.000195844418125375, 0,
+          0.000586973926474389, 0, 0}},
     }};
     return kBestPlay[static_cast<std::size_t>(mode) % kBestPlay.size()];
 }
 
 namespace {
 
+// The counts a line keeps: ids 0 to 10 for the shared-table variants (as ever), every id
+// for a classic title, whose fours of a kind by rank come after.
+std::size_t CountsOf(GameMode mode) {
+    return HasOwnPays(mode) ? strategy::kCategories : 11;
+}
+
 std::string Line(GameMode mode, const VariantStats& s) {
     std::string line(GameModeName(mode));
     for (std::int64_t v : {s.hands, s.bestHolds, s.paid})
         line += ' ' + std::to_string(v);
-    for (std::int64_t v : s.made)
-        line += ' ' + std::to_string(v);
+    for (std::size_t id = 0; id < CountsOf(mode); ++id)
+        line += ' ' + std::to_string(s.made[id]);
     return line;
 }
 
@@ -64,23 +105,23 @@ void Store(const std::array<VariantStats, kGameModeCount>& all) {
 std::array<VariantStats, kGameModeCount> HoldStats::Load() {
     std::array<VariantStats, kGameModeCount> all{};
     const std::string text = engine::Prefs().GetString(kKey, "");
-    // MODE HANDS BEST_HOLDS PAID and the hands made of each category.
-    constexpr size_t kFields = 4 + strategy::kCategories;
+    // MODE HANDS BEST_HOLDS PAID and the hands made of each category the variant has.
     for (engine::TextLines in(text); in.Next();) {
         const auto mode = ParseGameMode(in[0]);
-        std::array<std::optional<std::int64_t>, kFields - 1> n;
-        for (size_t i = 1; i < kFields; ++i)
+        const size_t counts = mode ? CountsOf(*mode) : 0;
+        std::array<std::optional<std::int64_t>, 3 + strategy::kCategories> n;
+        for (size_t i = 1; mode && i < 4 + counts; ++i)
             n[i - 1] = in.Whole<std::int64_t>(i);
-        bool ok = mode && in.size() == kFields;
-        for (const auto& v : n)
-            ok = ok && v && *v >= 0;
+        bool ok = mode && in.size() == 4 + counts;
+        for (size_t i = 0; ok && i < 3 + counts; ++i)
+            ok = n[i] && *n[i] >= 0;
         VariantStats s;
         std::int64_t total = 0;
         if (ok) {
             s.hands = *n[0];
             s.bestHolds = *n[1];
             s.paid = *n[2];
-            for (size_t c = 0; c < s.made.size(); ++c) {
+            for (size_t c = 0; c < counts; ++c) {
                 s.made[c] = *n[3 + c];
                 ok = ok && !__builtin_add_overflow(total, s.made[c], &total);
             }
@@ -163,8 +204,15 @@ void HoldStatsPanel::Show(int variant) {
                 (s.hands ? " (" + Percent(static_cast<double>(s.bestHolds) / hands) + ")" : ""));
     for (std::size_t id = 0; id < rows.size(); ++id) {
         const Row& row = rows[id];
-        const double made = s.hands ? static_cast<double>(s.made[id]) / hands : 0;
-        const double expected = best.probability[id];
+        // A title's fours by rank and kicker show in the four of a kind row.
+        std::int64_t madeHere = s.made[id];
+        double expected = best.probability[id];
+        if (id == 7)
+            for (int four : {kFourAces, kFourLow, kFourFaces, kFourAcesKicker, kFourLowKicker}) {
+                madeHere += s.made[static_cast<std::size_t>(four)];
+                expected += best.probability[static_cast<std::size_t>(four)];
+            }
+        const double made = s.hands ? static_cast<double>(madeHere) / hands : 0;
         // Each row against its own larger bar: a royal flush is as readable as a pair.
         const double top = std::max(made, expected);
         const auto width = [&](double v) { return top > 0 ? barWidth * v / top : 0.0; };

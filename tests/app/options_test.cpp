@@ -91,7 +91,8 @@ TEST(OptionsTest, NamesTheProblemWithABadCommandLine) {
          "'18446744073709551616'"},
         {{"--mode", "jacks"},
          "unknown --mode 'jacks' (one of JACKS_OR_BETTER, DEUCES_WILD, TEN_OR_BETTER, "
-         "JOKER_POKER)"},
+         "JOKER_POKER, BONUS_POKER, BONUS_POKER_DELUXE, DOUBLE_BONUS, DOUBLE_DOUBLE_BONUS, "
+         "TRIPLE_DOUBLE_BONUS, ACES_AND_FACES)"},
         {{"--culture", "xx-XX"}, "unknown --culture 'xx-XX'"},
     };
     for (const auto& c : cases) {

@@ -28,19 +28,21 @@ void BM_VariantAnalysisWithTables(benchmark::State& state) {
     const auto mode = static_cast<GameMode>(state.range(0));
     double bestPlay = 0;
     for (auto _ : state) {
-        const auto tables = strategy::BuildTables(mode, quorl::VideoPoker::GamePays());
+        const auto tables = strategy::BuildTables(mode, quorl::VideoPoker::GamePays(mode));
         bestPlay = strategy::AnalyzeVariant(*tables).bestPlayReturn();
         benchmark::DoNotOptimize(bestPlay);
     }
     state.counters["best_play_return"] = bestPlay;
     state.SetLabel(std::string(GameModeName(mode)) + ", target <= 500 ms");
 }
-BENCHMARK(BM_VariantAnalysisWithTables)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VariantAnalysisWithTables)
+    ->DenseRange(0, quorl::VideoPoker::kGameModeCount - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TableBuild(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            strategy::BuildTables(GameMode::JOKER_POKER, quorl::VideoPoker::GamePays()));
+        benchmark::DoNotOptimize(strategy::BuildTables(
+            GameMode::JOKER_POKER, quorl::VideoPoker::GamePays(GameMode::JOKER_POKER)));
     state.SetLabel("JOKER_POKER, the largest deck");
 }
 BENCHMARK(BM_TableBuild)->Unit(benchmark::kMillisecond);
@@ -49,7 +51,8 @@ BENCHMARK(BM_TableBuild)->Unit(benchmark::kMillisecond);
 void BM_TableBuildLongestStep(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
-        strategy::TableBuilder builder(GameMode::JOKER_POKER, quorl::VideoPoker::GamePays());
+        strategy::TableBuilder builder(GameMode::JOKER_POKER,
+                                       quorl::VideoPoker::GamePays(GameMode::JOKER_POKER));
         for (bool done = false; !done;) {
             const auto start = std::chrono::steady_clock::now();
             done = builder.Advance(1);
@@ -75,14 +78,19 @@ std::vector<strategy::Hand> RandomHands(GameMode mode, int count) {
 }
 
 void BM_HandReturns(benchmark::State& state) {
-    const auto tables = strategy::BuildTables(GameMode::JOKER_POKER, quorl::VideoPoker::GamePays());
-    const auto hands = RandomHands(GameMode::JOKER_POKER, 4096);
+    const auto mode = static_cast<GameMode>(state.range(0));
+    const auto tables = strategy::BuildTables(mode, quorl::VideoPoker::GamePays(mode));
+    const auto hands = RandomHands(mode, 4096);
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(strategy::AnalyzeHand(*tables, hands[i++ % hands.size()]));
-    state.SetLabel("the 32 returns of one hand, target <= 100 us");
+    state.SetLabel(std::string(GameModeName(mode)) +
+                   ": the 32 returns of one hand, target <= 1 us");
 }
-BENCHMARK(BM_HandReturns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandReturns)
+    ->Arg(static_cast<int>(GameMode::JOKER_POKER))
+    ->Arg(static_cast<int>(GameMode::DOUBLE_DOUBLE_BONUS))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AdvisorHands(benchmark::State& state) {
     static const char* kModes[] = {"JACKS_OR_BETTER", "DEUCES_WILD", "TEN_OR_BETTER",

@@ -18,13 +18,57 @@
 namespace cards_test {
 namespace {
 
-// Categories by pokerHaneId: 1 pair ... 10 royal flush.
-constexpr std::int32_t kStrength[11] = {0, 1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
+// Categories by pokerHaneId: 1 pair ... 10 royal flush, then the classic titles' fours by rank
+// and kicker: 11 aces, 12 2-4, 13 J-K, 14 aces with a 2-4, 15 2-4 with an A-4.
+constexpr std::int32_t kStrength[16] = {0, 1, 2, 2, 4, 6, 8, 20, 50, 100, 200};
 constexpr int kJoker = 15;
+
+// The titles' published full-pay tables, by id, written out again here.
+std::array<std::int32_t, 16> TitlePays(GameMode title) {
+    switch (title) {
+        case GameMode::BONUS_POKER:
+            return {0, 1, 2, 3, 4, 5, 8, 25, 50, 0, 800, 80, 40};
+        case GameMode::BONUS_POKER_DELUXE:
+            return {0, 1, 1, 3, 4, 6, 9, 80, 50, 0, 800};
+        case GameMode::DOUBLE_BONUS:
+            return {0, 1, 1, 3, 5, 7, 10, 50, 50, 0, 800, 160, 80};
+        case GameMode::DOUBLE_DOUBLE_BONUS:
+            return {0, 1, 1, 3, 4, 6, 9, 50, 50, 0, 800, 160, 80, 0, 400, 160};
+        case GameMode::TRIPLE_DOUBLE_BONUS:
+            return {0, 1, 1, 2, 4, 7, 9, 50, 50, 0, 800, 160, 80, 0, 800, 400};
+        case GameMode::ACES_AND_FACES:
+            return {0, 1, 2, 3, 4, 5, 8, 25, 50, 0, 800, 80, 0, 40};
+        default: {
+            std::array<std::int32_t, 16> shared{};
+            std::copy(std::begin(kStrength), std::end(kStrength), shared.begin());
+            return shared;
+        }
+    }
+}
+
+// Four of a kind in a title, by the quad's rank and the fifth card's.
+int Four(GameMode title, int quad, int kicker) {
+    const bool aces = quad == 14, low = quad >= 2 && quad <= 4;
+    switch (title) {
+        case GameMode::BONUS_POKER:
+        case GameMode::DOUBLE_BONUS:
+            return aces ? 11 : low ? 12 : 7;
+        case GameMode::DOUBLE_DOUBLE_BONUS:
+        case GameMode::TRIPLE_DOUBLE_BONUS:
+            if (aces) return kicker >= 2 && kicker <= 4 ? 14 : 11;
+            if (low) return kicker == 14 || (kicker >= 2 && kicker <= 4) ? 15 : 12;
+            return 7;
+        case GameMode::ACES_AND_FACES:
+            return aces ? 11 : quad >= 11 && quad <= 13 ? 13 : 7;
+        default:
+            return 7;
+    }
+}
 
 // The best category of five ranks (repeats allowed, as wild cards may copy a natural);
 // `flush` tells whether the five share a suit. Pairs pay from minPair up.
-int BestOfFive(const std::array<int, 5>& ranks, bool flush, int minPair) {
+int BestOfFive(const std::array<int, 5>& ranks, bool flush, int minPair,
+               GameMode title = GameMode::JACKS_OR_BETTER) {
     int count[16] = {};
     for (int r : ranks)
         ++count[r];
@@ -45,7 +89,14 @@ int BestOfFive(const std::array<int, 5>& ranks, bool flush, int minPair) {
     if (flush && straight && s[0] == 10) return 10;
     if (most == 5) return 9;
     if (flush && straight) return 8;
-    if (most == 4) return 7;
+    if (most == 4) {
+        int quad = 0, kicker = 0;
+        for (int r = 2; r <= 14; ++r) {
+            if (count[r] == 4) quad = r;
+            if (count[r] == 1) kicker = r;
+        }
+        return Four(title, quad, kicker);
+    }
     if (most == 3 && multiples == 2) return 6;
     if (flush) return 5;
     if (straight) return 4;
@@ -58,6 +109,7 @@ int BestOfFive(const std::array<int, 5>& ranks, bool flush, int minPair) {
 struct Oracle {
     int wildRank;  // 0: none
     int minPair;
+    GameMode title;
     std::vector<std::int8_t> memo = std::vector<std::int8_t>(1 << 20, -1);
 
     // Every wild card stands for each rank in turn. Suits only matter for a flush, and a
@@ -75,7 +127,7 @@ struct Oracle {
             suited = suited && s == suit;
         }
         const size_t wilds = 5 - naturals;
-        if (wilds == 0) return BestOfFive(r, suited, minPair);
+        if (wilds == 0) return BestOfFive(r, suited, minPair, title);
         std::sort(r.begin(), r.end());
         std::uint32_t key = static_cast<std::uint32_t>(wilds) << 1 | suited;
         for (size_t i = 0; i < naturals; ++i)
@@ -119,7 +171,8 @@ class Exhaustive : public ::testing::Test {
 
     static int FlagCount(const PokerHand& h) {
         return h.RYL_FLUSH + h.FIVE_A_KIND + h.STRAIGHT_FLUSH + h.FOUR_A_KIND + h.FULL_HOUSE +
-               h.FLUSH + h.STRIAGHT + h.THREE_A_KIND + h.TWO_PAIR + h.PAIR;
+               h.FLUSH + h.STRIAGHT + h.THREE_A_KIND + h.TWO_PAIR + h.PAIR + h.FOUR_ACES +
+               h.FOUR_2_TO_4 + h.FOUR_J_TO_K + h.FOUR_ACES_WITH_2_TO_4 + h.FOUR_2_TO_4_WITH_A_TO_4;
     }
 
     // What the raised cards must be: none for no win; every wild card first, in the order
@@ -129,7 +182,7 @@ class Exhaustive : public ::testing::Test {
     static std::string CheckRaised(const std::vector<Card*>& hand, const std::vector<Card*>& raised,
                                    int wildRank, int id) {
         if (id == 0) return raised.empty() ? "" : "cards raised for no win";
-        static constexpr size_t kSize[11] = {0, 2, 4, 3, 5, 5, 5, 4, 5, 5, 5};
+        static constexpr size_t kSize[16] = {0, 2, 4, 3, 5, 5, 5, 4, 5, 5, 5, 4, 4, 4, 5, 5};
         if (raised.size() != kSize[id]) return "raised " + std::to_string(raised.size());
         std::array<Card*, 5> wilds{}, naturals{};
         size_t nw = 0, nn = 0;
@@ -147,7 +200,8 @@ class Exhaustive : public ::testing::Test {
             return "wild cards first";
         for (size_t i = nw + 1; i < raised.size(); ++i)
             if (raised[i]->cardNumber < raised[i - 1]->cardNumber) return "not ascending";
-        const bool grouped = id == 1 || id == 2 || id == 3 || id == 7;
+        const bool grouped =
+            id == 1 || id == 2 || id == 3 || id == 7 || id == 11 || id == 12 || id == 13;
         if (!grouped) return "";
         int count[16] = {};
         for (size_t i = 0; i < nn; ++i)
@@ -168,10 +222,11 @@ class Exhaustive : public ::testing::Test {
     }
 
     // Judges every hand of the first `cards` faces; returns the count per pokerHaneId.
-    std::array<std::int64_t, 11> Run(GameMode mode, size_t cards, int wildRank, int minPair) {
+    std::array<std::int64_t, 16> Run(GameMode mode, size_t cards, int wildRank, int minPair) {
         VideoPokerController::Instance->mode = mode;
-        Oracle oracle{wildRank, minPair};
-        std::array<std::int64_t, 11> tally{};
+        Oracle oracle{wildRank, minPair, mode};
+        const auto pays = TitlePays(mode);
+        std::array<std::int64_t, 16> tally{};
         std::int64_t mismatches = 0;
         std::vector<std::string> examples;
         std::vector<Card*> hand(5), dealt(5), raised;
@@ -192,7 +247,7 @@ class Exhaustive : public ::testing::Test {
                                 five[i] = {dealt[i]->cardNumber, dealt[i]->cardSuite};
                             }
                             const int want = oracle.Judge(plain);
-                            const Judgement j = judge(mode, kStandardPays, five);
+                            const Judgement j = judge(mode, DefaultPays(mode), five);
                             raised.clear();
                             for (size_t i = 0; i < j.raisedCount; ++i)
                                 raised.push_back(dealt[j.raised[i]]);
@@ -201,7 +256,7 @@ class Exhaustive : public ::testing::Test {
                             if (id != want)
                                 fault = "category " + std::to_string(id) + ", best is " +
                                         std::to_string(want);
-                            else if (j.multiplier != kStrength[want])
+                            else if (j.multiplier != pays[static_cast<size_t>(want)])
                                 fault = "multiplier " + std::to_string(j.multiplier);
                             else
                                 fault = CheckRaised(dealt, raised, wildRank, id);
@@ -229,7 +284,7 @@ class Exhaustive : public ::testing::Test {
                             if (fault.empty() && strategy::Category(mode, ids) != id)
                                 fault = "hold analysis judges " +
                                         std::to_string(strategy::Category(mode, ids));
-                            ++tally[static_cast<size_t>(std::clamp(id, 0, 10))];
+                            ++tally[static_cast<size_t>(std::clamp(id, 0, 15))];
                             if (fault.empty()) continue;
                             if (++mismatches <= 12) {
                                 std::string names;
@@ -250,7 +305,7 @@ constexpr std::int64_t kPlainHands = 2'598'960;
 constexpr std::int64_t kJokerDeckHands = 2'869'685;
 
 // The plain deck's category counts, royal flush first, down to two pair.
-void ExpectPlainCounts(const std::array<std::int64_t, 11>& t, std::int64_t pairs) {
+void ExpectPlainCounts(const std::array<std::int64_t, 16>& t, std::int64_t pairs) {
     EXPECT_EQ(t[10], 4);
     EXPECT_EQ(t[9], 0);
     EXPECT_EQ(t[8], 36);
@@ -263,7 +318,7 @@ void ExpectPlainCounts(const std::array<std::int64_t, 11>& t, std::int64_t pairs
     EXPECT_EQ(t[1], pairs);
 }
 
-std::int64_t Total(const std::array<std::int64_t, 11>& t) {
+std::int64_t Total(const std::array<std::int64_t, 16>& t) {
     std::int64_t n = 0;
     for (auto v : t)
         n += v;
@@ -292,6 +347,36 @@ TEST_F(Exhaustive, JokerPokerWithoutTheJoker) {
     const auto t = Run(GameMode::JOKER_POKER, 52, kJoker, 13);
     EXPECT_EQ(Total(t), kPlainHands);
     ExpectPlainCounts(t, 2 * 6 * 220 * 64);
+}
+
+// The classic titles: jacks or better, and fours of a kind by rank and kicker. Four of a rank
+// with one of 48 kickers: 48 hands per rank.
+TEST_F(Exhaustive, ClassicTitlesByRankAndKicker) {
+    struct Case {
+        GameMode title;
+        std::array<std::int64_t, 16> fours;  // by id; the rest as Jacks or Better
+    };
+    const Case cases[] = {
+        {GameMode::BONUS_POKER, {0, 0, 0, 0, 0, 0, 0, 9 * 48, 0, 0, 0, 48, 3 * 48}},
+        {GameMode::BONUS_POKER_DELUXE, {0, 0, 0, 0, 0, 0, 0, 13 * 48}},
+        {GameMode::DOUBLE_BONUS, {0, 0, 0, 0, 0, 0, 0, 9 * 48, 0, 0, 0, 48, 3 * 48}},
+        // Aces: 12 kickers of 2-4; 2-4: 4 aces and 8 of the other two low ranks.
+        {GameMode::DOUBLE_DOUBLE_BONUS,
+         {0, 0, 0, 0, 0, 0, 0, 9 * 48, 0, 0, 0, 36, 3 * 36, 0, 12, 3 * 12}},
+        {GameMode::TRIPLE_DOUBLE_BONUS,
+         {0, 0, 0, 0, 0, 0, 0, 9 * 48, 0, 0, 0, 36, 3 * 36, 0, 12, 3 * 12}},
+        {GameMode::ACES_AND_FACES, {0, 0, 0, 0, 0, 0, 0, 9 * 48, 0, 0, 0, 48, 0, 3 * 48}},
+    };
+    for (const Case& c : cases) {
+        const auto t = Run(c.title, 52, 0, 11);
+        EXPECT_EQ(Total(t), kPlainHands) << GameModeName(c.title);
+        for (int id : {7, 11, 12, 13, 14, 15})
+            EXPECT_EQ(t[static_cast<size_t>(id)], c.fours[static_cast<size_t>(id)])
+                << GameModeName(c.title) << " id " << id;
+        EXPECT_EQ(t[1], 4 * 6 * 220 * 64) << GameModeName(c.title);
+        EXPECT_EQ(t[10], 4);
+        EXPECT_EQ(t[9], 0);
+    }
 }
 
 TEST_F(Exhaustive, JokerPokerWithTheJoker) {

@@ -301,7 +301,7 @@ TEST_F(Judging, DiagnosticLines) {
 }
 
 TEST_F(Judging, AVariantOutsideTheFourPaysNoPair) {
-    const auto unknown = static_cast<GameMode>(7);
+    const auto unknown = static_cast<GameMode>(99);
     const size_t from = eng.log().endIndex();
     Result r = Judge(unknown, "Ah Ad 3c 4s 9h");
     EXPECT_EQ(r.id, 0);

@@ -123,4 +123,72 @@ TEST(ContentTest, ABadValueIsRefusedNamingTheFieldAndTheRule) {
     }
 }
 
+// The classic titles' pay tables: keyed by title, each listing exactly its categories.
+TEST(ContentTest, PayTablesNameTheirTitlesAndEveryCategoryOfEach) {
+    using quorl::VideoPoker::GameMode;
+    std::string error;
+    auto shipped = scenes::ParseContent(ShippedContent(), error);
+    ASSERT_TRUE(shipped) << error;
+    for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
+        EXPECT_EQ(shipped->payTables[static_cast<size_t>(m)],
+                  quorl::VideoPoker::DefaultPays(static_cast<GameMode>(m)))
+            << m;
+
+    // A title given replaces its table; the others keep theirs.
+    const std::string deluxe =
+        R"({"payTables": {"BONUS_POKER_DELUXE": {"RYL_FLUSH": 4000, "STRAIGHT_FLUSH": 50, )"
+        R"("FOUR_A_KIND": 80, "FULL_HOUSE": 8, "FLUSH": 5, "STRIAGHT": 4, "THREE_A_KIND": 3, )"
+        R"("TWO_PAIR": 1, "PAIR": 0}}})";
+    auto c = scenes::ParseContent(deluxe, error);
+    ASSERT_TRUE(c) << error;
+    const auto& pays = c->payTables[static_cast<size_t>(GameMode::BONUS_POKER_DELUXE)];
+    EXPECT_EQ(pays[10], 4000);
+    EXPECT_EQ(pays[6], 8);
+    EXPECT_EQ(pays[1], 0);
+    EXPECT_EQ(c->payTables[static_cast<size_t>(GameMode::DOUBLE_BONUS)],
+              quorl::VideoPoker::DefaultPays(GameMode::DOUBLE_BONUS));
+
+    const std::pair<std::string, std::string> bad[] = {
+        {R"({"payTables": [800]})", "payTables: must be an object of pay tables keyed by title"},
+        {R"({"payTables": {"JACKS_OR_BETTER": {}}})",
+         "payTables: \"JACKS_OR_BETTER\" is not a title with a pay table of its own (BONUS_POKER, "
+         "BONUS_POKER_DELUXE, DOUBLE_BONUS, DOUBLE_DOUBLE_BONUS, TRIPLE_DOUBLE_BONUS, "
+         "ACES_AND_FACES)"},
+        {R"({"payTables": {"BONUS": {}}})", "payTables: \"BONUS\" is not a title"},
+        {R"({"payTables": {"DOUBLE_BONUS": {"FOUR_J_TO_K": 40}}})",
+         "payTables: DOUBLE_BONUS: \"FOUR_J_TO_K\" is not a category of DOUBLE_BONUS (PAIR, "
+         "TWO_PAIR, THREE_A_KIND, STRIAGHT, FLUSH, FULL_HOUSE, FOUR_A_KIND, STRAIGHT_FLUSH, "
+         "RYL_FLUSH, FOUR_ACES, FOUR_2_TO_4)"},
+        {R"({"payTables": {"DOUBLE_BONUS": {"FIVE_A_KIND": 100}}})",
+         "payTables: DOUBLE_BONUS: \"FIVE_A_KIND\" is not a category"},
+        {R"({"payTables": {"DOUBLE_BONUS": {"RYL_FLUSH": -1}}})",
+         "payTables: DOUBLE_BONUS: RYL_FLUSH must be a whole number from 0 to 2147483647"},
+        {R"({"payTables": {"DOUBLE_BONUS": {"RYL_FLUSH": 2.5}}})",
+         "payTables: DOUBLE_BONUS: RYL_FLUSH must be a whole number from 0 to 2147483647"},
+        {R"({"payTables": {"DOUBLE_BONUS": {"RYL_FLUSH": 800}}})",
+         "payTables: DOUBLE_BONUS: PAIR is missing"},
+        {R"({"payTables": {"ACES_AND_FACES": 25}})",
+         "payTables: ACES_AND_FACES must be an object of pays keyed by category"},
+    };
+    for (const auto& [json, rule] : bad) {
+        EXPECT_FALSE(scenes::ParseContent(json, error)) << json;
+        EXPECT_TRUE(error.starts_with(rule)) << error;
+    }
+}
+
+TEST(ContentTest, TitleBetsAreBetListsKeyedByTitle) {
+    std::string error;
+    auto c = scenes::ParseContent(R"({"titleBets": {"ACES_AND_FACES": [500, 5000]}})", error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->titleBets[static_cast<size_t>(quorl::VideoPoker::GameMode::ACES_AND_FACES)],
+              (std::vector<std::int32_t>{500, 5000}));
+    EXPECT_TRUE(
+        c->titleBets[static_cast<size_t>(quorl::VideoPoker::GameMode::BONUS_POKER)].empty());
+    EXPECT_FALSE(scenes::ParseContent(R"({"titleBets": {"ACES_AND_FACES": [5000, 500]}})", error));
+    EXPECT_EQ(error,
+              "titleBets: ACES_AND_FACES: must be in ascending order, each level above the last");
+    EXPECT_FALSE(scenes::ParseContent(R"({"titleBets": {"DEUCES_WILD": [500]}})", error));
+    EXPECT_TRUE(error.starts_with("titleBets: \"DEUCES_WILD\" is not a title")) << error;
+}
+
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(TableSceneTest, LoadsOnItsOwnWithEveryNamedElement) {
     EXPECT_NE(deck->GetComponent<quorl::VideoPoker::Deck>(), nullptr);
     ASSERT_NE(deck->Find("overlay"), nullptr);
     EXPECT_FALSE(deck->Find("overlay")->activeSelf());
-    ASSERT_EQ(table->pokerHandTitle.size(), 10u);
+    ASSERT_EQ(table->pokerHandTitle.size(), 13u);  // the most a title shows
     for (auto* row : table->pokerHandTitle) {
         EXPECT_NE(row->GetComponent<engine::Image>(), nullptr);
         EXPECT_NE(row->Find("Text"), nullptr);
@@ -57,12 +57,13 @@ TEST_F(TableSceneTest, LoadsOnItsOwnWithEveryNamedElement) {
     EXPECT_EQ(At("SelectBet/Image/Grid")->ChildCount(), 9u);
     // Every picture list has an entry per variant, and every row list one per row.
     for (auto* list : {&table->backgrounds, &table->bottomSprites, &table->topSprites,
-                       &table->chipbaseSprites, &table->cardTypebackground, &table->gameTypeLogo})
-        EXPECT_EQ(list->size(), 4u);
+                       &table->chipbaseSprites, &table->cardTypebackground, &table->gameTypeLogo,
+                       &table->titleRowNormal, &table->titleRowWin})
+        EXPECT_EQ(list->size(), static_cast<size_t>(quorl::VideoPoker::kGameModeCount));
     for (auto* list : {&table->jackBNormalSprite, &table->jackBWinSprite, &table->tenBNormalSprite,
                        &table->tenBWinSprite, &table->ducesNormalSprite, &table->ducesWinSprite,
                        &table->jokerPNormalSprite, &table->JokerPWinSprite})
-        EXPECT_EQ(list->size(), 10u);
+        EXPECT_EQ(list->size(), 13u);
     EXPECT_EQ(table->winPopUps.size(), 4u);
 }
 

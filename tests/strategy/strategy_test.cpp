@@ -1,6 +1,7 @@
 // The hold analysis against every draw judged one by one, and the variants' returns.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -81,13 +82,14 @@ struct VariantCase {
     GameMode mode;
     std::array<const char*, 2> hands;
     double bestPlay;
+    const char* published = nullptr;  // the published return of a classic title
 };
 
 class EachVariant : public ::testing::TestWithParam<VariantCase> {};
 
 TEST_P(EachVariant, HoldsMatchEveryDrawJudgedAndBestPlayIsPinned) {
     const VariantCase& c = GetParam();
-    const Pays pays = quorl::VideoPoker::GamePays();
+    const Pays pays = quorl::VideoPoker::GamePays(c.mode);
     // Built in the smallest slices, as a table without threads builds it between frames.
     strategy::TableBuilder builder(c.mode, pays);
     int steps = 1;
@@ -114,6 +116,12 @@ TEST_P(EachVariant, HoldsMatchEveryDrawJudgedAndBestPlayIsPinned) {
 
     const auto v = strategy::AnalyzeVariant(*tables);
     EXPECT_NEAR(v.bestPlayReturn(), c.bestPlay, 1e-14);
+    if (c.published) {
+        // The classic titles' full-pay returns, as published, to 12 significant digits.
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.12g", v.bestPlayReturn());
+        EXPECT_EQ(std::string(digits), c.published);
+    }
     EXPECT_EQ(std::accumulate(v.categoryWeight.begin(), v.categoryWeight.end(), std::int64_t{0}),
               v.denominator);
     // The return is the categories' pays weighed by their chances.
@@ -130,6 +138,11 @@ TEST_P(EachVariant, HoldsMatchEveryDrawJudgedAndBestPlayIsPinned) {
     if (c.mode != GameMode::DEUCES_WILD && c.mode != GameMode::JOKER_POKER) {
         EXPECT_EQ(v.categoryWeight[9], 0);  // five of a kind needs a wild card
     }
+    // Only the categories of the variant are ever made.
+    for (int id = 0; id < strategy::kCategories; ++id)
+        if (!(quorl::VideoPoker::CategoriesOf(c.mode) >> id & 1)) {
+            EXPECT_EQ(v.categoryWeight[static_cast<size_t>(id)], 0) << id;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,8 +153,32 @@ INSTANTIATE_TEST_SUITE_P(
         VariantCase{GameMode::DEUCES_WILD, {"2s Kh Qh 4c 9d", "3c 4d 5h 6s 2h"}, 3.619689227640916},
         VariantCase{
             GameMode::TEN_OR_BETTER, {"10h 10d 3c 4s 9h", "9s 10s Js Qs 2d"}, 0.926310937151078},
-        VariantCase{
-            GameMode::JOKER_POKER, {"JK Ah Kd 5c 7s", "Kh Kd 4h 5h 6h"}, 1.155023147617521}),
+        VariantCase{GameMode::JOKER_POKER, {"JK Ah Kd 5c 7s", "Kh Kd 4h 5h 6h"}, 1.155023147617521},
+        // The kicker decides: four aces with a 3 stand pat, with a 9 they draw for one.
+        VariantCase{GameMode::BONUS_POKER,
+                    {"Ah Ad Ac As 3s", "2h 2d 2c Kd 9s"},
+                    0.991659731872335,
+                    "0.991659731872"},
+        VariantCase{GameMode::BONUS_POKER_DELUXE,
+                    {"7h 7d 7c 7s 3s", "Jh Qh Kh Ah 2c"},
+                    0.996417107900580,
+                    "0.996417107901"},
+        VariantCase{GameMode::DOUBLE_BONUS,
+                    {"Ah Ad Ac Kh Qh", "3h 3d 3c 3s As"},
+                    1.00172522355101,
+                    "1.00172522355"},
+        VariantCase{GameMode::DOUBLE_DOUBLE_BONUS,
+                    {"Ah Ad Ac As 3s", "Ah Ad Ac As 9s"},
+                    0.989807834869481,
+                    "0.989807834869"},
+        VariantCase{GameMode::TRIPLE_DOUBLE_BONUS,
+                    {"2h 2d 2c 2s 9s", "Ah Ad Ac 4s 9d"},
+                    0.995778087184845,
+                    "0.995778087185"},
+        VariantCase{GameMode::ACES_AND_FACES,
+                    {"Kh Kd Kc Ks 3s", "Jh Jd Jc 5s 6d"},
+                    0.992554515356458,
+                    "0.992554515356"}),
     [](const auto& info) { return std::string(GameModeName(info.param.mode)); });
 
 // The classic 9/6 pays, whose return under best play is published. Its tables also give the
@@ -161,17 +198,18 @@ TEST_F(NineSix, BestPlayReturnsThePublishedFigure) {
 
     const auto all = strategy::HandsHolding(*tables, {});
     // No win: high card, and the pairs below jacks.
-    const std::array<std::int64_t, 11> textbook{1'302'540 + 1'098'240 - 4 * 6 * 220 * 64,
-                                                4 * 6 * 220 * 64,
-                                                123'552,
-                                                54'912,
-                                                10'200,
-                                                5'108,
-                                                3'744,
-                                                624,
-                                                36,
-                                                0,
-                                                4};
+    const std::array<std::int64_t, strategy::kCategories> textbook{
+        1'302'540 + 1'098'240 - 4 * 6 * 220 * 64,
+        4 * 6 * 220 * 64,
+        123'552,
+        54'912,
+        10'200,
+        5'108,
+        3'744,
+        624,
+        36,
+        0,
+        4};
     EXPECT_EQ(all, textbook);
     // Holding the ace of hearts: 4 royal flushes become 1, of C(51, 4) hands.
     const auto ace = strategy::HandsHolding(*tables, {Id("Ah")});

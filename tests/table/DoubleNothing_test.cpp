@@ -8,9 +8,10 @@ namespace {
 
 class DoubleNothingTest : public TableTest {
   protected:
-    DoubleNothing& Stake(std::int64_t stake, int counter = 0) {
+    DoubleNothing& Stake(std::int64_t stake, int counter = 0,
+                         GameMode mode = GameMode::JACKS_OR_BETTER) {
         eng.settings().SetInt("DoubleNothingWinCount", counter);
-        Open();
+        Open({.mode = mode});
         // Staked as the gift's Double or Nothing stakes it: no judged win has to wait first.
         table->StakeGift(stake);
         engine::Element* panel = PopUpNamed("DoubleOrNothing");
@@ -46,6 +47,13 @@ TEST_F(DoubleNothingTest, TheFirstGuessEverAlwaysWins) {
     EXPECT_EQ(Texts(dn), "12,000 24,000 48,000");
     EXPECT_EQ(dn.card->localPosition, dn.cardStartPos);
     EXPECT_EQ(dn.card->GetComponent<engine::Image>()->sprite, dn.jackOrBetterBg);
+}
+
+TEST_F(DoubleNothingTest, AClassicTitlesCardShowsItsOwnBack) {
+    auto& dn = Stake(6000, 0, GameMode::ACES_AND_FACES);
+    EXPECT_EQ(dn.card->GetComponent<engine::Image>()->sprite.name, "back_aces_and_faces");
+    for (engine::Element* e : dn.allCards)
+        EXPECT_EQ(e->GetComponent<engine::Image>()->sprite.name, "back_aces_and_faces");
 }
 
 TEST_F(DoubleNothingTest, ARightSuitGuessQuadruplesTheStake) {

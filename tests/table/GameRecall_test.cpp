@@ -104,6 +104,22 @@ TEST_F(GameRecallTest, AHandIsRecordedWithItsCardsHoldsAndPayout) {
     EXPECT_GE(eng.settings().saveCount(), 1);
 }
 
+// A classic title's four by its kicker is kept and read back like any hand.
+TEST_F(GameRecallTest, AClassicTitlesKickerHandIsKept) {
+    Open({.mode = GameMode::DOUBLE_DOUBLE_BONUS, .draw = "Ah Ad Ac As 3s"});
+    TapOrFail("Deal");
+    Run(2.0);
+    TapOrFail("Deal");
+    Run(1.5);
+    ASSERT_EQ(Recall().hands().size(), 1u);
+    const Hand& h = Recall().hands().back();
+    EXPECT_EQ(h.mode, GameMode::DOUBLE_DOUBLE_BONUS);
+    EXPECT_EQ(h.pokerHaneId, quorl::VideoPoker::kFourAcesKicker);
+    EXPECT_EQ(h.label, "Four Aces with 2-4");
+    EXPECT_EQ(h.win, 400000);
+    EXPECT_EQ(GameRecall::Stored(), Recall().hands());
+}
+
 TEST_F(GameRecallTest, ALosingHandHasNoCategoryAndNoWin) {
     Open({.draw = "3d 5d 9d 10d Kc"});
     DealAndDraw();
@@ -193,7 +209,7 @@ TEST_F(GameRecallTest, ADamagedEntryIsLoggedAndTheGamePlaysOn) {
         {"not json", "[{\"t\""},
         {"not a list", "{}"},
         {"four cards", with("\"card_2_of_hearts\",", "")},
-        {"an unknown variant", with("\"m\":0", "\"m\":7")},
+        {"an unknown variant", with("\"m\":0", "\"m\":17")},
         {"a negative win", with("\"w\":0", "\"w\":-1")},
         {"a bad time", with("2026-12-01", "2026-13-01")},
         {"a bad hold mask", with("\"00000\"", "\"0000x\"")},

@@ -125,9 +125,11 @@ TEST_F(SetUpTest, DressesTheTableForEachVariant) {
         EXPECT_EQ(PictureAt(Must("TopUI/Chips")), "chip_base_" + v);
         EXPECT_EQ(PictureAt(*table->currentGameLogo), "logo_" + v);
         EXPECT_EQ(table->currentCardBG, scenes::CardBack(c.mode));
-        ASSERT_EQ(table->pokerHandTitle.size(), 10u);
+        ASSERT_EQ(table->pokerHandTitle.size(), 13u);
         EXPECT_EQ(TextOf("PayTable/Row0/Text"), c.pairRow);
         EXPECT_EQ(TextOf("PayTable/Row9/Text"), "Royal Flush");
+        for (size_t row = 10; row < 13; ++row)  // the titles' extra rows
+            EXPECT_FALSE(table->pokerHandTitle[row]->activeSelf()) << row;
         table->SetWinCardImage(4);
         EXPECT_EQ(PictureAt(*table->pokerHandTitle[4]), "paytable_row_" + v + "_win");
         table->ResetWinCardImage();
@@ -137,6 +139,29 @@ TEST_F(SetUpTest, DressesTheTableForEachVariant) {
         EXPECT_FALSE(Must("HoldText").activeSelf());
         eng.world().LoadSceneNow(scenes::kStartScene);
     }
+}
+
+// A classic title: its own pictures and one row per hand it pays, fours by rank and kicker
+// among them, each showing the title's own pay.
+TEST_F(SetUpTest, AClassicTitleShowsItsOwnPayTable) {
+    Open({.mode = GameMode::DOUBLE_DOUBLE_BONUS});
+    EXPECT_EQ(PictureAt(Must("Background")), "table_bg_double_double_bonus");
+    EXPECT_EQ(PictureAt(*table->currentGameLogo), "logo_double_double_bonus");
+    const std::pair<size_t, const char*> rows[] = {
+        {0, "Jacks or Better"}, {6, "Four 5-K"},       {7, "Four 2-4"},
+        {8, "Four Aces"},       {9, "Four 2-4 + A-4"}, {10, "Four Aces + 2-4"},
+        {11, "Straight Flush"}, {12, "Royal Flush"},
+    };
+    for (const auto& [row, name] : rows) {
+        EXPECT_TRUE(table->pokerHandTitle[row]->activeSelf()) << row;
+        EXPECT_EQ(TextOf("PayTable/Row" + std::to_string(row) + "/Text"), name);
+    }
+    // The stored bet is 1000: four aces with a 2-4 show 400 times it.
+    EXPECT_EQ(TextOf("PayTable/Row10/Amt"), "400K");
+    EXPECT_EQ(TextOf("PayTable/Row5/Amt"), "9K");
+    table->SetWinCardImage(quorl::VideoPoker::kFourAcesKicker - 1);
+    EXPECT_EQ(PictureAt(*table->pokerHandTitle[10]), "paytable_row_double_double_bonus_win");
+    EXPECT_EQ(PictureAt(*table->pokerHandTitle[9]), "paytable_row_double_double_bonus");
 }
 
 TEST_F(SetUpTest, StoredBetIsClampedToTheVariantLevels) {

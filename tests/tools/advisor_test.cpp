@@ -117,6 +117,17 @@ TEST(HoldAdvisor, TheToolAdvisesStandardInputAndPrintsAVariantsReturn) {
     EXPECT_NEAR(total, 1.0, 1e-12);
     EXPECT_FALSE(std::getline(lines, line));
 
+    // A classic title: its published return, and a line for each category it has.
+    out = RunTool("--rtp DOUBLE_DOUBLE_BONUS", "", code);
+    EXPECT_EQ(code, 0);
+    std::istringstream title(out);
+    ASSERT_TRUE(std::getline(title, line));
+    EXPECT_EQ(line.substr(0, 14), "0.989807834869");
+    std::string ids;
+    while (std::getline(title, line))
+        ids += Fields(line).at(0) + " ";
+    EXPECT_EQ(ids, "0 1 2 3 4 5 6 7 8 10 11 12 14 15 ");
+
     out = RunTool("--rtp NOPE", "", code);
     EXPECT_EQ(code, 2);
     EXPECT_NE(out.find("unknown mode \"NOPE\""), std::string::npos);

@@ -41,6 +41,14 @@ TEST(HandJudge, WritesCategoryStrengthAndTheInputPlacesOfTheRaisedCards) {
         {"JOKER_POKER Kh 9h JK Jh 10h", "8 50 3,2,5,4,1"},
         {"JOKER_POKER 2h 2d JK 9c Qs", "3 2 3,1,2"},
         {"JOKER_POKER Kh Kd 3c 4s 9h", "1 1 2,1"},
+        // The classic titles, paid by their own tables; a kicker that pays rises too.
+        {"DOUBLE_DOUBLE_BONUS Ah Ad Ac As 3s", "14 400 5,2,3,4,1"},
+        {"DOUBLE_DOUBLE_BONUS 9s Ah Ad Ac As", "11 160 2,3,4,5"},
+        {"TRIPLE_DOUBLE_BONUS 2h 2d 2c 2s As", "15 400 1,2,3,4,5"},
+        {"ACES_AND_FACES Kh Kd Kc Ks 3s", "13 40 2,3,4,1"},
+        {"BONUS_POKER_DELUXE 2h 2d 2c 2s As", "7 80 1,2,3,4"},
+        {"BONUS_POKER 5h 5d 9c 9s Kh", "2 2 1,2,3,4"},
+        {"DOUBLE_BONUS 5h 5d 9c 9s Kh", "2 1 1,2,3,4"},
     };
     std::string input, expected;
     for (const Case& c : cases) {

@@ -101,7 +101,7 @@ void AppendReturn(std::string& out, std::int64_t paid, std::int64_t draws) {
 
 const strategy::Tables& HandAdvisor::TablesFor(GameMode mode) {
     auto& tables = tables_[static_cast<std::size_t>(mode)];
-    if (!tables) tables = strategy::BuildTables(mode, quorl::VideoPoker::kStandardPays);
+    if (!tables) tables = strategy::BuildTables(mode, quorl::VideoPoker::DefaultPays(mode));
     return *tables;
 }
 
@@ -132,12 +132,13 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err) {
 }
 
 void WriteVariantReturn(GameMode mode, std::ostream& out) {
-    const auto tables = strategy::BuildTables(mode, quorl::VideoPoker::kStandardPays);
+    const auto tables = strategy::BuildTables(mode, quorl::VideoPoker::DefaultPays(mode));
     const auto analysis = strategy::AnalyzeVariant(*tables);
     std::string text;
     AppendDecimal(text, analysis.bestPlayReturn());
     text += '\n';
     for (int id = 0; id < strategy::kCategories; ++id) {
+        if (!(quorl::VideoPoker::CategoriesOf(mode) >> id & 1)) continue;
         text += std::to_string(id);
         text += ' ';
         AppendDecimal(text, analysis.probability(id));

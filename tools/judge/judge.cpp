@@ -114,12 +114,17 @@ bool HandReader::Read(std::string_view line, std::uint64_t lineNumber, std::stri
     return true;
 }
 
+HandJudge::HandJudge() {
+    for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
+        pays_[static_cast<size_t>(m)] = quorl::VideoPoker::DefaultPays(static_cast<GameMode>(m));
+}
+
 bool HandJudge::JudgeLine(std::string_view line, std::uint64_t lineNumber, std::string& out,
                           std::string& err) const {
     ReadHand read;
     if (!reader_.Read(line, lineNumber, err, read)) return false;
     const auto j =
-        quorl::VideoPoker::judge(read.mode, quorl::VideoPoker::kStandardPays, read.cards);
+        quorl::VideoPoker::judge(read.mode, pays_[static_cast<size_t>(read.mode)], read.cards);
     // "ID STRENGTH P,P,...\n" in one piece.
     char text[48];
     char* p = std::to_chars(text, text + 12, j.category).ptr;
@@ -139,54 +144,15 @@ bool HandJudge::JudgeLine(std::string_view line, std::uint64_t lineNumber, std::
 
 int Run(std::istream& in, std::ostream& out, std::ostream& err) {
     const HandJudge judge;
-    return RunLines(in, out, err,
+    // Called directly, not through a std::function: twenty million lines a second.
+    return EachLine(in, out, err,
                     [&](std::string_view line, std::uint64_t n, std::string& o, std::string& e) {
                         return judge.JudgeLine(line, n, o, e);
                     });
 }
 
 int RunLines(std::istream& in, std::ostream& out, std::ostream& err, const LineHandler& handler) {
-    constexpr size_t kChunk = 1 << 16;
-    std::string results, errors;
-    results.reserve(kChunk * 2);
-    // Read straight behind the part line the last chunk left, which moves to the front.
-    std::vector<char> buffer(kChunk);
-    size_t kept = 0;
-    std::uint64_t lineNumber = 0;
-    bool allGood = true;
-    auto flush = [&](bool force) {
-        if (force || results.size() >= kChunk) {
-            out.write(results.data(), static_cast<std::streamsize>(results.size()));
-            results.clear();
-        }
-        if (!errors.empty()) {
-            err << errors;
-            errors.clear();
-        }
-    };
-    for (;;) {
-        if (buffer.size() < kept + kChunk) buffer.resize(kept + kChunk);  // a very long line
-        in.read(buffer.data() + kept, static_cast<std::streamsize>(kChunk));
-        const auto got = static_cast<size_t>(in.gcount());
-        if (got == 0) break;
-        const char* base = buffer.data();
-        const size_t end = kept + got;
-        size_t start = 0;
-        while (const void* found = std::memchr(base + start, '\n', end - start)) {
-            const size_t nl = static_cast<size_t>(static_cast<const char*>(found) - base);
-            allGood &=
-                handler(std::string_view(base + start, nl - start), ++lineNumber, results, errors);
-            start = nl + 1;
-        }
-        kept = end - start;
-        std::memmove(buffer.data(), base + start, kept);
-        flush(false);
-    }
-    if (kept > 0)  // a last line without its newline
-        allGood &= handler(std::string_view(buffer.data(), kept), ++lineNumber, results, errors);
-    flush(true);
-    out.flush();
-    return allGood ? 0 : 1;
+    return EachLine(in, out, err, handler);
 }
 
 }  // namespace judge

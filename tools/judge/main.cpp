@@ -10,8 +10,10 @@ int main(int argc, char** argv) {
         (help ? std::cout : std::cerr)
             << "usage: videopoker-judge < hands\n"
                "Each line: MODE C1 C2 C3 C4 C5, MODE one of JACKS_OR_BETTER, DEUCES_WILD,\n"
-               "TEN_OR_BETTER, JOKER_POKER; a card is 2..10, J, Q, K or A followed by h, d, c\n"
-               "or s, or JK for the joker. Each line gives \"pokerHaneId strength POSITIONS\",\n"
+               "TEN_OR_BETTER, JOKER_POKER, BONUS_POKER, BONUS_POKER_DELUXE, DOUBLE_BONUS,\n"
+               "DOUBLE_DOUBLE_BONUS, TRIPLE_DOUBLE_BONUS, ACES_AND_FACES; a card is 2..10, J,\n"
+               "Q, K or A followed by h, d, c or s, or JK for the joker (JOKER_POKER only).\n"
+               "Each line gives \"pokerHaneId strength POSITIONS\",\n"
                "POSITIONS being the places (1-5) of the winning cards, or -.\n";
         return help ? 0 : 2;
     }

@@ -31,7 +31,8 @@ const char* const kShots[] = {"table_rest",
                               "menu_daily",
                               "menu_store",
                               "slot_mid_roll",
-                              "slot_win"};
+                              "slot_win",
+                              "table_double_double_bonus"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
