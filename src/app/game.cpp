@@ -6,18 +6,14 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/process_objects.h"
 #include "menu/BonusPayout.h"
 #include "platform/engine/data_dir.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/local_services.h"
 #include "platform/services/remote_services.h"
-#include "player/GameController.h"
-#include "player/ProfileController.h"
 #include "player/SplashVP.h"
 #include "player/VideoPokerController.h"
-#include "presentation/SaveProblemNotice.h"
-#include "presentation/SoundManager.h"
-#include "scenes/consent_panel.h"
 #include "scenes/content.h"
 #include "scenes/scenes.h"
 #include "table/RoundState.h"
@@ -192,14 +188,8 @@ void Game::Kill() {
     if (!engine_) return;
     engine_->Kill();
     services::UninstallAll();
-    // The process-wide objects registered themselves in statics that a real end clears.
-    quorl::VideoPoker::VideoPokerController::Instance = nullptr;
-    quorl::VideoPoker::GameController::Instance = nullptr;
-    SoundManager::Instance = nullptr;
-    SaveProblemNotice::Instance = nullptr;
-    ProfileController::instance = nullptr;
-    scenes::ConsentPanel::Instance = nullptr;
-    services::SetConsentPrompt(nullptr);
+    // The process-wide objects keep themselves in statics that a real end clears.
+    common::ForgetProcessObjects();
     engine_.reset();
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/content_file.h"
 #include "app/script_runner.h"
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "platform/engine/engine.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "platform/engine/culture.h"
 #include "platform/engine/file_io.h"
 #include "platform/services/remote_services.h"

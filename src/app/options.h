@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 
 namespace app {
 

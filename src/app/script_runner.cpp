@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/element_path.h"
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "menu/MiniGameSlots.h"
 #include "menu/SpinController.h"
 #include "platform/engine/engine.h"

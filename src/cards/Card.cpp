@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "cards/CardTable.h"
 #include "cards/CurrentMode.h"
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
 #include "presentation/CoroutineUtility.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/SoundManager.h"
-#include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
 
@@ -16,8 +17,8 @@ namespace {
 // The table's bDeal: true while the next Deal/Draw press deals a new hand. Without a
 // table the cards behave as before the first deal.
 bool TableDeals() {
-    auto* table = engine::FindObjectOfType<GamePlayVideoPoker>();
-    return table ? table->bDeal : true;
+    auto* table = engine::FindObjectOfType<CardTable>();
+    return table ? table->DealsNext() : true;
 }
 
 bool Contains(std::string_view s, std::string_view part) {
@@ -113,7 +114,7 @@ void Card::DisbaleCards() {
 }
 
 engine::Routine Card::CheckForLock() {
-    co_await engine::WaitSeconds{0.5f};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().wildHold};
     if (!IsWild()) co_return;
     if (engine::Element* marker = element().Find("WildCard")) marker->SetActive(true);
     // Only a card of the hand just dealt is held by itself; a drawn one is only marked.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/routine.h"

@@ -4,15 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "cards/CardTable.h"
 #include "cards/CurrentMode.h"
 #include "cards/IListExtensions.h"
 #include "cards/PokerHand.h"
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
-#include "player/VideoPokerController.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/SoundManager.h"
-#include "table/GamePlayVideoPoker.h"
-#include "table/GameRecall.h"
 
 namespace quorl::VideoPoker {
 
@@ -27,8 +26,8 @@ std::vector<engine::Picture>& PendingStack() {
     return pending;
 }
 
-GamePlayVideoPoker* Table() {
-    return engine::FindObjectOfType<GamePlayVideoPoker>();
+CardTable* Table() {
+    return engine::FindObjectOfType<CardTable>();
 }
 
 void PlayCardMoveSound() {
@@ -134,14 +133,18 @@ std::vector<Card*> Deck::HandCards() const {
 }
 
 bool Deck::RestoreHand(const std::vector<engine::Picture>& faces, const std::vector<bool>& holds,
-                       const std::vector<engine::Picture>& undealt, const engine::Picture& back) {
-    const auto known = [this](const engine::Picture& p) {
-        return std::find(Cards52.begin(), Cards52.end(), p) != Cards52.end();
-    };
-    if (faces.size() != cardPositions.size() || holds.size() != faces.size() ||
-        !std::all_of(faces.begin(), faces.end(), known) ||
-        !std::all_of(undealt.begin(), undealt.end(), known))
-        return false;
+                       const engine::Picture& back) {
+    if (faces.size() != cardPositions.size() || holds.size() != faces.size()) return false;
+    // The rest of the variant's deck, shuffled anew: each face must come out of it once.
+    FillDeck();
+    for (const engine::Picture& face : faces) {
+        auto it = std::find(tempCards.begin(), tempCards.end(), face);
+        if (it == tempCards.end()) {
+            FillDeck();
+            return false;
+        }
+        tempCards.erase(it);
+    }
     cardBackSprite = back;
     for (size_t i = 0; i < faces.size(); ++i) {
         engine::Element& e = engine::Instantiate(cardTemplate, &element());
@@ -156,7 +159,6 @@ bool Deck::RestoreHand(const std::vector<engine::Picture>& faces, const std::vec
             if (engine::Element* marker = e.Find("WildCard")) marker->SetActive(true);
         if (holds[i]) card->LockCard();
     }
-    tempCards = undealt;
     deckState = DeckState::REVEAL_CARDS;
     return true;
 }
@@ -219,7 +221,7 @@ engine::Routine Deck::RevealCardAnimation() {
 
 void Deck::DrawCards() {
     deckState = DeckState::DRAW_CARDS;
-    GameRecall::Drawn(Table(), CardChildren());
+    if (CardTable* table = Table()) table->HandDrawn(CardChildren());
     for (engine::Element* child : CardChildren()) {
         Card* card = child->GetComponent<Card>();
         if (card->isLocked()) {
@@ -235,7 +237,8 @@ void Deck::DrawCards() {
     }
     PlayCardMoveSound();
     judgeFor_ = Table();
-    Invoke("CheckDeckForResult", 1.3f * waitFactor, [this] { CheckDeckForResult(); });
+    Invoke("CheckDeckForResult", presentation::CurrentTimings().judgement,
+           [this] { CheckDeckForResult(); });
 }
 
 void Deck::OnDestroy() {
@@ -247,7 +250,7 @@ void Deck::OnDestroy() {
 }
 
 void Deck::CheckDeckForResult() {
-    if (VideoPokerController::Instance) VideoPokerController::Instance->IncrementTotalGamePlayed();
+    if (playerHooks.handPlayed) playerHooks.handPlayed();
     deckState = DeckState::GENERATE_NEW_CARDS;
     for (engine::Element* child : CardChildren())
         finalCards.push_back(child->GetComponent<Card>());
@@ -264,7 +267,7 @@ void Deck::CheckDeckForResult() {
     }
     hand->printResult();
 
-    GamePlayVideoPoker* table = judgeFor_ ? judgeFor_.get() : Table();
+    CardTable* table = judgeFor_ ? judgeFor_.get() : Table();
     judgeFor_ = {};
     lastJudged.strength = hand->strength;
     lastJudged.pokerHaneId = hand->pokerHaneId;
@@ -272,10 +275,6 @@ void Deck::CheckDeckForResult() {
     ++lastJudged.count;
     if (hand->strength < 1) {
         lastJudged.chestPoints = 10;
-        if (table) {
-            table->FillChestBar(10);
-            table->StartRoutine(table->ShowingDealAgain());
-        }
     } else {
         for (Card* card : hand->highCard) {
             card->MoveCardUp();
@@ -284,14 +283,11 @@ void Deck::CheckDeckForResult() {
             lastJudged.highCard.push_back(card->cardFace);
         }
         lastJudged.chestPoints = hand->pokerHaneId >= 5 ? 50 : 30;
-        if (table) {
-            table->SetWinCardImage(hand->pokerHaneId - 1);
-            table->ShowingWinPanel(hand->strength, hand->pokerHaneId);
-            table->FillChestBar(lastJudged.chestPoints);
-        }
     }
-    if (!table) engine::LogWarning("Deck: no table in the scene to take the result");
-    GameRecall::Judged(table, finalCards, *hand);
+    if (table)
+        table->HandJudged(finalCards, *hand, lastJudged.chestPoints);
+    else
+        engine::LogWarning("Deck: no table in the scene to take the result");
     hand->ResetPokerHand();
 }
 
@@ -299,7 +295,7 @@ void Deck::ResetDeck() {
     tempCards.clear();
     finalCards.clear();
     dropCardPositions.clear();
-    if (GamePlayVideoPoker* table = Table()) table->ResetWinCardImage();
+    if (CardTable* table = Table()) table->HandCleared();
     if (PokerHand* hand = Evaluator()) hand->ResetPokerHand();
     FillDeck();
     engine::LogDiagnostic("Temp Card Size = " + std::to_string(tempCards.size()));

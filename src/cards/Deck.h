@@ -17,7 +17,7 @@
 namespace quorl::VideoPoker {
 
 class PokerHand;
-class GamePlayVideoPoker;
+class CardTable;
 
 enum class DeckState : std::int32_t {
     CARDS_ON_DECK = 0,
@@ -28,7 +28,7 @@ enum class DeckState : std::int32_t {
 
 // The dealer: one component on the element that holds the five cards (and one child named
 // "overlay"). Each CheckDeckState advances the deal/draw cycle by one step; the judgement
-// runs 1.3 s after the draw and is handed to the table.
+// runs after the draw, as long after as the play speed says, and is handed to the table.
 class Deck : public engine::Component {
   public:
     std::vector<engine::Vector3> cardPositions;
@@ -39,8 +39,6 @@ class Deck : public engine::Component {
     engine::Picture cardBackSprite;
     std::vector<Card*> finalCards;
     DeckState deckState = DeckState::CARDS_ON_DECK;
-    // The table's pace: its waits, the judgement after the draw among them, times this.
-    float waitFactor = 1.0f;
 
     // What the last judgement handed to the table, kept for QA and tests.
     struct Judged {
@@ -63,10 +61,10 @@ class Deck : public engine::Component {
     // The hand on the table, in row order: its cards (not those on their way off).
     std::vector<Card*> HandCards() const;
     // Lays out a hand dealt before the game was closed: these faces, face up, in the row's
-    // places, the held ones held, with the undealt deck as it was; the draw comes next.
-    // False (nothing laid out) when the faces do not fit this dealer.
+    // places, the held ones held, the rest of the variant's deck shuffled anew; the draw comes
+    // next. False (nothing laid out) when the faces do not fit this dealer.
     bool RestoreHand(const std::vector<engine::Picture>& faces, const std::vector<bool>& holds,
-                     const std::vector<engine::Picture>& undealt, const engine::Picture& back);
+                     const engine::Picture& back);
     // What the hand on the table pays now: strength and pokerHaneId, judged as the judgement
     // will judge it, without its effects.
     std::pair<std::int32_t, std::int32_t> JudgeHand();
@@ -100,7 +98,7 @@ class Deck : public engine::Component {
 
     std::deque<engine::Picture> stacked_;
     // The table that dealt the hand being judged; scene lookups fail while a world shuts down.
-    engine::Ref<GamePlayVideoPoker> judgeFor_;
+    engine::Ref<CardTable> judgeFor_;
     bool leaving_ = false;
 };
 

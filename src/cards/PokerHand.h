@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cards/Card.h"
-#include "cards/GameMode.h"
 #include "cards/judge.h"
+#include "common/GameMode.h"
 #include "platform/engine/component.h"
 
 namespace quorl::VideoPoker {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 
 // The hand rules: what five cards make in a variant, which of them make it and what that
 // pays. Pure: no engine, no scene, no player state; the evaluator component, the hold

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <variant>
 
+#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/stored_time.h"
+#include "player/GameController.h"
 #include "player/VideoPokerController.h"
 
 DailyRewardEvent::Token DailyRewardEvent::Subscribe(OnDailyReward handler) {
@@ -208,4 +210,52 @@ std::string DailyLoginReaward::CurrentOffer() {
 
 bool DailyLoginReaward::IsOfferOpen(const std::string& offer) {
     return !IsOfferClaimed() && !offer.empty() && offer == CurrentOffer();
+}
+
+namespace {
+
+using quorl::VideoPoker::GameController;
+using quorl::VideoPoker::MainMenuVP;
+using quorl::VideoPoker::VideoPokerController;
+using quorl::VideoPoker::ChipReason::kDaily;
+
+class DailyRewards final : public DailyRewardHost {
+  public:
+    bool IsOfferClaimed() override { return DailyLoginReaward::IsOfferClaimed(); }
+    void MarkOfferClaimed() override { DailyLoginReaward::MarkOfferClaimed(); }
+    bool HasPlayer() override { return VideoPokerController::Instance != nullptr; }
+    void SetOfferAmount(std::int32_t amount) override {
+        if (auto* player = VideoPokerController::Instance) player->rewardThroughDailyLogin = amount;
+    }
+    void Pay(std::int32_t amount) override {
+        if (auto* player = VideoPokerController::Instance) player->UpdateCoin(amount, kDaily);
+    }
+    void ShowBalance() override {
+        if (auto* menu = engine::FindObjectOfType<MainMenuVP>()) menu->UpdateCash();
+    }
+    bool IsOfferOpen(const std::string& offer) override {
+        return DailyLoginReaward::IsOfferOpen(offer);
+    }
+    void AskDoubled() override {
+        if (auto* player = VideoPokerController::Instance) {
+            player->bDailyLogin = true;
+            player->dailyLoginOffer = DailyLoginReaward::CurrentOffer();
+        }
+        if (auto* gc = GameController::Instance) gc->ShowRewardedAd();
+    }
+    bool IsVideoReady() override {
+        auto* gc = GameController::Instance;
+        return gc && gc->IsRewardedAdReady();
+    }
+    std::string AmountText(std::int32_t amount) override {
+        auto* player = VideoPokerController::Instance;
+        return player ? player->CurrencyConvertion(amount) : "";
+    }
+};
+
+}  // namespace
+
+DailyRewardHost& DailyLoginReaward::Host() {
+    static DailyRewards host;
+    return host;
 }

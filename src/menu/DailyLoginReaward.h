@@ -9,6 +9,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/datetime.h"
 #include "platform/engine/object.h"
+#include "presentation/DailyRewardHost.h"
 
 // A handler of the daily reward: the streak day (1 to 7) and its chips.
 using OnDailyReward = std::function<void(std::int32_t number, std::int32_t amount)>;
@@ -73,6 +74,9 @@ class DailyLoginReaward : public engine::Component {
     // Marks the last offer claimed. Not saved here: the payout's UpdateCoin that follows saves
     // it in the same write as the chips, so a kill can never keep one without the other.
     static void MarkOfferClaimed();
+    // The streak's offer as the daily reward pop-up and the video routing use it, with the
+    // player state, the videos and the menu behind it.
+    static DailyRewardHost& Host();
     // What names the last offer (its "Initial_Timer" text), for a claim that is paid later.
     static std::string CurrentOffer();
     // Whether `offer` is the last offer and still waits for its claim.

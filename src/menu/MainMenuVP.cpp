@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/stored_time.h"
 #include "player/CurrencyConvertion.h"
@@ -12,7 +13,6 @@
 #include "player/VideoPokerController.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
-#include "scenes/scene_names.h"
 #include "table/ChestBar.h"
 
 namespace quorl::VideoPoker {

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "common/scene_names.h"
 #include "menu/DailyLoginReaward.h"
 #include "platform/engine/component.h"
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
+#include "player/BalanceScreen.h"
 
 namespace quorl::VideoPoker {
 
@@ -15,7 +17,7 @@ namespace quorl::VideoPoker {
 // chest, the bottom slot reward every 30 minutes, the free-chips videos, the daily bonus, the
 // store, the settings and the sibling apps. It does no chip arithmetic: every reward is
 // credited by the part that owns it.
-class MainMenuVP : public engine::Component {
+class MainMenuVP : public engine::Component, public BalanceScreen {
   public:
     engine::Element* canvas = nullptr;
     engine::Template settings;
@@ -65,9 +67,10 @@ class MainMenuVP : public engine::Component {
     void OnClickSiblingApp3Btn();
 
     // Called by the parts that pay rewards while the menu is open.
-    void UpdateCash();
-    void FillChestBar(int amt);
-    void ShowCoinReceivedPop(std::int64_t coin);
+    std::string_view BalanceScene() const override { return scenes::kMainMenuScene; }
+    void UpdateCash() override;
+    void FillChestBar(int amt) override;
+    void ShowCoinReceivedPop(std::int64_t coin) override;
     // The daily reward pop-up on streak day dayCount; the amounts come from the screen's
     // daily reward list, whatever the event carried.
     void ShowDailyRewardPopUp(int dayCount, int amount);

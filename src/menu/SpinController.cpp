@@ -5,13 +5,13 @@
 #include <utility>
 #include <variant>
 
+#include "common/scene_names.h"
 #include "menu/BonusPayout.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/stored_time.h"
 #include "platform/engine/ui.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
-#include "scenes/scene_names.h"
 
 namespace quorl::VideoPoker {
 

@@ -22,6 +22,7 @@ void AssignController(engine::Animator& reel, const ReelAnimation& controller) {
 
 void StartSlotMiniGame::Awake() {
     if (WinCoinBar) WinCoinBar->SetActive(false);
+    if (NoWinText) NoWinText->SetActive(false);
     Invoke("OnClickHandle", 1.0f, [this] { OnClickHandle(); });
 }
 
@@ -100,6 +101,7 @@ engine::Routine StartSlotMiniGame::EndRolling() {
                 if (auto* t = e->GetComponent<engine::Text>())
                     t->text = engine::CurrentCulture().FormatN0(selectedGain.GainValue);
     } else {
+        if (NoWinText) NoWinText->SetActive(true);
         PlayOneShotWithClip(noWinSound);
     }
     co_await engine::WaitSeconds{2.0f};

@@ -38,6 +38,8 @@ class StartSlotMiniGame : public engine::Component {
     engine::ParticleEffect* WinParticle = nullptr;
     engine::AudioClip rollingSound, stopRollingSound, noWinSound, winSound;
     engine::Element* WinCoinBar = nullptr;
+    // Shown instead of the win bar when the row pays nothing ("No win").
+    engine::Element* NoWinText = nullptr;
 
     void Awake() override;
     void OnDestroy() override;

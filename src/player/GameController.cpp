@@ -2,38 +2,38 @@
 
 #include <cstdint>
 
-#include "menu/DailyLoginReaward.h"
-#include "menu/MainMenuVP.h"
+#include "common/process_objects.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
+#include "player/BalanceScreen.h"
 #include "player/ChipLedger.h"
 #include "player/GetFreeChips.h"
 #include "player/VideoPokerController.h"
 #include "presentation/SoundManager.h"
-#include "scenes/scene_names.h"
-#include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
 
 GameController* GameController::Instance = nullptr;
 
 namespace {
+// A kill forgets it with the other process-wide objects.
+[[maybe_unused]] const bool kRegistered = common::RegisterProcessInstance(GameController::Instance);
 
-// The main menu's coin pop-up (when amount > 0), chest bar and balance, if the menu is open.
-void ShowOnMainMenu(std::int64_t coinPopAmount, bool redrawChestBar) {
-    auto* menu = engine::FindObjectOfType<MainMenuVP>();
-    if (!menu) return;
-    if (coinPopAmount > 0) menu->ShowCoinReceivedPop(coinPopAmount);
-    if (redrawChestBar) menu->FillChestBar(0);
-    menu->UpdateCash();
+// The scene's coin pop-up (when amount > 0), chest bar and balance, if its screen is open.
+void ShowOn(const char* scene, std::int64_t coinPopAmount, bool redrawChestBar) {
+    BalanceScreen* screen = FindBalanceScreen(scene);
+    if (!screen) return;
+    if (coinPopAmount > 0) screen->ShowCoinReceivedPop(coinPopAmount);
+    if (redrawChestBar) screen->FillChestBar(0);
+    screen->UpdateCash();
 }
 
-// The table's coin pop-up (when amount > 0), chest bar and balance, if the table is open.
+void ShowOnMainMenu(std::int64_t coinPopAmount, bool redrawChestBar) {
+    ShowOn(scenes::kMainMenuScene, coinPopAmount, redrawChestBar);
+}
+
 void ShowOnTable(std::int64_t coinPopAmount, bool redrawChestBar) {
-    auto* table = engine::FindObjectOfType<GamePlayVideoPoker>();
-    if (!table) return;
-    if (coinPopAmount > 0) table->ShowCoinReceivedPop(coinPopAmount);
-    if (redrawChestBar) table->FillChestBar(0);
-    table->UpdateCash();
+    ShowOn(scenes::kTableScene, coinPopAmount, redrawChestBar);
 }
 
 bool SceneIs(const char* name) {
@@ -116,7 +116,7 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
 
     // A flag whose offer is no longer the one open (paid another way, or replaced by a new
     // day's or a new chest) is stale: the video goes to the next flag.
-    if (player->bDailyLogin && !DailyLoginReaward::IsOfferOpen(player->dailyLoginOffer)) {
+    if (player->bDailyLogin && !(daily && daily->IsOfferOpen(player->dailyLoginOffer))) {
         engine::LogDiagnostic(
             "The daily reward it was asked for is no longer offered: its video "
             "flag is cleared");
@@ -140,7 +140,7 @@ void GameController::OnAdsDidFinish(const std::string& placement, services::Show
     } else if (player->bDailyLogin) {
         player->bDailyLogin = false;
         player->dailyLoginOffer.clear();
-        DailyLoginReaward::MarkOfferClaimed();
+        if (daily) daily->MarkOfferClaimed();
         const std::int64_t amount = SaturatingMul(2, player->rewardThroughDailyLogin);
         player->UpdateCoin(amount, ChipReason::kDoubledDaily);
         ShowWhereThePlayerIs(amount);

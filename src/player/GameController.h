@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/services/services.h"
+#include "presentation/DailyRewardHost.h"
 
 namespace quorl::VideoPoker {
 
@@ -23,6 +24,9 @@ class GameController : public engine::Component, public services::RewardedVideoL
     // The service behind the videos, set with the process-wide objects; without one the
     // installed default is used when the object starts.
     services::RewardedVideo* video = nullptr;
+    // The daily streak's offer, which a doubled daily reward claims; set with the
+    // process-wide objects.
+    DailyRewardHost* daily = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
+#include "player/BalanceScreen.h"
 #include "player/GameController.h"
 #include "player/VideoPokerController.h"
-#include "scenes/scene_names.h"
-#include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {
 
@@ -65,16 +63,10 @@ void GetFreeChips::CloseClick() {
         player->UpdateCoin(player->rewardThroughChest, ChipReason::kChest);
         player->IncrementChestRecievedCount();
         player->ResetChest();
-        if (engine::Scenes().activeSceneName() == scenes::kMainMenuScene) {
-            if (auto* menu = engine::FindObjectOfType<MainMenuVP>()) {
-                menu->FillChestBar(0);
-                menu->UpdateCash();
-            }
-        } else if (engine::Scenes().activeSceneName() == scenes::kTableScene) {
-            if (auto* table = engine::FindObjectOfType<GamePlayVideoPoker>()) {
-                table->FillChestBar(0);
-                table->UpdateCash();
-            }
+        // The menu's or the table's, whichever scene is open.
+        if (BalanceScreen* screen = FindBalanceScreen(engine::Scenes().activeSceneName())) {
+            screen->FillChestBar(0);
+            screen->UpdateCash();
         }
     }
     engine::Destroy(&element(), 1.0f);

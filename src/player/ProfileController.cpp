@@ -1,11 +1,15 @@
 #include "player/ProfileController.h"
 
+#include "common/process_objects.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
 
 ProfileController* ProfileController::instance = nullptr;
 
 namespace {
+// A kill forgets it with the other process-wide objects.
+[[maybe_unused]] const bool kRegistered =
+    common::RegisterProcessInstance(ProfileController::instance);
 
 constexpr const char* kMainMenu = "VideoPokerMainMenu";
 constexpr const char* kNameRequest = "/me?fields=name";

@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 
+#include "cards/CurrentMode.h"
+#include "common/process_objects.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/number_text.h"
 #include "platform/engine/stored_time.h"
@@ -18,6 +20,26 @@ namespace quorl::VideoPoker {
 VideoPokerController* VideoPokerController::Instance = nullptr;
 
 namespace {
+// A kill forgets it with the other process-wide objects.
+[[maybe_unused]] const bool kRegistered =
+    common::RegisterProcessInstance(VideoPokerController::Instance);
+
+// The cards read the variant and count the hands through these.
+[[maybe_unused]] const bool kCardsHooked = [] {
+    playerHooks.currentMode = [] {
+        return VideoPokerController::Instance ? VideoPokerController::Instance->mode
+                                              : GameMode::JACKS_OR_BETTER;
+    };
+    playerHooks.paysFor = [](GameMode mode) {
+        return VideoPokerController::Instance ? VideoPokerController::Instance->PaysFor(mode)
+                                              : DefaultPays(mode);
+    };
+    playerHooks.handPlayed = [] {
+        if (VideoPokerController::Instance)
+            VideoPokerController::Instance->IncrementTotalGamePlayed();
+    };
+    return true;
+}();
 
 constexpr const char* kTotalGames = "totalGamesPlayed";
 constexpr const char* kChestCount = "ChestCount";

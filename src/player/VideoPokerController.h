@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "cards/GameMode.h"
 #include "cards/judge.h"
+#include "common/GameMode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/datetime.h"
 #include "platform/engine/element.h"

@@ -2,12 +2,8 @@
 
 #include <string>
 
-#include "menu/DailyLoginReaward.h"
-#include "menu/MainMenuVP.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
-#include "player/GameController.h"
-#include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/Settings.h"
 #include "presentation/SoundManager.h"
@@ -71,8 +67,6 @@ void PopUp::QuitGame() {
 
 namespace {
 
-using quorl::VideoPoker::VideoPokerController;
-
 void SetPressable(engine::Element* e, bool on) {
     if (!e) return;
     if (auto* b = e->GetComponent<engine::Button>()) b->interactable = on;
@@ -82,36 +76,31 @@ void SetPressable(engine::Element* e, bool on) {
 
 void PopUp::SetDailyRewardAmount(std::int32_t amount) {
     dailyLoginRewardAmount = amount;
-    if (auto* player = VideoPokerController::Instance) player->rewardThroughDailyLogin = amount;
+    if (daily) daily->SetOfferAmount(amount);
 }
 
 void PopUp::ClaimDailyBonus() {
     if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
-    if (DailyLoginReaward::IsOfferClaimed()) {
+    if (!daily) return;
+    if (daily->IsOfferClaimed()) {
         engine::LogDiagnostic("Daily reward already claimed");
         return;
     }
-    auto* player = VideoPokerController::Instance;
-    if (!player) return;
-    DailyLoginReaward::MarkOfferClaimed();
-    player->UpdateCoin(dailyLoginRewardAmount, quorl::VideoPoker::ChipReason::kDaily);
+    if (!daily->HasPlayer()) return;
+    daily->MarkOfferClaimed();
+    daily->Pay(dailyLoginRewardAmount);
     DrawDailyCells();
-    if (auto* menu = engine::FindObjectOfType<quorl::VideoPoker::MainMenuVP>()) menu->UpdateCash();
+    daily->ShowBalance();
 }
 
 void PopUp::ClaimDailBonus2X() {
     if (SoundManager::Instance) SoundManager::Instance->PlayClickSound();
-    if (DailyLoginReaward::IsOfferClaimed()) return;
-    if (auto* player = VideoPokerController::Instance) {
-        player->bDailyLogin = true;
-        player->dailyLoginOffer = DailyLoginReaward::CurrentOffer();
-    }
-    if (auto* gc = quorl::VideoPoker::GameController::Instance) gc->ShowRewardedAd();
+    if (!daily || daily->IsOfferClaimed()) return;
+    daily->AskDoubled();
 }
 
 void PopUp::ClaimDailyBonus(std::int32_t amount) {
-    if (auto* player = VideoPokerController::Instance)
-        player->UpdateCoin(amount, quorl::VideoPoker::ChipReason::kDaily);
+    if (daily) daily->Pay(amount);
 }
 
 void PopUp::ShowDailyReward(std::int32_t dayCount, const std::vector<std::int32_t>& amounts) {
@@ -132,22 +121,21 @@ void PopUp::ShowDailyReward(std::int32_t dayCount, const std::vector<std::int32_
 
 void PopUp::Update() {
     if (!isDailyBonus || dailyDay_ == 0) return;
-    if (DailyLoginReaward::IsOfferClaimed() != dailyClaimShown_) DrawDailyCells();
+    if (daily && daily->IsOfferClaimed() != dailyClaimShown_) DrawDailyCells();
     // A video may become ready, or stop being ready, while the pop-up is up.
     SetPressable(element().Find("Image/CLAIM2x"), DoubleClaimOpen());
 }
 
 bool PopUp::DoubleClaimOpen() const {
-    auto* gc = quorl::VideoPoker::GameController::Instance;
-    return !DailyLoginReaward::IsOfferClaimed() && gc && gc->IsRewardedAdReady();
+    return daily && !daily->IsOfferClaimed() && daily->IsVideoReady();
 }
 
 void PopUp::DrawDailyCells() {
-    const bool claimed = DailyLoginReaward::IsOfferClaimed();
+    const bool claimed = daily && daily->IsOfferClaimed();
     dailyClaimShown_ = claimed;
     engine::Element* grid = element().Find("Image/Grid");
     if (!grid) return;
-    auto* player = VideoPokerController::Instance;
+    const bool player = daily && daily->HasPlayer();
     int i = 0;
     for (auto& cell : grid->children()) {
         const int day = ++i;
@@ -157,10 +145,9 @@ void PopUp::DrawDailyCells() {
             SetPressable(cell->Find(path), open);
         if (auto* amount = cell->Find("Amount"))
             if (auto* t = amount->GetComponent<engine::Text>())
-                t->text =
-                    static_cast<size_t>(day) <= dailyAmounts_.size() && player
-                        ? player->CurrencyConvertion(dailyAmounts_[static_cast<size_t>(day - 1)])
-                        : "";
+                t->text = static_cast<size_t>(day) <= dailyAmounts_.size() && player
+                              ? daily->AmountText(dailyAmounts_[static_cast<size_t>(day - 1)])
+                              : "";
         if (auto* bg = cell->Find("Background"))
             if (auto* img = bg->GetComponent<engine::Image>())
                 img->sprite = {day < dailyDay_ ? "daily_cell_past"

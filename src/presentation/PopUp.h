@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "presentation/DailyRewardHost.h"
 
 namespace engine {
 class Element;
@@ -18,6 +19,8 @@ class PopUp : public engine::Component {
     bool isDailyBonus = false;
     bool isVideoPopUP = false;
     std::int32_t dailyLoginRewardAmount = 0;
+    // The daily reward pop-up's claims go there; unset, they do nothing.
+    DailyRewardHost* daily = nullptr;
 
     void StartEnableTouch();
     void EnableTouch();

@@ -1,8 +1,15 @@
 #include "presentation/SaveProblemNotice.h"
 
+#include "common/process_objects.h"
 #include "platform/engine/engine.h"
 
 SaveProblemNotice* SaveProblemNotice::Instance = nullptr;
+
+namespace {
+// A kill forgets it with the other process-wide objects.
+[[maybe_unused]] const bool kRegistered =
+    common::RegisterProcessInstance(SaveProblemNotice::Instance);
+}  // namespace
 
 void SaveProblemNotice::Awake() {
     if (Instance && Instance != this) {

@@ -1,10 +1,10 @@
 #include "presentation/Settings.h"
 
 #include "platform/engine/engine.h"
+#include "presentation/PlayAids.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
-#include "table/GamePlayVideoPoker.h"
-#include "table/HoldAdvice.h"
 
 namespace {
 
@@ -83,7 +83,14 @@ void Settings::CheckPlayAids() {
     using quorl::VideoPoker::PlayAids;
     Draw(hintObj, PlayAids::Hint());
     Draw(trainerObj, PlayAids::Trainer());
-    Draw(speedObj, PlayAids::Fast());
+    DrawSpeed();
+}
+
+void Settings::DrawSpeed() {
+    if (!speedObj) return;
+    if (engine::Element* value = speedObj->Find("Value"))
+        if (auto* text = value->GetComponent<engine::Text>())
+            text->text = presentation::CurrentTimings().label;
 }
 
 void Settings::ToggleHint() {
@@ -91,13 +98,7 @@ void Settings::ToggleHint() {
     Click();
     PlayAids::SetHint(!PlayAids::Hint());
     CheckPlayAids();
-    // A hand waiting for its draw shows the change at once.
-    if (auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>()) {
-        if (PlayAids::Hint())
-            table->ShowHint();
-        else
-            table->ClearHint();
-    }
+    if (hintChanged) hintChanged(PlayAids::Hint());
 }
 
 void Settings::ToggleTrainer() {
@@ -108,10 +109,9 @@ void Settings::ToggleTrainer() {
 }
 
 void Settings::ToggleSpeed() {
-    using quorl::VideoPoker::PlayAids;
     Click();
-    PlayAids::SetFast(!PlayAids::Fast());
-    CheckPlayAids();
+    presentation::SetPlaySpeed(presentation::NextPlaySpeed(presentation::CurrentPlaySpeed()));
+    DrawSpeed();
 }
 
 void Settings::ContactUs() {

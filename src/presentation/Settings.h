@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -16,7 +17,8 @@ class Settings : public engine::Component {
     engine::Element* soundObj = nullptr;
     engine::Element* musicObj = nullptr;
     engine::Element* vibrationObj = nullptr;
-    // The table aids: the hold hint, the trainer and fast play.
+    // The table aids: the hold hint and the trainer; the play speed, which names its speed in
+    // its child "Value" and cycles Normal, Fast, Turbo on each press.
     engine::Element* hintObj = nullptr;
     engine::Element* trainerObj = nullptr;
     engine::Element* speedObj = nullptr;
@@ -27,6 +29,9 @@ class Settings : public engine::Component {
     engine::Template historyPanel;
     // The player's statistics against best play, opened over this one.
     engine::Template statisticsPanel;
+    // After the hint switch changed, with its new state: the table, which lives above this
+    // panel, shows the change at once on a hand waiting for its draw.
+    std::function<void(bool on)> hintChanged;
 
     void Start() override;
 
@@ -57,5 +62,6 @@ class Settings : public engine::Component {
 
   private:
     void Draw(engine::Element* row, bool on);
+    void DrawSpeed();
     bool closing_ = false;
 };

@@ -1,10 +1,14 @@
 #include "presentation/SoundManager.h"
 
+#include "common/process_objects.h"
 #include "platform/engine/engine.h"
 
 SoundManager* SoundManager::Instance = nullptr;
 
 namespace {
+// A kill forgets it with the other process-wide objects.
+[[maybe_unused]] const bool kRegistered = common::RegisterProcessInstance(SoundManager::Instance);
+
 constexpr const char* kMusic = "Music";
 constexpr const char* kSound = "_sound_";
 constexpr const char* kMusicSwitch = "_music_";

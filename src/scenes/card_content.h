@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
+#include "common/scene_names.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
-#include "scenes/scene_names.h"
 
 namespace scenes {
 

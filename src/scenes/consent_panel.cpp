@@ -1,5 +1,6 @@
 #include "scenes/consent_panel.h"
 
+#include "common/process_objects.h"
 #include "platform/engine/engine.h"
 #include "presentation/SoundManager.h"
 #include "scenes/ui_build.h"
@@ -7,6 +8,14 @@
 namespace scenes {
 
 ConsentPanel* ConsentPanel::Instance = nullptr;
+
+namespace {
+// A kill forgets it with the other process-wide objects, and the services forget it too.
+[[maybe_unused]] const bool kRegistered = common::RegisterProcessObject([] {
+    ConsentPanel::Instance = nullptr;
+    services::SetConsentPrompt(nullptr);
+});
+}  // namespace
 
 void ConsentPanel::Awake() {
     if (Instance && Instance != this) {

@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "cards/GameMode.h"
 #include "cards/judge.h"
+#include "common/GameMode.h"
 #include "scenes/bonus_content.h"
 
 namespace scenes {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menu/DailyLoginReaward.h"
 #include "platform/engine/ui.h"
 #include "presentation/PopUp.h"
 #include "scenes/ui_build.h"
@@ -14,6 +15,7 @@ using namespace scenes::ui;
 Element& DailyBonusPopUp(Element& canvas) {
     auto [root, body, popup] = ScenePanel(canvas, "dailyBonusPopUp", {980, 1320}, "DAILY BONUS");
     popup.isDailyBonus = true;
+    popup.daily = &DailyLoginReaward::Host();
     PopUp* p = &popup;
     Label(body, "Subtitle", "Come back every day for bigger rewards!", {0, 460}, {900, 60}, 38);
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"
 #include "scenes/ui_build.h"
 
@@ -104,6 +105,8 @@ void HouseVideos::Build() {
     engine::Element& root = world.CreateRoot(kRoot);
     world.MarkOnTop(root);
     overlay_ = &root;
+    // Escape is bound once the video has ended (Update), as the close of a network's video.
+    root.AddComponent<engine::KeyBindings>();
     // The whole screen takes every touch while the video runs.
     engine::Element& body = ui::Panel(root, {1000, 1500}, "panel");
     ui::PanelTitle(body, p.variant);
@@ -122,6 +125,9 @@ void HouseVideos::Update() {
     if (!Showing()) return;
     // A video plays in real time, whatever the game's time scale.
     played_ += engine::Time().unscaledDeltaTime();
+    if (played_ >= videoLength)
+        if (auto* keys = overlay_->GetComponent<engine::KeyBindings>(); keys && keys->keys.empty())
+            keys->Bind(engine::Key::Escape, {{"Image/Close"}});
     if (engine::Element* cards = overlay_->Find("Image/Cards"))
         for (size_t i = 0; i < cards->children().size(); ++i)
             cards->children()[i]->localPosition = CardPosition(static_cast<int>(i), played_);

@@ -11,6 +11,7 @@
 #include "scenes/recall_panel.h"
 #include "scenes/stats_panel.h"
 #include "scenes/ui_build.h"
+#include "table/GamePlayVideoPoker.h"
 
 namespace scenes {
 
@@ -41,6 +42,14 @@ engine::Template SettingsTemplate() {
         s.MoreAppsURL = c.moreAppsURL;
         s.historyPanel = HistoryTemplate();
         s.statisticsPanel = StatisticsTemplate();
+        s.hintChanged = [](bool on) {
+            if (auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>()) {
+                if (on)
+                    table->ShowHint();
+                else
+                    table->ClearHint();
+            }
+        };
 
         // The body stays empty: its side part slides away on closing.
         engine::Element& body = Panel(root, {860, 1600}, "");
@@ -66,7 +75,14 @@ engine::Template SettingsTemplate() {
             row("Vibration", "Vibration", "icon_vibration", 360, &Settings::ToggleVibraion);
         s.hintObj = row("Hint", "Hold hint", nullptr, 240, &Settings::ToggleHint);
         s.trainerObj = row("Trainer", "Trainer", nullptr, 120, &Settings::ToggleTrainer);
-        s.speedObj = row("Speed", "Fast play", nullptr, 0, &Settings::ToggleSpeed);
+        // Three speeds, not a switch: the row names the one in play.
+        engine::Element& speed =
+            PressButton(side, "Speed", "panel_dark", {0, 0}, {720, 110}, "", [settings] {
+                settings->ToggleSpeed();
+            }).element();
+        Label(speed, "Label", "Speed", {-60, 0}, {360, 80}, 46, kWhite, engine::Text::Align::Left);
+        Label(speed, "Value", "Normal", {250, 0}, {200, 80}, 46, kWhite);
+        s.speedObj = &speed;
 
         PressButton(side, "Statistics", "button_gold", {0, -120}, {600, 96}, "STATISTICS",
                     [settings] { settings->Statistics(); });

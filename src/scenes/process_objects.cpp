@@ -1,4 +1,5 @@
 #include "art/synth.h"
+#include "menu/DailyLoginReaward.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "player/GameController.h"
@@ -85,6 +86,7 @@ void AddProcessWideObjects(engine::World& world) {
     // The game's identifiers at the advertising network; the house videos ignore them.
     gc.iosId = c.iosId;
     gc.androidId = c.androidId;
+    gc.daily = &DailyLoginReaward::Host();
     if (auto* installed = services::DefaultRewardedVideo()) {
         gc.video = installed;
     } else {

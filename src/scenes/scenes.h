@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/scene_names.h"
 #include "platform/engine/world.h"
-#include "scenes/scene_names.h"
 
 namespace scenes {
 

@@ -136,6 +136,9 @@ void Build(Element& root) {
     Picture(bar, "Coin", "coin", {-240, 0}, {80, 80});
     Label(bar, "Text", "0", {40, 0}, {460, 100}, 72, kDark).bold = true;
     slot.WinCoinBar = &bar;
+    auto& noWin = Label(body, "NoWin", "No win", {0, layout::kWinBarY}, {620, 130}, 72, kWhite);
+    noWin.bold = true;
+    slot.NoWinText = &noWin.element();
 
     auto& fx = Node(body, "WinParticle", {0, layout::kReelsY}, {10, 10})
                    .AddComponent<engine::ParticleEffect>();

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "cards/Deck.h"
-#include "cards/GameMode.h"
 #include "cards/PokerHand.h"
+#include "common/GameMode.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
@@ -110,7 +110,7 @@ engine::Template WinPopUpTemplate(int tier) {
             sparks.sprite = {"spark"};
             sparks.duration = 3;
         }
-        // The hand's name under the banner, growing in with it.
+        // The hand's name under the banner, shown once the banner has grown in.
         engine::Text& hand = Label(bg, "Hand", "", {0, -205}, {900, 80}, 64, kWhite);
         hand.bold = true;
         pop.handLabel = &hand;
@@ -142,15 +142,26 @@ engine::Template DoubleOrNothingTemplate() {
 
         for (int i = 0; i < 3; ++i)
             dn.allCards.push_back(&Picture(body, "Back" + std::to_string(i), "",
-                                           {-300.0f - 8 * i, 130.0f + 8 * i}, {200, 285})
+                                           {-300.0f - 8 * i, 150.0f + 8 * i}, {200, 285})
                                        .element());
-        dn.card = &Picture(body, "Card", "", {-270, 110}, {200, 285}).element();
-        dn.cardEndPos = &Node(body, "CardEnd", {150, 110}, {200, 285});
+        dn.card = &Picture(body, "Card", "", {-270, 130}, {200, 285}).element();
+        dn.cardEndPos = &Node(body, "CardEnd", {150, 130}, {200, 285});
         // Over the turned card, under the amounts.
-        dn.resultText = &Label(body, "Result", "", {150, 318}, {400, 100}, 88, kGold);
+        dn.resultText = &Label(body, "Result", "", {150, 330}, {400, 100}, 88, kGold);
         dn.resultText->bold = true;
+        // The last guesses between the card and the guess buttons, newest on the left.
+        Element& history = Node(body, "LastGuesses", {0, -58}, {720, 100});
+        for (int i = 0; i < 6; ++i) {
+            Element& slot = Picture(history, "Guess" + std::to_string(i), "",
+                                    {-300.0f + 120 * static_cast<float>(i), 6}, {60, 86})
+                                .element();
+            Picture(slot, "Mark", "", {0, -49}, {60, 10});
+            dn.lastGuesses.push_back(&slot);
+        }
+        dn.rightMark = {"button_green"};
+        dn.wrongMark = {"button_red"};
         auto& sparks =
-            Node(body, "WinParticle", {150, 110}, {10, 10}).AddComponent<engine::ParticleEffect>();
+            Node(body, "WinParticle", {150, 130}, {10, 10}).AddComponent<engine::ParticleEffect>();
         sparks.sprite = {"spark"};
         dn.winParticle = &sparks;
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "cards/GameMode.h"
 #include "cards/judge.h"
+#include "common/GameMode.h"
 
 // Exact hold analysis: what each of the 32 ways to hold a dealt hand returns, and what a
 // variant returns under best play. Everything is counted over every possible draw; nothing is

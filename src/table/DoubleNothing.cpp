@@ -39,6 +39,8 @@ void DoubleNothing::Awake() {
         allCardSprites.insert(allCardSprites.end(), list->begin(), list->end());
     currentWinAmt = table_ ? table_->winAmount : 0;
     ShowResult(nullptr);
+    for (engine::Element* slot : lastGuesses)
+        if (slot) slot->SetActive(false);
     UpdateWinAmount();
     if (card) cardStartPos = card->localPosition;
 }
@@ -193,9 +195,25 @@ void DoubleNothing::CheckForWin() {
         LooseGame();
     else if (phase_ == Phase::Turning)
         phase_ = Phase::Waiting;
-    if (right >= 0)
+    if (right >= 0) {
+        RememberGuess(selectedSprite, right == 1);
         quorl::VideoPoker::GameRecall::Guessed(table_.get(), *this, right == 1, stakeBefore);
+    }
     bClub = bSpade = bDiamond = bHeart = bRed = bBlack = false;
+}
+
+void DoubleNothing::RememberGuess(const engine::Picture& drawn, bool right) {
+    if (lastGuesses.empty()) return;
+    past_.insert(past_.begin(), {drawn, right});
+    if (past_.size() > lastGuesses.size()) past_.resize(lastGuesses.size());
+    for (size_t i = 0; i < lastGuesses.size(); ++i) {
+        engine::Element* slot = lastGuesses[i];
+        if (!slot) continue;
+        slot->SetActive(i < past_.size());
+        if (i >= past_.size()) continue;
+        SetPicture(slot, past_[i].card);
+        SetPicture(slot->Find("Mark"), past_[i].right ? rightMark : wrongMark);
+    }
 }
 
 void DoubleNothing::WinGame() {

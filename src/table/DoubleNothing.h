@@ -36,6 +36,11 @@ class DoubleNothing : public engine::Component {
     engine::ParticleEffect* winParticle = nullptr;
     engine::Element* cardEndPos = nullptr;
     engine::Text* resultText = nullptr;  // WIN or LOSE once a guess is judged
+    // The row of the last guesses, newest first: each slot shows its drawn card, and its child
+    // "Mark" the picture of a right (rightMark) or a wrong (wrongMark) guess. Hidden until
+    // filled; the oldest falls off the end.
+    std::vector<engine::Element*> lastGuesses;
+    engine::Picture rightMark, wrongMark;
 
     // What the guess buttons may do now.
     enum class Phase { Waiting, Turning, Resetting, Lost, Closing };
@@ -63,6 +68,7 @@ class DoubleNothing : public engine::Component {
 
   private:
     void ShowResult(const char* word);
+    void RememberGuess(const engine::Picture& drawn, bool right);
     void Guess(bool& flag, int multiplier, const std::vector<engine::Picture>& own);
     static bool Holds(const std::vector<engine::Picture>& list, const engine::Picture& p);
     // The pending guess against the drawn card: 1 right, 0 wrong, -1 no guess.
@@ -71,4 +77,9 @@ class DoubleNothing : public engine::Component {
 
     engine::Ref<quorl::VideoPoker::GamePlayVideoPoker> table_;
     Phase phase_ = Phase::Waiting;
+    struct PastGuess {
+        engine::Picture card;
+        bool right;
+    };
+    std::vector<PastGuess> past_;  // newest first, as many as the row has slots
 };

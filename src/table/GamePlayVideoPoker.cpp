@@ -8,14 +8,16 @@
 
 #include "cards/CurrentMode.h"
 #include "cards/PokerHand.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "player/CurrencyConvertion.h"
 #include "player/VideoPokerController.h"
 #include "presentation/CoroutineUtility.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/PopUp.h"
 #include "presentation/SoundManager.h"
-#include "scenes/scene_names.h"
 #include "table/ChestBar.h"
+#include "table/GameRecall.h"
 #include "table/HoldAdvice.h"
 #include "table/HoldStats.h"
 #include "table/WinPopUp.h"
@@ -193,11 +195,7 @@ void GamePlayVideoPoker::SaveRound(SavedRound::Phase phase, bool now, std::int64
     if (deck && (phase == SavedRound::Phase::Dealt || phase == SavedRound::Phase::Drawn))
         for (const Card* c : deck->HandCards())
             r.cards.push_back(c->cardFace.name);
-    if (deck && phase == SavedRound::Phase::Dealt) {
-        r.holds = savedHolds_ = HandHolds();
-        for (const auto& p : deck->tempCards)
-            r.deck.push_back(p.name);
-    }
+    if (deck && phase == SavedRound::Phase::Dealt) r.holds = savedHolds_ = HandHolds();
     if (phase == SavedRound::Phase::Drawn || phase == SavedRound::Phase::Judged)
         r.pokerHaneId = judgedHand_;
     r.Put();
@@ -220,8 +218,7 @@ bool GamePlayVideoPoker::ReopenSavedHand(const SavedRound& round) {
             out.push_back({n});
         return out;
     };
-    if (!deck->RestoreHand(pictures(round.cards), round.holds, pictures(round.deck),
-                           currentCardBG)) {
+    if (!deck->RestoreHand(pictures(round.cards), round.holds, currentCardBG)) {
         engine::LogError("The hand the game was closed in cannot be laid out again; it is dropped");
         ClearRound();
         engine::Prefs().Save();
@@ -545,7 +542,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SaveRound(SavedRound::Phase::Dealt, true);
         SetInteractable(dealButton, false);
         SetInteractable(maxBet, false);
-        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
+        co_await engine::WaitSeconds{presentation::CurrentTimings().dealToDraw};
         Show(holdText, true);
         if (dealButton) SetText(dealButton->Find("Text"), "Draw");
         SetInteractable(dealButton, true);
@@ -558,10 +555,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetInteractable(hintButton, false);
         ClearHint();
         if (choice && PlayAids::Trainer()) WarnOnHold(*choice);
-        if (deck) {
-            deck->waitFactor = PlayAids::Pace();
-            deck->CheckDeckState();
-        }
+        if (deck) deck->CheckDeckState();
         if (deck && deck->deckState == DeckState::DRAW_CARDS) {
             // The replacements are dealt: their result is fixed and on disk before they show,
             // the statistics with it.
@@ -576,7 +570,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetChipsInteractable(true);
         SetInteractable(dealButton, false);
         Show(holdText, false);
-        co_await engine::WaitSeconds{2.0f * PlayAids::Pace()};
+        co_await engine::WaitSeconds{presentation::CurrentTimings().drawToDeal};
         if (dealButton) SetText(dealButton->Find("Text"), "Deal");
         SetInteractable(dealButton, true);
         StartRoutine(ButtonAnim(dealButton));
@@ -630,7 +624,7 @@ engine::Routine GamePlayVideoPoker::ShowTrainerNote(std::string text) {
     trainerText->text = std::move(text);
     engine::LogLine("Trainer: " + trainerText->text);
     Show(&trainerText->element(), true);
-    co_await engine::WaitSeconds{3.0f * PlayAids::Pace()};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().trainerNote};
     if (trainerText) Show(&trainerText->element(), false);
 }
 
@@ -645,7 +639,7 @@ void GamePlayVideoPoker::ShowingWinPanel(int score, int pokerHand) {
 }
 
 engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
-    co_await engine::WaitSeconds{1.0f * PlayAids::Pace()};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().winPopUp};
     // Deal unlocks before the pop-up shows: a deal in between has credited this win already.
     if (!winPending_) co_return;
     size_t tier = 3;
@@ -686,7 +680,7 @@ engine::Routine GamePlayVideoPoker::ShowingDealAgain() {
         ClearRound();
         engine::Prefs().Save();
     }
-    co_await engine::WaitSeconds{0.5f * PlayAids::Pace()};
+    co_await engine::WaitSeconds{presentation::CurrentTimings().noWin};
     if (auto* sm = Sound()) sm->PlayNoWinSound();
     if (!dealAgainPopup) co_return;
     dealAgainPopup->SetActive(true);
@@ -751,6 +745,8 @@ engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string 
     const auto id = player.BeginCount(amount, reason);
     counts_.push_back(id);
     const std::int64_t step = amount / kCountSteps;
+    const auto& pace = presentation::CurrentTimings();
+    const double start = engine::Time().time();
     for (int i = 0; i < kCountSteps; ++i) {
         // The last step carries what the equal steps leave over.
         if (i + 1 < kCountSteps) {
@@ -760,7 +756,11 @@ engine::Routine GamePlayVideoPoker::CountCoins(std::int64_t amount, std::string 
             std::erase(counts_, id);
         }
         UpdateCash();
-        co_await engine::WaitSeconds{0.01f * PlayAids::Pace()};
+        // A count with a longest time takes, in one frame, every step it is behind by.
+        if (pace.countLongest > 0 && i + 1 < kCountSteps &&
+            engine::Time().time() - start >= pace.countLongest * (i + 1) / kCountSteps)
+            continue;
+        co_await engine::WaitSeconds{pace.countStep};
     }
 }
 
@@ -830,6 +830,23 @@ void GamePlayVideoPoker::ShowNewPlayerBonusPopup() {
     engine::Element& panel = engine::Instantiate(newPlayerBonus, canvas, false);
     presentation::StartEnableTouch(panel);
     presentation::OpenPopUp(panel, 1.0f);
+}
+
+void GamePlayVideoPoker::HandDrawn(const std::vector<engine::Element*>& cards) {
+    GameRecall::Drawn(this, cards);
+}
+
+void GamePlayVideoPoker::HandJudged(const std::vector<Card*>& cards, PokerHand& hand,
+                                    int chestPoints) {
+    if (hand.strength < 1) {
+        FillChestBar(chestPoints);
+        StartRoutine(ShowingDealAgain());
+    } else {
+        SetWinCardImage(hand.pokerHaneId - 1);
+        ShowingWinPanel(hand.strength, hand.pokerHaneId);
+        FillChestBar(chestPoints);
+    }
+    GameRecall::Judged(this, cards, hand);
 }
 
 }  // namespace quorl::VideoPoker

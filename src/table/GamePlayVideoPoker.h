@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "cards/CardTable.h"
 #include "cards/Deck.h"
+#include "common/scene_names.h"
 #include "platform/engine/component.h"
 #include "platform/engine/element.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
+#include "player/BalanceScreen.h"
 #include "player/VideoPokerController.h"
 #include "strategy/strategy.h"
 #include "table/RoundState.h"
@@ -21,7 +24,7 @@ namespace quorl::VideoPoker {
 // The poker table screen: dresses itself for the variant, takes the bet, drives the Deal/Draw
 // button around the dealer, counts chips out and in, announces wins, and hosts Double or
 // Nothing, the chest and the new-player gift.
-class GamePlayVideoPoker : public engine::Component {
+class GamePlayVideoPoker : public CardTable, public BalanceScreen {
   public:
     // Per variant, indexed by GameMode.
     std::vector<engine::Picture> backgrounds, bottomSprites, topSprites, chipbaseSprites,
@@ -80,6 +83,14 @@ class GamePlayVideoPoker : public engine::Component {
     int bottomChipIndex = 0;
     std::int64_t winAmount = 0;
 
+    // What the dealer and the cards report and ask (see CardTable).
+    bool DealsNext() const override { return bDeal; }
+    void HandDrawn(const std::vector<engine::Element*>& cards) override;
+    void HandJudged(const std::vector<Card*>& cards, PokerHand& hand, int chestPoints) override;
+    void HandCleared() override { ResetWinCardImage(); }
+    // The screen whose balance a reward paid at the table redraws (see BalanceScreen).
+    std::string_view BalanceScene() const override { return scenes::kTableScene; }
+
     void Start() override;
     // Keeps the saved hand's holds up to date while cards may be held.
     void Update() override;
@@ -99,8 +110,8 @@ class GamePlayVideoPoker : public engine::Component {
     void ShowMaxBetAmount();
     void OnClickMaxBet();
     void ShowNoCash();
-    void UpdateCash();
-    void ShowCoinReceivedPop(std::int64_t coin);
+    void UpdateCash() override;
+    void ShowCoinReceivedPop(std::int64_t coin) override;
     void SetWinAmountInPokerHand();
     void ResetWinCardImage();
     void SetWinCardImage(int index);
@@ -140,7 +151,7 @@ class GamePlayVideoPoker : public engine::Component {
     void StakeGift(std::int64_t amount);
 
     // Chest and new-player gift.
-    void FillChestBar(int amt);
+    void FillChestBar(int amt) override;
     void OnClickTopChest();
     void ShowNewPlayerBonusPopup();
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/datetime.h"
 #include "platform/engine/ui.h"

@@ -16,41 +16,6 @@ strategy::Pays GamePays(GameMode mode) {
                                           : DefaultPays(mode);
 }
 
-namespace {
-
-bool Switch(const char* key) {
-    return engine::Prefs().GetInt(key, 0) != 0;
-}
-
-void SetSwitch(const char* key, bool on) {
-    engine::Prefs().SetInt(key, on ? 1 : 0);
-    engine::Prefs().Save();
-}
-
-}  // namespace
-
-bool PlayAids::Hint() {
-    return Switch(kHintKey);
-}
-bool PlayAids::Trainer() {
-    return Switch(kTrainerKey);
-}
-bool PlayAids::Fast() {
-    return Switch(kFastKey);
-}
-void PlayAids::SetHint(bool on) {
-    SetSwitch(kHintKey, on);
-}
-void PlayAids::SetTrainer(bool on) {
-    SetSwitch(kTrainerKey, on);
-}
-void PlayAids::SetFast(bool on) {
-    SetSwitch(kFastKey, on);
-}
-float PlayAids::Pace() {
-    return Fast() ? 0.5f : 1.0f;
-}
-
 HoldTables::HoldTables() : threads(engine::kThreadsByDefault) {}
 
 HoldTables& HoldTables::Shared() {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
+#include "presentation/PlayAids.h"
 #include "strategy/strategy.h"
 
 namespace quorl::VideoPoker {
@@ -16,25 +17,6 @@ class Card;
 
 // What each category pays in the variant, times the bet: the evaluator's strength.
 strategy::Pays GamePays(GameMode mode);
-
-// The player's table aids, kept in the settings store: the hint that lights the best hold
-// after each deal, the trainer that warns on a hold giving up value, and fast play, which
-// halves the table's own waits. All off by default.
-struct PlayAids {
-    static constexpr const char* kHintKey = "HoldHint";
-    static constexpr const char* kTrainerKey = "HoldTrainer";
-    static constexpr const char* kFastKey = "FastPlay";
-
-    static bool Hint();
-    static bool Trainer();
-    static bool Fast();
-    // Each change is saved at once.
-    static void SetHint(bool on);
-    static void SetTrainer(bool on);
-    static void SetFast(bool on);
-    // The factor of the table's waits: 1 at the normal pace, 0.5 fast.
-    static float Pace();
-};
 
 // The analysis tables of the variants played (about 7 MB each), built behind the game when a
 // table opens: on a worker thread where there are threads, else a few slices each frame, well

@@ -202,20 +202,30 @@ void HoldStatsPanel::Show(int variant) {
     SetText(bestHoldsText,
             "Best holds: " + culture.FormatN0(s.bestHolds) + " of " + culture.FormatN0(s.hands) +
                 (s.hands ? " (" + Percent(static_cast<double>(s.bestHolds) / hands) + ")" : ""));
-    for (std::size_t id = 0; id < rows.size(); ++id) {
-        const Row& row = rows[id];
-        // A title's fours by rank and kicker show in the four of a kind row.
-        std::int64_t madeHere = s.made[id];
+    // A row's shares, made and under best play; a title's fours by rank and kicker show in the
+    // four of a kind row.
+    const auto shares = [&](std::size_t id) {
+        std::int64_t made = s.made[id];
         double expected = best.probability[id];
         if (id == 7)
             for (int four : {kFourAces, kFourLow, kFourFaces, kFourAcesKicker, kFourLowKicker}) {
-                madeHere += s.made[static_cast<std::size_t>(four)];
+                made += s.made[static_cast<std::size_t>(four)];
                 expected += best.probability[static_cast<std::size_t>(four)];
             }
-        const double made = s.hands ? static_cast<double>(madeHere) / hands : 0;
-        // Each row against its own larger bar: a royal flush is as readable as a pair.
-        const double top = std::max(made, expected);
-        const auto width = [&](double v) { return top > 0 ? barWidth * v / top : 0.0; };
+        return std::pair{s.hands ? static_cast<double>(made) / hands : 0.0, expected};
+    };
+    // One scale for every bar, the longest share filling the width, so lengths compare across
+    // rows; a share above 0 keeps a sliver, so a royal flush made still shows.
+    double top = 0;
+    for (std::size_t id = 0; id < rows.size(); ++id)
+        top = std::max({top, shares(id).first, shares(id).second});
+    constexpr double kSliver = 3;
+    const auto width = [&](double v) {
+        return top > 0 && v > 0 ? std::max(kSliver, barWidth * v / top) : 0.0;
+    };
+    for (std::size_t id = 0; id < rows.size(); ++id) {
+        const Row& row = rows[id];
+        const auto [made, expected] = shares(id);
         for (auto [bar, v] : {std::pair{row.made, made}, std::pair{row.expected, expected}}) {
             if (!bar) continue;
             bar->size.x = static_cast<float>(width(v));

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ui.h"
 #include "strategy/strategy.h"

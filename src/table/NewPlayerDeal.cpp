@@ -1,7 +1,7 @@
 #include "table/NewPlayerDeal.h"
 
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
-#include "scenes/scene_names.h"
 #include "table/GamePlayVideoPoker.h"
 
 namespace quorl::VideoPoker {

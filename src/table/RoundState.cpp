@@ -30,7 +30,6 @@ std::string SavedRound::Text() const {
     for (bool h : holds)
         held.emplace_back(h ? "1" : "0");
     AppendList(out, "holds", held);
-    AppendList(out, "deck", deck);
     out += "win " + std::to_string(win) + '\n';
     out += "hand " + std::to_string(pokerHaneId) + '\n';
     if (!guessCard.empty()) out += "guess " + guessCard + '\n';
@@ -69,9 +68,10 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text, std::string* 
             r.pokerHaneId = *id;
         } else if (key == "guess" && one) {
             r.guessCard = std::string(value[0]);
-        } else if (key == "cards" || key == "deck") {
-            auto& list = key == "cards" ? r.cards : r.deck;
-            list.assign(value.begin(), value.end());
+        } else if (key == "cards") {
+            r.cards.assign(value.begin(), value.end());
+        } else if (key == "deck") {
+            // Earlier builds kept the undealt deck in order; it is reshuffled instead.
         } else if (key == "holds") {
             r.holds.clear();
             for (auto h : value) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 
 namespace quorl::VideoPoker {
 
@@ -27,10 +27,11 @@ struct SavedRound {
     std::int64_t bet = 0;
     std::vector<std::string> cards;  // faces in row order (dealt) or as judged (drawn)
     std::vector<bool> holds;         // per card of a dealt hand
-    std::vector<std::string> deck;   // the undealt deck of a dealt hand, in order
-    std::int64_t win = 0;            // the win (drawn, judged) or the stake as it stands
-    std::int32_t pokerHaneId = 0;    // drawn, judged
-    std::string guessCard;           // stake: the card drawn for the last guess
+    // No undealt deck: a reopened hand draws from the rest of the deck shuffled anew, so
+    // nothing stored tells the draw before the holds are chosen.
+    std::int64_t win = 0;          // the win (drawn, judged) or the stake as it stands
+    std::int32_t pokerHaneId = 0;  // drawn, judged
+    std::string guessCard;         // stake: the card drawn for the last guess
 
     std::string Text() const;
     static std::optional<SavedRound> Parse(std::string_view text, std::string* why = nullptr);

@@ -10,12 +10,15 @@
 namespace quorl::VideoPoker {
 
 void WinPopUp::Awake() {
+    // Shown with the amount: growing from the banner's middle, it would cross the chest bar.
+    if (handLabel) handLabel->element().SetActive(false);
     StartRoutine(IncreseSizePopUp(winTypeBg));
 }
 
 engine::Routine WinPopUp::IncreseSizePopUp(engine::Ref<engine::Element> go) {
     co_await Utils::ScaleBetween(go, 0.0f, 1.2f, 0.35f);
     co_await Utils::ScaleBetween(go, 1.2f, 1.0f, 0.15f);
+    if (handLabel) handLabel->element().SetActive(true);
     if (engine::Element* amt = element().Find("Amt")) amt->SetActive(true);
     if (engine::Element* up = element().Find("Doubleup")) up->SetActive(true);
     StartRoutine(DoubleUpBtnAnimation(DoubleUpBtn));

@@ -13,7 +13,7 @@ class WinPopUp : public engine::Component {
   public:
     engine::Element* winTypeBg = nullptr;
     engine::Element* DoubleUpBtn = nullptr;
-    engine::Text* handLabel = nullptr;  // names the paying hand
+    engine::Text* handLabel = nullptr;  // names the paying hand, shown with the amount
 
     void Awake() override;
 

@@ -10,7 +10,7 @@
 #include "art/pictures.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "menu/MainMenuVP.h"
 #include "menu/MiniGameSlots.h"
 #include "menu/StartSlotMiniGame.h"

@@ -151,12 +151,12 @@ inline void FillGameKeys(engine::SettingsStore& s) {
     s.SetString("Initial_Timer", "639020000000000000");
 }
 
-// A dealt hand as the table saves it: five cards, their holds and the 47 left in the deck.
+// A dealt hand as the table saves it: five cards and their holds.
 inline quorl::VideoPoker::SavedRound DealtRound() {
     quorl::VideoPoker::SavedRound r;
     r.bet = 1000;
-    for (int i = 0; i < 52; ++i)
-        (i < 5 ? r.cards : r.deck).push_back("card_" + std::to_string(i % 13) + "_of_hearts");
+    for (int i = 0; i < 5; ++i)
+        r.cards.push_back("card_" + std::to_string(i) + "_of_hearts");
     r.holds = {true, false, true, false, false};
     return r;
 }

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "art/recipes.h"
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
+#include "common/scene_names.h"
 #include "menu/menu_fixture.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/input.h"
 #include "platform/draw/renderer.h"
 #include "player/GameController.h"
-#include "scenes/scene_names.h"
 
 namespace menutest {
 namespace {

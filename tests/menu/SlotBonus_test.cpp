@@ -187,6 +187,7 @@ TEST_F(SlotPanelTest, AWinningRowRollsStopsReelByReelPaysAndCloses) {
         EXPECT_EQ(Played("slotStopRollingSound"), m.stopped);
         EXPECT_EQ(Coins(), before + (m.paid ? 25000 : 0));
         EXPECT_EQ(slot->WinCoinBar->activeSelf(), m.paid);
+        EXPECT_FALSE(slot->NoWinText->activeSelf());
     }
     EXPECT_EQ(BarText(), "25,000");
     EXPECT_EQ(Played("slotWinSound"), 1);
@@ -216,6 +217,8 @@ TEST_F(SlotPanelTest, ARowThatPaysNothingCreditsNothing) {
     EXPECT_EQ(Played("slotNoWinSound"), 1);
     EXPECT_EQ(Played("slotWinSound"), 0);
     EXPECT_FALSE(slot->WinCoinBar->activeSelf());
+    EXPECT_TRUE(slot->NoWinText->activeSelf());
+    EXPECT_EQ(slot->NoWinText->GetComponent<engine::Text>()->text, "No win");
     RunToAfterPull(7.1);
     EXPECT_TRUE(Gone());
     EXPECT_EQ(Coins(), before);

@@ -4,7 +4,7 @@
 // or skipped, and restarts of the whole game on the same data directory. After every step the
 // books must balance: the chips the game holds for the player move only by bets, judged wins,
 // Double or Nothing results, the gift, the chest, the videos watched to the end and the bonuses
-// the spin wheel and the slot draw.
+// the spin wheel and the slot draw. The sequences take the three play speeds in turn.
 //
 // VP_PLAY_SEED and VP_PLAY_COUNT pick the first seed and the number of sequences for longer
 // runs; a failing sequence prints its seed and its steps, and VP_PLAY_COUNT=1 with that seed
@@ -22,8 +22,9 @@
 #include "app/game.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
-#include "cards/GameMode.h"
 #include "cards/PokerHand.h"
+#include "common/GameMode.h"
+#include "common/scene_names.h"
 #include "menu/BonusPayout.h"
 #include "menu/DailyLoginReaward.h"
 #include "menu/StartSlotMiniGame.h"
@@ -33,9 +34,9 @@
 #include "play/env_number.h"
 #include "player/GameController.h"
 #include "player/VideoPokerController.h"
+#include "presentation/PlaySpeed.h"
 #include "presentation/PopUp.h"
 #include "scenes/card_content.h"
-#include "scenes/scene_names.h"
 #include "support/ledger_check.h"
 #include "support/scratch_dir.h"
 #include "table/DoubleNothing.h"
@@ -114,6 +115,12 @@ class RandomPlayer {
         std::string error;
         auto game = app::Game::Create(o, error);
         if (!game) return "the game does not start: " + error;
+        // Each speed in turn by seed (kept over restarts), so every run plays all three; taps
+        // on the settings row change it on the way.
+        const int speed = static_cast<int>(seed_ % presentation::kPlaySpeedCount);
+        game->engine().settings().SetInt("PlaySpeed", speed);
+        game->engine().settings().Save();
+        steps_.push_back("set-pref PlaySpeed int " + std::to_string(speed));
         game->Start();
         host_ = std::make_unique<app::GameHost>(std::move(game));
         opening_ = Coins();

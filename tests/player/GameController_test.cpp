@@ -371,6 +371,28 @@ TEST_F(HouseVideoTest, ClosingAfterTheEndPaysTheStoreVideoOnTheTable) {
     EXPECT_EQ(VideoText("Image/Title"), "Deuces Wild");
 }
 
+// Escape, through the same key binding and hit test as every key: it leaves a running video
+// alone (nor reaches the table beneath) and closes one that has ended, which pays.
+TEST_F(HouseVideoTest, EscapeClosesTheVideoOnceItHasEnded) {
+    Open();
+    Run(1.1);
+    Player().bStoreAd = true;
+    const std::int64_t start = Coins();
+    Gc().ShowRewardedAd();
+    Run(4.5);
+    EXPECT_FALSE(engine::PressKey(eng.world(), engine::Key::Escape));
+    eng.Step(tabletest::kFrame);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(eng.world().activeSceneName(), scenes::kTableScene);
+    Run(0.6);
+    EXPECT_TRUE(engine::PressKey(eng.world(), engine::Key::Escape));
+    Run(0.1);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_EQ(Coins() - start, Player().rewardThroughStoreAd);
+    EXPECT_EQ(eng.world().activeSceneName(), scenes::kTableScene);
+    EXPECT_TRUE(vptest::LedgerHolds());
+}
+
 TEST_F(HouseVideoTest, NoFillMeansNeverReady) {
     const scenes::Content saved = scenes::CurrentContent();
     scenes::Content c = saved;

@@ -49,6 +49,38 @@ TEST_F(DoubleNothingTest, TheFirstGuessEverAlwaysWins) {
     EXPECT_EQ(dn.card->GetComponent<engine::Image>()->sprite, dn.jackOrBetterBg);
 }
 
+// Each drawn card stays in the row of the last guesses, newest first, with its outcome; the
+// row keeps as many as it has slots.
+TEST_F(DoubleNothingTest, TheRowOfLastGuessesKeepsEachDrawnCard) {
+    auto& dn = Stake(1000, 1);
+    const auto slot = [&](size_t i) { return dn.lastGuesses[i]; };
+    const auto face = [](engine::Element* e) { return e->GetComponent<engine::Image>()->sprite; };
+    const auto mark = [&](size_t i) { return face(slot(i)->Find("Mark")); };
+    ASSERT_EQ(dn.lastGuesses.size(), 6u);
+    for (engine::Element* e : dn.lastGuesses)
+        EXPECT_FALSE(e->activeSelf());
+    std::vector<engine::Picture> drawn;
+    for (int i = 0; i < 7; ++i) {
+        StackDraws(dn, {dn.heartCards[static_cast<size_t>(i)]});
+        TapOrFail("DoubleOrNothing/Image/Red");
+        Run(kTurn);
+        drawn.insert(drawn.begin(), dn.heartCards[static_cast<size_t>(i)]);
+        Run(1.2);
+    }
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_TRUE(slot(i)->activeSelf());
+        EXPECT_EQ(face(slot(i)), drawn[i]) << i;
+        EXPECT_EQ(mark(i), dn.rightMark);
+    }
+    // A wrong guess goes in front with its own mark; the card it drew stays on screen.
+    StackDraws(dn, {dn.spadeCards[0]});
+    TapOrFail("DoubleOrNothing/Image/Red");
+    Run(kTurn);
+    EXPECT_EQ(face(slot(0)), dn.spadeCards[0]);
+    EXPECT_EQ(mark(0), dn.wrongMark);
+    EXPECT_EQ(face(slot(1)), drawn[0]);
+}
+
 TEST_F(DoubleNothingTest, AClassicTitlesCardShowsItsOwnBack) {
     auto& dn = Stake(6000, 0, GameMode::ACES_AND_FACES);
     EXPECT_EQ(dn.card->GetComponent<engine::Image>()->sprite.name, "back_aces_and_faces");

@@ -58,4 +58,37 @@ TEST(HoldStats, EachVariantKeepsItsOwnLine) {
     EXPECT_EQ(all[1].hands, 0);
 }
 
+// The bars of all rows on one scale: lengths compare across rows, the longest share fills the
+// width, and a rare hand is a sliver, not as long as a common one.
+TEST(HoldStats, TheBarsShareOneScale) {
+    engine::Engine eng{{.seed = 1}};
+    // Four hands: nothing twice, two pair, a royal flush.
+    for (int category : {0, 0, 2, 10})
+        HoldStats::Record(GameMode::JACKS_OR_BETTER, category, 0, true);
+    auto& root = eng.world().CreateRoot("Statistics");
+    auto& panel = root.AddComponent<quorl::VideoPoker::HoldStatsPanel>();
+    panel.barWidth = 300;
+    for (std::size_t id = 0; id < panel.rows.size(); ++id) {
+        panel.rows[id].made = &root.CreateChild("Made" + std::to_string(id));
+        panel.rows[id].expected = &root.CreateChild("Expected" + std::to_string(id));
+    }
+    panel.Show(0);
+    const auto made = [&](std::size_t id) { return panel.rows[id].made->size.x; };
+    const auto expected = [&](std::size_t id) { return panel.rows[id].expected->size.x; };
+    // Best play's nothing (55.2 %) is the longest share; the player's nothing (50 %) against it.
+    EXPECT_FLOAT_EQ(expected(0), 300);
+    EXPECT_NEAR(made(0), 300 * 0.5 / 0.552102248434635, 0.01);
+    // Two pair (12.7 %) and a royal flush (0.0018 %) of best play, on the same scale.
+    EXPECT_NEAR(expected(2), 300 * 0.127256332840539 / 0.552102248434635, 0.01);
+    EXPECT_FLOAT_EQ(expected(10), 3);
+    // The player's one royal in four hands is as long as the one two pair.
+    EXPECT_FLOAT_EQ(made(10), made(2));
+    // Nothing made, nothing drawn (a category the variant lacks neither); best play's straight
+    // flush still shows, far shorter than two pair.
+    EXPECT_FLOAT_EQ(made(1), 0);
+    EXPECT_FLOAT_EQ(expected(9), 0);
+    EXPECT_GT(expected(8), 0);
+    EXPECT_LT(expected(8), expected(2) / 10);
+}
+
 }  // namespace

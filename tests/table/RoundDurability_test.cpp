@@ -48,6 +48,18 @@ class DurableRoundTest : public TableTest {
         eng.Step(kFrame);
         table = engine::FindObjectOfType<GamePlayVideoPoker>();
     }
+    // The undealt deck of a reopened hand: the variant's other cards, each once.
+    void ExpectTheRestShuffled(const std::vector<std::string>& hand) {
+        std::vector<std::string> undealt;
+        for (const auto& p : table->deck->tempCards)
+            undealt.push_back(p.name);
+        const size_t deckSize = Player().mode == GameMode::JOKER_POKER ? 53 : 52;
+        EXPECT_EQ(undealt.size(), deckSize - hand.size());
+        for (const auto& face : hand)
+            EXPECT_EQ(std::count(undealt.begin(), undealt.end(), face), 0) << face;
+        std::sort(undealt.begin(), undealt.end());
+        EXPECT_EQ(std::adjacent_find(undealt.begin(), undealt.end()), undealt.end());
+    }
 };
 
 // Killed at any moment of a round, the next start ends it as the round would have ended: no
@@ -153,7 +165,10 @@ TEST_F(DurableRoundTest, AHandKilledBeforeTheDrawReopensToBeDrawn) {
     const auto round = SavedRound::Parse(saved);
     ASSERT_TRUE(round);
     EXPECT_EQ(round->holds, (std::vector<bool>{true, false, false, true, false}));
-    EXPECT_EQ(round->deck.size(), 47u);
+    // The draw is not on disk: the stored round names the five and their holds, no deck.
+    EXPECT_EQ(saved.find("deck"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("card_", saved.find("holds")), std::string::npos) << saved;
+    ExpectTheRestShuffled(round->cards);
     std::vector<std::string> shown, held;
     for (auto* card : table->deck->HandCards()) {
         shown.push_back(card->cardFace.name);
@@ -164,7 +179,7 @@ TEST_F(DurableRoundTest, AHandKilledBeforeTheDrawReopensToBeDrawn) {
     // The deuce is not held again (and so released) by its own check when the card shows.
     Run(1.0);
     EXPECT_TRUE(table->deck->HandCards()[0]->isLocked());
-    // The draw comes from the deck as it was: none of the five comes back.
+    // The draw comes from the rest of the deck: none of the five comes back.
     TapOrFail("Deal");
     Run(1.5);
     EXPECT_EQ(table->deck->lastJudged.count, 1);
@@ -174,6 +189,34 @@ TEST_F(DurableRoundTest, AHandKilledBeforeTheDrawReopensToBeDrawn) {
             std::count(round->cards.begin(), round->cards.end(), card->cardFace.name));
     EXPECT_EQ(kept, 2);  // the two held
     Run(3.0);
+    EXPECT_TRUE(vptest::LedgerHolds());
+}
+
+// A dealt hand stored by an earlier build, with its undealt deck in order: it reopens, and the
+// stored order is thrown away (here a deck of three, which would have decided the draw).
+TEST_F(DurableRoundTest, AnEarlierBuildsDealtHandReopensWithItsDeckReshuffled) {
+    Open();
+    const std::int64_t coins = Coins();
+    eng.settings().SetString(SavedRound::KEY,
+                             "phase dealt\nmode JACKS_OR_BETTER\nbet 1000\n"
+                             "cards card_4_of_diamonds card_6_of_spades card_7_of_hearts "
+                             "card_8_of_diamonds card_queen_of_clubs\nholds 0 1 1 1 0\n"
+                             "deck card_5_of_hearts card_9_of_clubs card_ace_of_spades\n"
+                             "win 0\nhand 0\n");
+    KillAndStart();
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(TextOf("Deal/Text"), "Draw");
+    ExpectTheRestShuffled({"card_4_of_diamonds", "card_6_of_spades", "card_7_of_hearts",
+                           "card_8_of_diamonds", "card_queen_of_clubs"});
+    // Saved again on the next hold, it no longer carries a deck.
+    std::string why;
+    EXPECT_TRUE(engine::TapElement(eng.world(), table->deck->HandCards()[0]->element(), why))
+        << why;
+    Run(0.1);
+    EXPECT_EQ(eng.settings().GetString(SavedRound::KEY).find("deck"), std::string::npos);
+    TapOrFail("Deal");
+    Run(3.0);
+    EXPECT_EQ(table->deck->lastJudged.count, 1);
     EXPECT_TRUE(vptest::LedgerHolds());
 }
 

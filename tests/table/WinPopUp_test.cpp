@@ -92,8 +92,32 @@ TEST_F(WinPopUpTest, NamesTheHandByTheEvaluatorsLabelOfItsCategory) {
         Run(1.3 + 1.0 + kFrame);
         ASSERT_NE(PopUpNamed(c.popUp), nullptr);
         EXPECT_EQ(TextOf(std::string(c.popUp) + "/Image/Hand"), c.label);
+        EXPECT_FALSE(Must(std::string(c.popUp) + "/Image/Hand").ActiveInHierarchy());
+        Run(0.55);
         EXPECT_TRUE(Must(std::string(c.popUp) + "/Image/Hand").ActiveInHierarchy());
     }
+}
+
+// While the banner grows the hand's name stays hidden, and where it shows it is clear of the
+// chest bar.
+TEST_F(WinPopUpTest, TheHandsNameNeverCrossesTheChestBar) {
+    FlushAnnounced();
+    const auto span = [](const engine::Element& e) {
+        const float half = e.size.y / 2 * e.WorldScale().y;
+        return std::pair{e.WorldPosition().y - half, e.WorldPosition().y + half};
+    };
+    const auto bar = span(Must("ChestBar/Frame"));
+    bool shown = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        const engine::Element& hand = Must("WinPopUp1/Image/Hand");
+        if (hand.ActiveInHierarchy()) {
+            shown = true;
+            const auto label = span(hand);
+            EXPECT_TRUE(label.second < bar.first || label.first > bar.second) << "frame " << frame;
+        }
+        eng.Step(kFrame);
+    }
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/ui.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 #include "judge/judge.h"
 #include "strategy/strategy.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/GameMode.h"
 #include "cards/judge.h"
+#include "common/GameMode.h"
 
 namespace judge {
 

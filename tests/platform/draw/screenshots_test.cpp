@@ -20,10 +20,13 @@ namespace {
 const char* const kShots[] = {"table_rest",
                               "table_holding",
                               "table_win",
+                              "table_win_growing",
                               "table_win_collected",
                               "table_double_or_nothing",
+                              "table_double_or_nothing_guesses",
                               "table_settings",
                               "table_history",
+                              "table_statistics",
                               "menu_rest",
                               "menu_chest",
                               "spin_wheel_rest",
@@ -32,6 +35,7 @@ const char* const kShots[] = {"table_rest",
                               "menu_store",
                               "slot_mid_roll",
                               "slot_win",
+                              "slot_no_win",
                               "table_double_double_bonus"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
@@ -204,8 +208,12 @@ void ScreenshotsTest::DoubleOrNothingAndSettingsOpenOverTheTable() {
     EXPECT_GT(Changed(win, don, kCentre), 0.5);
     EXPECT_GT(Changed(rest, settings, kCentre), 0.5);
     EXPECT_GT(Changed(don, settings, kCentre), 0.5);
+    // Two guesses made: their cards show in the row under the card (the panel at 0.8).
+    EXPECT_GT(Changed(don, Shot("table_double_or_nothing_guesses"), {-270, -85, -90, -10}), 0.2);
     // The history panel opens over the settings.
     EXPECT_GT(Changed(settings, Shot("table_history"), kCentre), 0.5);
+    // So does the statistics panel, its bars on one scale.
+    EXPECT_GT(Changed(settings, Shot("table_statistics"), kCentre), 0.5);
 }
 
 void ScreenshotsTest::ASpinTurnsTheWheelAndPays() {
@@ -246,6 +254,10 @@ void ScreenshotsTest::TheSlotRollsAndStopsOnAWin() {
     EXPECT_GT(Changed(rolling, won, {-280, -380, 280, -280}), 0.3);
     // ...under the title, which stays.
     EXPECT_LT(Changed(rolling, won, {-300, 420, 300, 460}), 0.05);
+    // A row that pays nothing says so where the bar would be, without the bar.
+    const Bitmap& lost = Shot("slot_no_win");
+    EXPECT_GT(Changed(rolling, lost, {-280, -380, 280, -280}), 0.05);
+    EXPECT_GT(Changed(won, lost, {-280, -380, 280, -280}), 0.3);
 }
 
 }  // namespace

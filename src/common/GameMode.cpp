@@ -1,4 +1,4 @@
-#include "cards/GameMode.h"
+#include "common/GameMode.h"
 
 #include <array>
 #include <cstring>
