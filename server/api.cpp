@@ -172,6 +172,42 @@ std::map<std::string, std::string> Query(const Request& req,
     return out;
 }
 
+// A credits write's token, record and body; ApiError when one is unsound. The token is checked
+// by the write itself (one round trip on PostgreSQL).
+Routes::CreditsPut CreditsPutOf(const Request& req, const std::string& recordPath) {
+    Routes::CreditsPut put;
+    put.tokenHash = BearerToken(req);
+    std::smatch m;
+    if (!std::regex_match(recordPath, m, kRecordPath)) Refuse(404, "no such record path");
+    put.uid = m[1];
+    json body = ObjectBody(req);
+    OnlyFields(body, {"value", "seq"});
+    if (!body.contains("value")) Refuse(400, "missing \"value\"");
+    auto v = IntegerIn(body["value"], std::numeric_limits<int64_t>::min(),
+                       std::numeric_limits<int64_t>::max());
+    if (!v) Refuse(400, "credits must be a signed 64-bit integer");
+    put.value = *v;
+    if (body.contains("seq")) {
+        auto n = IntegerIn(body["seq"], 1, std::numeric_limits<int64_t>::max());
+        if (!n) Refuse(400, "seq must be an integer from 1 to 2^63-1");
+        put.seq = *n;
+    }
+    put.tokenHash = Sha256Hex(put.tokenHash);
+    return put;
+}
+
+void CreditsReply(Response& res, const Routes::CreditsPut& put, const Store::OwnWrite& w) {
+    if (!w.caller) Refuse(401, "unknown token");
+    if (!w.write) Refuse(403, "this token may not touch another player's record");
+    if (!w.write->applied)
+        Reply(res, {{"error", "stale write"}, {"value", w.write->value}, {"seq", w.write->seq}},
+              409);
+    else if (put.seq == 0)
+        Reply(res, {{"value", put.value}});  // as protocol version 1 answers
+    else
+        Reply(res, {{"value", w.write->value}, {"seq", w.write->seq}});
+}
+
 using Handler = Routes::Handler;
 
 // Runs a handler, turning refusals and store failures into JSON errors.
@@ -196,6 +232,26 @@ Handler Guarded(Handler h) {
 Response ErrorResponse(int status, const std::string& message) {
     Response res;
     Reply(res, {{"error", message}}, status);
+    return res;
+}
+
+std::optional<Routes::CreditsPut> Routes::CreditsWrite(const Request& request) {
+    constexpr std::string_view kRecords = "/v1/db/";
+    if (request.method != "PUT" || request.path.rfind(kRecords, 0) != 0) return std::nullopt;
+    try {
+        return CreditsPutOf(request, request.path.substr(kRecords.size()));
+    } catch (const ApiError&) {
+        return std::nullopt;
+    }
+}
+
+Response Routes::CreditsAnswer(const Request& request, const CreditsPut& put,
+                               const Store::WriteOutcome& outcome) {
+    Response res;
+    Guarded([&](const Request&, Response& r) {
+        if (outcome.error) std::rethrow_exception(outcome.error);
+        CreditsReply(r, put, outcome.write);
+    })(request, res);
     return res;
 }
 
@@ -265,52 +321,26 @@ Routes::Routes(Store& store, const Limits& limits) {
         if (m[1] != caller) Refuse(403, "this token may not touch another player's record");
         return caller;
     };
-    Add("/v1/db/(.*)",
-        {{"GET",
-          [&, record](const Request& req, Response& res) {
-              auto credits = store.ReadCredits(record(req));
-              Reply(res, {{"value", credits ? json(credits->value) : json(nullptr)},
-                          {"seq", credits ? credits->seq : 0}});
-          }},
-         {"PUT", [&, record](const Request& req, Response& res) {
-              // The token is checked by the write itself (one round trip on PostgreSQL). A
-              // request refused before it is checked as every other: who asks, then the path,
-              // then the body.
-              std::string token = BearerToken(req);
-              std::smatch m;
-              std::string path = req.matches[1];
-              int64_t value = 0, seq = 0;
-              try {
-                  if (!std::regex_match(path, m, kRecordPath)) Refuse(404, "no such record path");
-                  json body = ObjectBody(req);
-                  OnlyFields(body, {"value", "seq"});
-                  if (!body.contains("value")) Refuse(400, "missing \"value\"");
-                  auto v = IntegerIn(body["value"], std::numeric_limits<int64_t>::min(),
-                                     std::numeric_limits<int64_t>::max());
-                  if (!v) Refuse(400, "credits must be a signed 64-bit integer");
-                  value = *v;
-                  if (body.contains("seq")) {
-                      auto n = IntegerIn(body["seq"], 1, std::numeric_limits<int64_t>::max());
-                      if (!n) Refuse(400, "seq must be an integer from 1 to 2^63-1");
-                      seq = *n;
-                  }
-              } catch (const ApiError&) {
-                  record(req);
-                  throw;
-              }
-              auto w = store.WriteOwnCredits(Sha256Hex(token), m[1], value, seq);
-              if (!w.caller) Refuse(401, "unknown token");
-              if (!w.write) Refuse(403, "this token may not touch another player's record");
-              if (!w.write->applied)
-                  Reply(
-                      res,
-                      {{"error", "stale write"}, {"value", w.write->value}, {"seq", w.write->seq}},
-                      409);
-              else if (seq == 0)
-                  Reply(res, {{"value", value}});  // as protocol version 1 answers
-              else
-                  Reply(res, {{"value", w.write->value}, {"seq", w.write->seq}});
-          }}});
+    Add("/v1/db/(.*)", {{"GET",
+                         [&, record](const Request& req, Response& res) {
+                             auto credits = store.ReadCredits(record(req));
+                             Reply(res, {{"value", credits ? json(credits->value) : json(nullptr)},
+                                         {"seq", credits ? credits->seq : 0}});
+                         }},
+                        {"PUT", [&, record](const Request& req, Response& res) {
+                             Routes::CreditsPut put;
+                             try {
+                                 put = CreditsPutOf(req, req.matches[1]);
+                             } catch (const ApiError& e) {
+                                 // Refused as every other request: who asks, then the path, then
+                                 // the body.
+                                 if (e.status != 401) record(req);
+                                 throw;
+                             }
+                             CreditsReply(
+                                 res, put,
+                                 store.WriteOwnCredits(put.tokenHash, put.uid, put.value, put.seq));
+                         }}});
 
     Add("/v1/backend/([^/]*)/login/device",
         {{"POST", [&store, logins, limits](const Request& req, Response& res) {

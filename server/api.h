@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -24,6 +25,19 @@ class Routes {
     Response Handle(Request request) const;
     // The methods the route of `path` takes, empty when no route has that path.
     std::vector<std::string> Allowed(const std::string& path) const;
+
+    // A credits write (PUT on a record) whose token, path and body are sound, so that the
+    // transport can hand it to the store itself (Store::WriteOwnCreditsAsync) and hold no
+    // thread while it waits for its commit; nullopt for every other request and for one that
+    // is refused, which Handle answers (its refusal may need the store).
+    struct CreditsPut {
+        std::string tokenHash, uid;
+        int64_t value = 0, seq = 0;
+    };
+    static std::optional<CreditsPut> CreditsWrite(const Request& request);
+    // The answer to such a write, from what the store did with it.
+    static Response CreditsAnswer(const Request& request, const CreditsPut& put,
+                                  const Store::WriteOutcome& outcome);
 
     using Handler = std::function<void(const Request&, Response&)>;
 

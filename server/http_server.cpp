@@ -150,6 +150,7 @@ struct HttpServer::Impl {
     net::thread_pool pool{options.dbThreads};
     std::atomic<bool> stopping{false};
     std::atomic<int64_t> refusing{0};
+    std::atomic<int64_t> inStore{0};  // credits writes handed to the store, not yet answered
     std::mutex stopMutex;
     std::condition_variable stopSignal;
     bool stopRequested = false;
@@ -186,6 +187,35 @@ struct HttpServer::Impl {
                                                 void(std::exception_ptr, R)>(std::move(initiate),
                                                                              net::use_awaitable);
         co_return result;
+    }
+
+    // Hands a credits write to the store's committers and resumes the caller on its own loop
+    // once its batch is committed: no pool thread waits for the commit, and the answer comes
+    // back with one hand-off.
+    net::awaitable<Store::WriteOutcome> Commit(const Routes::CreditsPut& put) {
+        auto initiate = [this, &put](auto handler) {
+            ++inStore;
+            auto guard = net::make_work_guard(net::get_associated_executor(handler));
+            auto done = [this, handler = std::move(handler),
+                         guard = std::move(guard)](Store::WriteOutcome outcome) mutable {
+                // Everything that refers to the loop moves into the loop's queue before the
+                // count falls: once it is 0 the loops may go.
+                auto home = guard.get_executor();
+                net::post(home, [handler = std::move(handler), guard = std::move(guard),
+                                 outcome = std::move(outcome)]() mutable {
+                    handler(std::move(outcome));
+                });
+                --inStore;
+            };
+            // WriteDone is a std::function, which needs a copyable target.
+            auto shared = std::make_shared<decltype(done)>(std::move(done));
+            store.WriteOwnCreditsAsync(
+                put.tokenHash, put.uid, put.value, put.seq,
+                [shared](Store::WriteOutcome o) { (*shared)(std::move(o)); });
+        };
+        co_return co_await net::async_initiate<const net::use_awaitable_t<>&,
+                                               void(Store::WriteOutcome)>(std::move(initiate),
+                                                                          net::use_awaitable);
     }
 
     // The methods a path takes; empty for a path that names nothing.
@@ -230,6 +260,10 @@ struct HttpServer::Impl {
             };
             std::optional<Response> file = co_await OnPool(std::move(read));
             co_return file ? std::move(*file) : ErrorResponse(404, "no such file");
+        }
+        if (auto put = Routes::CreditsWrite(req)) {
+            auto outcome = co_await Commit(*put);
+            co_return Routes::CreditsAnswer(req, *put, outcome);
         }
         if (head) req.method = "GET";  // answered as GET, sent without its body
         auto handle = [this, req = std::move(req)]() mutable {
@@ -594,6 +628,9 @@ void HttpServer::Run() {
     for (auto& loop : m.loops)
         if (loop->thread.joinable()) loop->thread.join();
     m.pool.join();
+    // A write still in the store answers to a loop: the loops outlive it.
+    while (m.inStore > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void HttpServer::Stop() {

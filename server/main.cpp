@@ -1,6 +1,7 @@
 // videopoker-server: anonymous accounts, the players' cloud record, back-end statistics and
 // social profiles over HTTP, on SQLite or PostgreSQL.
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -38,7 +39,8 @@ const char* const kUsage =
     "  --database URL         sqlite:PATH (default sqlite:videopoker.db) or postgresql://...\n"
     "  --cert, --key FILE     serve HTTPS with this PEM certificate and private key\n"
     "  --threads N            event loops, one thread each (default: one per core)\n"
-    "  --db-threads N         threads that run the database work (default 64)\n"
+    "  --db-threads N         threads that run the database work besides the credits\n"
+    "                         writes, which have committers of their own (default 64)\n"
     "  --db-connections N     database connections shared by those threads (default 16)\n"
     "  --sqlite-sync MODE     full (default): every commit synced, writes survive a crash of\n"
     "                         the machine; normal: faster, writes survive a crash of the server\n"
@@ -206,6 +208,11 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Under load the threads' heaps return freed memory to the system on almost every request
+    // (madvise), and each return stops every thread of the process to flush its address
+    // translations: a profile of writes flat out spent more time there than parsing HTTP.
+    // Freed memory up to this much stays with the heap for the next requests.
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
 
     std::unique_ptr<vpserver::Store> store;
     std::unique_ptr<vpserver::Routes> routes;

@@ -1,7 +1,9 @@
 #include "store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <iterator>
 #include <sstream>
 
@@ -130,23 +132,31 @@ int SchemaVersion() {
     return kMigrations[std::size(kMigrations) - 1].version;
 }
 
+// PostgreSQL's committers: one per this many of the store's connections (each holds one while
+// it commits; the others serve the other requests), and no more than a few, as batches taken
+// by more committers are smaller: with 100 writers, 16 committers wrote a third of what 4 did.
+constexpr size_t kConnectionsPerCommitter = 4;
+constexpr size_t kMaxCommitters = 4;
+
 Store::Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit)
-    : batchWrites_(databaseUrl.rfind("sqlite:", 0) == 0),
+    : sqlite_(databaseUrl.rfind("sqlite:", 0) == 0),
       pool_(OpenDatabase(databaseUrl, connections, syncEveryCommit)) {
-    if (batchWrites_) {
-        checkpointer_ = StartSqliteCheckpoints(databaseUrl.substr(7), syncEveryCommit);
-        committer_ = std::thread([this] { CommitLoop(); });
-    }
+    if (sqlite_) checkpointer_ = StartSqliteCheckpoints(databaseUrl.substr(7), syncEveryCommit);
+    // One writer at a time on a SQLite file; PostgreSQL flushes concurrent commits together.
+    size_t committers =
+        sqlite_ ? 1 : std::clamp<size_t>(connections / kConnectionsPerCommitter, 1, kMaxCommitters);
+    for (size_t i = 0; i < committers; ++i)
+        committers_.emplace_back([this] { CommitLoop(); });
 }
 
 Store::~Store() {
-    if (!committer_.joinable()) return;
     {
         std::lock_guard lock(batchMutex_);
         stopping_ = true;
     }
-    batchQueued_.notify_one();
-    committer_.join();
+    batchQueued_.notify_all();
+    for (auto& t : committers_)
+        t.join();
 }
 
 template <typename F>
@@ -182,7 +192,7 @@ void Store::CreateUser(const std::string& uid, const std::string& tokenHash) {
 }
 
 std::optional<std::string> Store::UserByToken(const std::string& tokenHash) {
-    if (batchWrites_) {
+    if (sqlite_) {
         std::lock_guard lock(tokenMutex_);
         auto it = tokenOwners_.find(tokenHash);
         if (it != tokenOwners_.end()) return it->second;
@@ -193,7 +203,7 @@ std::optional<std::string> Store::UserByToken(const std::string& tokenHash) {
         return rows[0][0];
     });
     // Only known tokens are kept: an unknown one may be handed out by another server later.
-    if (batchWrites_ && uid) {
+    if (sqlite_ && uid) {
         std::lock_guard lock(tokenMutex_);
         if (tokenOwners_.size() >= kMaxCachedTokens) tokenOwners_.clear();
         tokenOwners_.emplace(tokenHash, *uid);
@@ -225,72 +235,161 @@ Store::CreditsWrite WriteOn(Connection& c, const std::string& uid, int64_t value
 
 Store::OwnWrite Store::WriteOwnCredits(const std::string& tokenHash, const std::string& uid,
                                        int64_t value, int64_t seq) {
-    if (batchWrites_) {
-        OwnWrite out;
-        out.caller = UserByToken(tokenHash);
-        if (out.caller == uid) out.write = WriteCreditsBatched(uid, value, seq);
-        return out;
-    }
-    return Read([&](Connection& c) {
-        OwnWrite out;
-        auto row = c.Query(sql::kWriteOwnCredits, {tokenHash, uid, value, seq, UnixNow()}).at(0);
-        out.caller = row[0];
-        if (out.caller != uid) return out;
-        if (row[1]) {
-            out.write = CreditsWrite{true, Int(row[1]), Int(row[2])};
-        } else if (row[3] && Int(row[4]) >= seq) {
-            out.write = CreditsWrite{false, Int(row[3]), Int(row[4])};
-        } else {
-            // The newer write that made this one stale committed after the statement's
-            // snapshot was taken: a fresh statement sees it.
-            auto rows = c.Query("SELECT value, seq FROM credits WHERE uid = $1", {uid});
-            if (rows.empty()) throw DbError("a stale credits write found no record");
-            out.write = CreditsWrite{false, Int(rows[0][0]), Int(rows[0][1])};
-        }
-        return out;
+    std::promise<OwnWrite> answer;
+    auto future = answer.get_future();
+    WriteOwnCreditsAsync(tokenHash, uid, value, seq, [&answer](WriteOutcome o) {
+        if (o.error)
+            answer.set_exception(o.error);
+        else
+            answer.set_value(std::move(o.write));
     });
+    return future.get();
 }
 
-void Store::CommitBatch(std::vector<PendingWrite*>& batch) {
-    std::exception_ptr error;
-    try {
-        Transaction(true, [&](Connection& c) {
-            int64_t now = UnixNow();
-            for (auto* w : batch)
-                w->result = WriteOn(c, w->uid, w->value, w->seq, now);
-        });
-    } catch (...) {
-        error = std::current_exception();
+void Store::WriteOwnCreditsAsync(std::string tokenHash, std::string uid, int64_t value, int64_t seq,
+                                 WriteDone done) {
+    {
+        std::lock_guard lock(batchMutex_);
+        pending_.push_back({std::move(tokenHash), std::move(uid), value, seq, std::move(done)});
     }
-    std::lock_guard lock(batchMutex_);
-    for (auto* w : batch) {
-        w->done = true;
-        w->error = error;
-    }
-    batchDone_.notify_all();
-}
-
-Store::CreditsWrite Store::WriteCreditsBatched(const std::string& uid, int64_t value, int64_t seq) {
-    PendingWrite mine{uid, value, seq, {}, false, nullptr};
-    std::unique_lock lock(batchMutex_);
-    pending_.push_back(&mine);
     batchQueued_.notify_one();
-    batchDone_.wait(lock, [&] { return mine.done; });
-    if (mine.error) std::rethrow_exception(mine.error);
-    return mine.result;
+}
+
+namespace {
+
+// The outcome of a write the store has checked: `caller` owns the token (nullopt: nobody),
+// the record holds `value` and `seq` after it (the write's own when it applied).
+Store::OwnWrite Outcome(std::optional<std::string> caller, bool applied, int64_t value,
+                        int64_t seq) {
+    return {std::move(caller), Store::CreditsWrite{applied, value, seq}};
+}
+
+// A PostgreSQL array literal of `items`, each quoted.
+template <class T, class F>
+std::string ArrayOf(const std::vector<T>& items, F&& field) {
+    std::string out = "{";
+    for (const auto& item : items) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (char c : std::string(field(item))) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+}  // namespace
+
+std::vector<Store::WriteOutcome> Store::CommitSqlite(std::vector<PendingWrite>& batch) {
+    std::vector<WriteOutcome> out(batch.size());
+    std::vector<std::pair<std::string, std::string>> found;  // tokens to remember, with owners
+    Transaction(true, [&](Connection& c) {
+        int64_t now = UnixNow();
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const auto& w = batch[i];
+            std::optional<std::string> caller;
+            {
+                std::lock_guard lock(tokenMutex_);
+                if (auto it = tokenOwners_.find(w.tokenHash); it != tokenOwners_.end())
+                    caller = it->second;
+            }
+            if (!caller) {
+                auto rows = c.Query("SELECT uid FROM users WHERE token_hash = $1", {w.tokenHash});
+                if (!rows.empty() && rows[0][0]) {
+                    caller = rows[0][0];
+                    found.emplace_back(w.tokenHash, *caller);
+                }
+            }
+            out[i].write.caller = caller;
+            if (caller != w.uid) continue;
+            auto written = WriteOn(c, w.uid, w.value, w.seq, now);
+            out[i].write = Outcome(caller, written.applied, written.value, written.seq);
+        }
+    });
+    std::lock_guard lock(tokenMutex_);
+    for (auto& [token, uid] : found) {
+        if (tokenOwners_.size() >= kMaxCachedTokens) tokenOwners_.clear();
+        tokenOwners_.emplace(std::move(token), std::move(uid));
+    }
+    return out;
+}
+
+std::vector<Store::WriteOutcome> Store::CommitPostgres(std::vector<PendingWrite>& batch) {
+    std::vector<WriteOutcome> out(batch.size());
+    Read([&](Connection& c) {
+        // One statement is one transaction: durable once it returns.
+        auto rows =
+            c.Query(sql::kWriteOwnCreditsBatch,
+                    {ArrayOf(batch, [](const PendingWrite& w) { return w.tokenHash; }),
+                     ArrayOf(batch, [](const PendingWrite& w) { return w.uid; }),
+                     ArrayOf(batch, [](const PendingWrite& w) { return std::to_string(w.value); }),
+                     ArrayOf(batch, [](const PendingWrite& w) { return std::to_string(w.seq); }),
+                     UnixNow()});
+        if (rows.size() != batch.size()) throw DbError("a credits batch lost rows");
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const auto& row = rows[i];
+            const auto& w = batch[i];
+            auto& o = out[i].write;
+            o.caller = row[0];
+            if (o.caller != w.uid) continue;
+            if (row[1]) {
+                o = Outcome(o.caller, true, Int(row[1]), Int(row[2]));
+            } else if (row[3] && Int(row[4]) >= w.seq) {
+                o = Outcome(o.caller, false, Int(row[3]), Int(row[4]));
+            } else {
+                // The newer write that made this one stale committed after the statement's
+                // snapshot was taken: a fresh statement sees it.
+                auto fresh = c.Query("SELECT value, seq FROM credits WHERE uid = $1", {w.uid});
+                if (fresh.empty()) throw DbError("a stale credits write found no record");
+                o = Outcome(o.caller, false, Int(fresh[0][0]), Int(fresh[0][1]));
+            }
+        }
+    });
+    return out;
+}
+
+void Store::CommitBatch(std::vector<PendingWrite>& batch) {
+    std::vector<WriteOutcome> outcomes;
+    try {
+        outcomes = sqlite_ ? CommitSqlite(batch) : CommitPostgres(batch);
+    } catch (...) {
+        outcomes.assign(batch.size(), WriteOutcome{{}, std::current_exception()});
+    }
+    {
+        std::lock_guard lock(batchMutex_);
+        for (const auto& w : batch)
+            committing_.erase(w.uid);
+    }
+    // Writes to these records that waited for this batch may go now.
+    batchQueued_.notify_all();
+    for (size_t i = 0; i < batch.size(); ++i)
+        batch[i].done(std::move(outcomes[i]));
 }
 
 void Store::CommitLoop() {
     constexpr size_t kMaxBatch = 256;
     std::unique_lock lock(batchMutex_);
+    std::vector<PendingWrite> batch;
     for (;;) {
-        batchQueued_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
-        if (pending_.empty()) return;  // stopping, and every write is answered
-        size_t n = std::min(pending_.size(), kMaxBatch);
-        std::vector<PendingWrite*> batch(pending_.begin(), pending_.begin() + static_cast<long>(n));
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(n));
+        // The queued writes whose records no batch holds, oldest first.
+        for (auto it = pending_.begin(); it != pending_.end() && batch.size() < kMaxBatch;) {
+            if (committing_.insert(it->uid).second) {
+                batch.push_back(std::move(*it));
+                it = pending_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (batch.empty()) {
+            if (stopping_ && pending_.empty()) return;  // every write is answered
+            batchQueued_.wait(lock);
+            continue;
+        }
         lock.unlock();
         CommitBatch(batch);
+        batch.clear();
         lock.lock();
     }
 }

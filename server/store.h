@@ -2,7 +2,9 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "db.h"
@@ -22,7 +25,7 @@ class Store {
   public:
     // Opens the database by URL and creates the tables it lacks.
     Store(const std::string& databaseUrl, size_t connections, bool syncEveryCommit = true);
-    // Commits the credits writes still queued, then stops their thread.
+    // Commits the credits writes still queued, then stops their threads.
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -53,6 +56,15 @@ class Store {
     };
     OwnWrite WriteOwnCredits(const std::string& tokenHash, const std::string& uid, int64_t value,
                              int64_t seq);
+    // The same without a waiting thread: `done` runs on a committer's thread once the write's
+    // batch is committed (or failed: `error` is set), and must not block.
+    struct WriteOutcome {
+        OwnWrite write;
+        std::exception_ptr error;
+    };
+    using WriteDone = std::function<void(WriteOutcome)>;
+    void WriteOwnCreditsAsync(std::string tokenHash, std::string uid, int64_t value, int64_t seq,
+                              WriteDone done);
 
     // Back-end accounts, found by a login key ("device" with the device id's hash, "social" with
     // the social id) on one title; `newPlayerId` names the account when one is created.
@@ -93,27 +105,31 @@ class Store {
     std::optional<SocialToken> SocialByToken(const std::string& tokenHash);
 
   private:
-    // Concurrent credit writes on SQLite share one commit: a file takes one writer at a time
-    // and every commit waits for a sync, so one sync per write would cap the server at a few
-    // hundred writes a second. A write is answered only once its batch is committed. One
-    // thread commits: it takes whatever queued during the last commit, so it never waits for a
-    // writer to wake up and lead.
+    // Credits writes that arrive together share one commit. On SQLite a file takes one writer
+    // at a time and every commit waits for a sync, so one sync per write would cap the server
+    // at a few hundred writes a second; on PostgreSQL each commit waits for the log's flush
+    // too, and a batch is one statement (one round trip and one flush for all of its writes).
+    // A write is answered only once its batch is committed. Committer threads take whatever
+    // queued during the last commit, so none waits for a writer to wake up and lead.
     struct PendingWrite {
-        std::string uid;
+        std::string tokenHash, uid;
         int64_t value;
         int64_t seq;
-        CreditsWrite result;
-        bool done = false;
-        std::exception_ptr error;
+        WriteDone done;
     };
-    CreditsWrite WriteCreditsBatched(const std::string& uid, int64_t value, int64_t seq);
-    void CommitBatch(std::vector<PendingWrite*>& batch);
+    void CommitBatch(std::vector<PendingWrite>& batch);
+    std::vector<WriteOutcome> CommitSqlite(std::vector<PendingWrite>& batch);
+    std::vector<WriteOutcome> CommitPostgres(std::vector<PendingWrite>& batch);
     void CommitLoop();
 
-    bool batchWrites_ = false;
+    bool sqlite_ = false;
     std::mutex batchMutex_;
-    std::condition_variable batchQueued_, batchDone_;
-    std::vector<PendingWrite*> pending_;
+    std::condition_variable batchQueued_;
+    std::deque<PendingWrite> pending_;
+    // The records in a batch being committed: a record is in one batch at a time, so writes
+    // to it apply in the order they came, a batch never holds it twice (PostgreSQL's upsert
+    // cannot touch a row twice in one statement) and concurrent batches share no row lock.
+    std::unordered_set<std::string> committing_;
     bool stopping_ = false;
 
     // SQLite: the owners of the auth tokens seen, so a credits write reads no table before its
@@ -129,7 +145,7 @@ class Store {
 
     std::unique_ptr<ConnectionPool> pool_;
     std::unique_ptr<Checkpointer> checkpointer_;
-    std::thread committer_;  // joined by the destructor, before the pool goes
+    std::vector<std::thread> committers_;  // joined by the destructor, before the pool goes
 };
 
 }  // namespace vpserver

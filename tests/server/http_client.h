@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <concepts>
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,6 +19,9 @@ struct Answer {
 class Api {
   public:
     explicit Api(const std::string& url) : client_(url) {
+        // A TLS write to a connection the peer closed (HAProxy's 503 with no server up) would
+        // end the test binary with SIGPIPE, as it would the game: the call fails instead.
+        std::signal(SIGPIPE, SIG_IGN);
         client_.set_keep_alive(true);
         client_.set_tcp_nodelay(true);
         client_.set_connection_timeout(5, 0);

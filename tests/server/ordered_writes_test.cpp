@@ -117,6 +117,63 @@ TEST_P(OrderedWrites, RacingWritesThroughTwoServersEndOnTheHighestNumber) {
     EXPECT_EQ(api().Call("GET", CreditsPath(uid), "", token).body, Write(last * 10, last));
 }
 
+// Writes of many players that arrive together share a commit: each is still answered with
+// its own outcome, a refused or stale one among them changes nothing and fails no other.
+TEST_P(OrderedWrites, WritesCommittedTogetherEachGetTheirOwnAnswer) {
+    constexpr int kPlayers = 24, kRounds = 15;
+    std::vector<std::pair<std::string, std::string>> players;
+    for (int p = 0; p < kPlayers; ++p)
+        players.push_back(api().SignIn());
+    std::atomic<int> wrong{0};
+    std::mutex failuresMutex;
+    std::vector<std::string> failures;
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kPlayers; ++p) {
+        threads.emplace_back([&, p] {
+            auto a = api();
+            const auto& [uid, token] = players[static_cast<size_t>(p)];
+            const auto& next = players[static_cast<size_t>((p + 1) % kPlayers)];
+            for (int i = 1; i <= kRounds; ++i) {
+                const int64_t seq = 2 * i, value = p * 1000 + i;
+                struct Case {
+                    const std::string& path;
+                    const std::string& token;
+                    json body;
+                    int status;
+                    json answer;
+                } cases[] = {
+                    {CreditsPath(uid), token, Write(value, seq), 200, Write(value, seq)},
+                    {CreditsPath(uid),
+                     token,
+                     Write(-1, seq - 1),
+                     409,
+                     {{"error", "stale write"}, {"value", value}, {"seq", seq}}},
+                    {CreditsPath(next.first), token, Write(-2, 99999), 403, nullptr},
+                    {CreditsPath(uid), std::string(64, 'f'), Write(-3, 99999), 401, nullptr},
+                };
+                for (const auto& c : cases) {
+                    auto r = a.Call("PUT", c.path, c.body, c.token);
+                    bool ok = r.status == c.status &&
+                              (c.answer.is_null() ? r.body.contains("error") : r.body == c.answer);
+                    if (ok) continue;
+                    ++wrong;
+                    std::lock_guard lock(failuresMutex);
+                    failures.push_back(c.body.dump() + ": " + std::to_string(r.status) + " " +
+                                       r.body.dump() + r.error);
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0) << (failures.empty() ? "" : failures[0]);
+    for (int p = 0; p < kPlayers; ++p) {
+        const auto& [uid, token] = players[static_cast<size_t>(p)];
+        EXPECT_EQ(api().Call("GET", CreditsPath(uid), "", token).body,
+                  Write(p * 1000 + kRounds, 2 * kRounds));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, OrderedWrites, ::testing::Values("sqlite", "postgresql"),
                          vptest::StoreName);
 

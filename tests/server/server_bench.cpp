@@ -233,9 +233,9 @@ size_t SqliteWrites(int clients, double seconds, const std::vector<std::string>&
 }
 
 // PostgreSQL: paced and flat-out writes through the server, then pgbench with the server's
-// statement on the same cluster. Each commit waits for the log's flush, so the writes a
-// server has in flight are its database connections: flat out is measured again with a pool
-// as large as the clients' (up to 64), beside the default.
+// statement for one write on the same cluster. The server batches its writes on a few of its
+// database connections: flat out is measured again with a pool as large as the clients' (up
+// to 64), beside the default.
 size_t PostgresWrites(int clients, double seconds, const std::vector<std::string>& serverArgs) {
     auto server = vptest::ServerProcess::Postgres(serverArgs);
     auto paced = Load(server->Url(), clients, seconds, 50);

@@ -3,6 +3,8 @@
 
 #include <httplib.h>
 
+#include <csignal>
+
 #include "platform/engine/engine.h"
 #include "platform/services/remote_services.h"
 
@@ -10,7 +12,19 @@ namespace services {
 
 namespace {
 
+// A write to a connection the peer has closed raises SIGPIPE, which ends the process; OpenSSL
+// writes to the socket without MSG_NOSIGNAL (a proxy that answers an https request and closes
+// is enough), so the signal is ignored and the write fails as an error instead. Done here, where
+// every client is made, so that every program with the transport is covered, and only while
+// the signal has its default action, so a handler the program installed stays.
+void IgnoreBrokenPipes() {
+    struct sigaction now {};
+    if (sigaction(SIGPIPE, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
+}
+
 std::unique_ptr<httplib::Client> MakeClient(const CloudUrl& url) {
+    IgnoreBrokenPipes();
     auto cli = std::make_unique<httplib::Client>(url.text);
     if (url.tls) {
         cli->enable_server_certificate_verification(true);

@@ -5,7 +5,15 @@
 #include "platform/services/remote_services.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 #include "platform/engine/engine.h"
 #include "support/contract_backings.h"
@@ -209,6 +217,95 @@ TEST(RemoteServicesTls, SignsInOnlyWithAServerItTrusts) {
     };
     EXPECT_EQ(signIn((dir / "cert.pem").string(), "trusting"), TaskStatus::Completed);
     EXPECT_EQ(signIn("", "untrusting"), TaskStatus::Faulted) << "a self-signed certificate";
+}
+
+// What HAProxy does with no server up: takes the TLS connection, answers 503 and closes it
+// without a TLS goodbye, for each of `connections` requests, then stops.
+class ClosingTlsServer {
+  public:
+    ClosingTlsServer(const std::string& cert, const std::string& key, int connections)
+        : ctx_(SSL_CTX_new(TLS_server_method())) {
+        SSL_CTX_use_certificate_file(ctx_, cert.c_str(), SSL_FILETYPE_PEM);
+        SSL_CTX_use_PrivateKey_file(ctx_, key.c_str(), SSL_FILETYPE_PEM);
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&at), size) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+            throw std::runtime_error("cannot listen on loopback");
+        port_ = ntohs(at.sin_port);
+        thread_ = std::thread([this, connections] {
+            for (int i = 0; i < connections; ++i) {
+                pollfd wait{listener_, POLLIN, 0};
+                if (::poll(&wait, 1, 10000) != 1) return;  // the client never came
+                int c = ::accept(listener_, nullptr, nullptr);
+                SSL* ssl = SSL_new(ctx_);
+                SSL_set_fd(ssl, c);
+                if (SSL_accept(ssl) == 1) {
+                    char head[512];
+                    SSL_read(ssl, head, sizeof head);
+                    const std::string busy =
+                        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                        "Connection: close\r\n\r\n";
+                    SSL_write(ssl, busy.data(), static_cast<int>(busy.size()));
+                }
+                SSL_free(ssl);
+                ::close(c);
+            }
+        });
+    }
+    ~ClosingTlsServer() {
+        thread_.join();
+        ::close(listener_);
+        SSL_CTX_free(ctx_);
+    }
+    int port() const { return port_; }
+
+  private:
+    SSL_CTX* ctx_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// The proxy's answer and close reach the game while its request is still being written: the
+// write on the closed connection must fail the request, not raise SIGPIPE, which would end the
+// game (exit status 141).
+TEST(RemoteServicesTls, AConnectionClosedMidRequestFailsTheRequestNotTheGame) {
+    vptest::ScratchDir dir;
+    vptest::serverproc::RunAs me;
+    ASSERT_EQ(vptest::serverproc::Run(
+                  {"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
+                   "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                   "-keyout", (dir / "key.pem").string(), "-out", (dir / "cert.pem").string()},
+                  me, (dir / "openssl.log").string()),
+              0)
+        << vptest::ReadText(dir / "openssl.log");
+    const services::CloudRequest requests[] = {
+        {"PUT", "/v1/db/users/0123456789abcdef0123456789abcdef/credits", R"({"value":100,"seq":3})",
+         std::string(64, 'a')},
+        {"POST", "/v1/auth/anonymous", "{}", ""},
+        {"GET", "/v1/auth/me", "", std::string(64, 'a')},
+    };
+    ClosingTlsServer proxy((dir / "cert.pem").string(), (dir / "key.pem").string(),
+                           static_cast<int>(std::size(requests)));
+    std::string error;
+    auto url = services::ParseCloudUrl("https://127.0.0.1:" + std::to_string(proxy.port()), error);
+    ASSERT_TRUE(url) << error;
+    url->caFile = (dir / "cert.pem").string();
+    // As a program starts; the transport must not rely on its main() for this.
+    std::signal(SIGPIPE, SIG_DFL);
+    auto transport = services::MakeCloudTransport(*url);
+    for (const auto& request : requests) {
+        std::optional<services::CloudReply> reply;
+        transport->Send(request, [&](services::CloudReply r) { reply = std::move(r); });
+        ASSERT_TRUE(reply) << request.method << " " << request.path;
+        EXPECT_FALSE(reply->ok()) << request.method << " " << request.path;
+        EXPECT_TRUE(reply->status == 0 || reply->status == 503) << reply->status;
+    }
 }
 
 }  // namespace
