@@ -1,33 +1,42 @@
 # The front door: `make run` plays the game, `make test` builds and runs every test.
-.PHONY: run test bench format deps web serve
+.PHONY: run test bench format deps deps-run web serve
 
 # Tests run on every core of the machine; the format is checked with the pinned clang-format.
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 CLANG_FORMAT := clang-format-14
+TIMED := scripts/timed
+
+# What the game needs to build and run; `deps` adds the tests', the benchmarks' and the
+# browser build's.
+deps-run:
+	@scripts/setup-deps run
 
 deps:
-	@scripts/setup-deps
+	@scripts/setup-deps test
 
-run: deps
+run: deps-run
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target videopoker
 	./build/release/src/app/videopoker $(ARGS)
 
-# The sanitizer build runs the tests; the benchmarks' smoke run uses the release build, whose
-# figures mean something and which runs them many times faster.
+# The sanitizer builds run the tests (asan all of them, tsan those with threads of their own);
+# the release build is built whole, as `make bench` builds it, and runs the benchmarks' smoke
+# run, whose figures mean something there and which runs many times faster. Each step prints
+# its wall time, and all of them come again at the end.
 test: deps
-	cmake --preset asan >/dev/null
-	cmake --build --preset asan
-	cmake --preset release >/dev/null
-	cmake --build --preset release --target vp_bench vp_fairness vp_server_bench
-	cmake --preset headless >/dev/null
-	cmake --build --preset headless --target videopoker vp_tests
-	cmake --build --preset release --target videopoker-icons
-	cmake --preset web >/dev/null
-	cmake --build --preset web
-	ctest --preset asan -j $(NPROC)
-	ctest --preset release -R '^(benchmarks_smoke|fairness_million|server_bench_smoke)$$'
-	ctest --preset headless -j $(NPROC)
+	@rm -f build/times.txt
+	@$(TIMED) "asan build" sh -c 'cmake --preset asan >/dev/null && cmake --build --preset asan'
+	@$(TIMED) "release build" sh -c 'cmake --preset release >/dev/null && cmake --build --preset release'
+	@$(TIMED) "headless build" sh -c 'cmake --preset headless >/dev/null && \
+		cmake --build --preset headless --target videopoker vp_tests'
+	@$(TIMED) "web build" sh -c 'cmake --preset web >/dev/null && cmake --build --preset web'
+	@$(TIMED) "tsan build" sh -c 'cmake --preset tsan >/dev/null && cmake --build --preset tsan'
+	@$(TIMED) "asan tests" ctest --preset asan -j $(NPROC)
+	@$(TIMED) "release tests" ctest --preset release \
+		-R '^(benchmarks_smoke|fairness_million|server_bench_smoke)$$'
+	@$(TIMED) "headless tests" ctest --preset headless -j $(NPROC)
+	@$(TIMED) "tsan tests" ctest --preset tsan -j $(NPROC)
+	@echo "make test: wall time of each step:" && cat build/times.txt
 
 # The browser build: its app icons are drawn by a host tool of the release build first.
 web: deps
@@ -54,7 +63,7 @@ format:
 
 # The cloud server on a SQLite file under build/; ARGS adds options or overrides these.
 .PHONY: server bench-server
-server: deps
+server: deps-run
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target videopoker-server
 	./build/release/server/videopoker-server --listen 127.0.0.1:8080 \

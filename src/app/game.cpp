@@ -69,7 +69,7 @@ bool InstallServices(Game& game, std::string& error) {
     const scenes::Content& content = scenes::CurrentContent();
     const std::string cloud =
         game.options().cloud.empty() ? content.cloudURL : game.options().cloud;
-    services::InstallLocalServices(dir);
+    services::InstallLocalServices(dir, game.options().threads);
     if (!cloud.empty()) {
         std::string why;
         const auto url = services::ParseCloudUrl(cloud, why);
@@ -121,7 +121,9 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string& error) {
     const auto& where = game->options_.dataDir;
     engine::EngineOptions eo;
     eo.seed = game->options_.seed;
-    eo.settings = std::make_unique<engine::FileSettingsStore>(engine::SettingsFile(where));
+    eo.settings = std::make_unique<engine::FileSettingsStore>(
+        engine::SettingsFile(where),
+        engine::WriteBehind::Options{.threads = game->options_.threads});
     eo.culture = game->options_.culture;
     game->logFile_ = std::make_unique<engine::LogFile>(engine::LogFilePath(where));
     game->engine_ = std::make_unique<engine::Engine>(std::move(eo));

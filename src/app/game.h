@@ -27,6 +27,10 @@ struct GameOptions {
     // The server of the cloud services; empty takes the content's cloudURL, and when that is
     // empty too the embedded services play offline.
     std::string cloud{};
+    // The settings store and the embedded services work on threads of their own where the
+    // platform has them; false does their work on the main thread between frames, as a
+    // platform without threads does, so a seed replays a run exactly (the play tests).
+    bool threads = engine::kThreadsByDefault;
 };
 
 // The files the game itself writes in its data directory.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/element_path.h"
+#include "cards/MultiHand.h"
 #include "common/GameMode.h"
 #include "menu/MiniGameSlots.h"
 #include "menu/SpinController.h"
@@ -450,6 +451,30 @@ std::string CmdMode(State&, Args& a) {
     return {};
 }
 
+// The hand count the next table opens with, as `mode` sets its variant.
+std::string CmdHands(State&, Args& a) {
+    const auto w = a.Word();
+    int hands = 0;
+    if (!w || !a.AtEnd() || !ParseNumber(*w, hands)) return "usage";
+    if (!quorl::VideoPoker::MultiHand::IsCount(hands))
+        return "no hand count " + std::string(*w) + " (1, 3, 5, 10, 25, 50 or 100)";
+    quorl::VideoPoker::MultiHand::SetNextTableCount(hands);
+    return {};
+}
+
+// The cards hand H draws next, in the order of the places it replaces.
+std::string CmdNextDraw(State&, Args& a) {
+    const auto w = a.Word();
+    int hand = -1;
+    if (!w || !ParseNumber(*w, hand) || hand < 0 || hand >= quorl::VideoPoker::MultiHand::kMaxHands)
+        return "usage";
+    std::vector<std::string> tokens;
+    while (const auto t = a.Word())
+        tokens.emplace_back(*t);
+    if (tokens.empty()) return "usage";
+    return scenes::StackNextDraw(hand, tokens);
+}
+
 std::string CmdNextCards(State&, Args& a) {
     std::vector<std::string> tokens;
     while (const auto w = a.Word())
@@ -537,6 +562,8 @@ const std::vector<Command>& Commands() {
         {"expect-covered", "PATH", CmdExpectCovered},
         {"mode", "NAME", CmdMode},
         {"next-cards", "C1 C2 ...", CmdNextCards},
+        {"hands", "N", CmdHands},
+        {"next-draw", "H C1 C2 ...", CmdNextDraw},
         {"video-ready", "true|false", CmdVideoReady},
         {"next-spin", "STEPS", CmdNextSpin},
         {"next-slot-row", "N", CmdNextSlotRow},

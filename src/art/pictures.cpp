@@ -267,6 +267,8 @@ bool Dispatch(Bitmap& b, Fonts& f, const std::string& name) {
             else
                 PaintCardFace(c, f, n);
         });
+    } else if (StartsWith(n, "tile_")) {
+        PaintCardTile(b, f, n);
     } else if (StartsWith(n, "back_")) {
         WithShadow(b, [&](Bitmap& c) { PaintCardBack(c, f, SchemeFor(n)); });
     } else if (n == "highlight" || StartsWith(n, "highlight_") || StartsWith(n, "glow")) {
@@ -367,6 +369,10 @@ const std::vector<DesignedPicture>& PictureCatalogue() {
             for (const char* r : ranks)
                 v.push_back({std::string("card_") + r + "_of_" + s, 190, 270});
         v.push_back({"card_joker", 190, 270});
+        for (const char* s : suits)
+            for (const char* r : ranks)
+                v.push_back({std::string("tile_") + r + "_of_" + s, 48, 34});
+        v.push_back({"tile_joker", 48, 34});
         for (const Scheme& scheme : Schemes()) {
             const std::string s(scheme.key);
             v.push_back({"back_" + s, 190, 270});

@@ -186,6 +186,25 @@ void PaintCardFace(Bitmap& b, Fonts& f, std::string_view name) {
     }
 }
 
+void PaintCardTile(Bitmap& b, Fonts& f, std::string_view name) {
+    // A card of a compact grid: only its rank and suit, as large as the tile allows, so both
+    // read at a few pixels' height.
+    const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+    CardBody(b);
+    if (Has(name, "joker")) {
+        Index(b, f, "JK", w / 2, h / 2, w * 0.9f, std::max(5, static_cast<int>(h * 0.7f)),
+              Hex(0x6B1FA8), false);
+        return;
+    }
+    const std::string card = "card_" + std::string(name.substr(5));
+    const Rank rank = ParseRank(card);
+    const Suit s = ParseSuit(card);
+    const Rgba c = IsRed(s) ? kCardRed : kCardBlack;
+    const int px = std::max(5, static_cast<int>(h * 0.72f));
+    Index(b, f, rank.index, w * 0.3f, h / 2, w * 0.5f, px, c, false);
+    FillSuit(b, s, w * 0.74f, h / 2, std::min(w * 0.38f, h * 0.6f), c);
+}
+
 void PaintJoker(Bitmap& b, Fonts& f) {
     const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
     CardBody(b);

@@ -82,6 +82,8 @@ void Label(Bitmap& b, Fonts& f, std::string_view text, float cx, float cy, float
 // Painters by kind. Each paints into a cleared bitmap of the picture's size.
 void PaintCardFace(Bitmap& b, Fonts& f, std::string_view name);
 void PaintJoker(Bitmap& b, Fonts& f);
+// "tile_<rank>_of_<suit>", "tile_joker": a card of the compact grid, its rank and suit alone.
+void PaintCardTile(Bitmap& b, Fonts& f, std::string_view name);
 void PaintCardBack(Bitmap& b, Fonts& f, const Scheme& s);
 void PaintSuitPicture(Bitmap& b, Suit s);
 

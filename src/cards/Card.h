@@ -45,9 +45,11 @@ class Card : public engine::Component {
     // Wild in the current variant: every deuce in Deuces Wild, the joker in Joker Poker.
     bool IsWild() const;
 
-  private:
+    // A face's rank and suit, from its picture's name.
     static Value StringToFaceValue(std::string_view input);
     static Suite StringToSuite(std::string_view input);
+
+  private:
     // A drawn hand takes no holds: its cards ignore taps until the judgement re-enables the
     // winners.
     void DisbaleCards();

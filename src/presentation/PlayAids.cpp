@@ -23,6 +23,12 @@ bool PlayAids::Hint() {
 bool PlayAids::Trainer() {
     return Switch(kTrainerKey);
 }
+bool PlayAids::AutoHold() {
+    return Switch(kAutoHoldKey);
+}
+void PlayAids::SetAutoHold(bool on) {
+    SetSwitch(kAutoHoldKey, on);
+}
 void PlayAids::SetHint(bool on) {
     SetSwitch(kHintKey, on);
 }

@@ -84,6 +84,7 @@ void Settings::CheckPlayAids() {
     Draw(hintObj, PlayAids::Hint());
     Draw(trainerObj, PlayAids::Trainer());
     DrawSpeed();
+    Draw(autoHoldObj, PlayAids::AutoHold());
 }
 
 void Settings::DrawSpeed() {
@@ -112,6 +113,13 @@ void Settings::ToggleSpeed() {
     Click();
     presentation::SetPlaySpeed(presentation::NextPlaySpeed(presentation::CurrentPlaySpeed()));
     DrawSpeed();
+}
+
+void Settings::ToggleAutoHold() {
+    using quorl::VideoPoker::PlayAids;
+    Click();
+    PlayAids::SetAutoHold(!PlayAids::AutoHold());
+    CheckPlayAids();
 }
 
 void Settings::ContactUs() {

@@ -22,6 +22,7 @@ class Settings : public engine::Component {
     engine::Element* hintObj = nullptr;
     engine::Element* trainerObj = nullptr;
     engine::Element* speedObj = nullptr;
+    engine::Element* autoHoldObj = nullptr;
     std::string contactUsURL;
     std::string rateUsURL;
     std::string MoreAppsURL;
@@ -45,6 +46,7 @@ class Settings : public engine::Component {
     void ToggleHint();
     void ToggleTrainer();
     void ToggleSpeed();
+    void ToggleAutoHold();
     void ContactUs();
     void RateUs();
     void MoreApps();

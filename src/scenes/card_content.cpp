@@ -6,6 +6,7 @@
 
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "cards/MultiHand.h"
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
@@ -137,6 +138,18 @@ std::string StackNextCards(const std::vector<std::string>& tokens) {
         deck->StackNextCards(std::move(faces));
     else
         quorl::VideoPoker::Deck::StackForNextDeck(std::move(faces));
+    return "";
+}
+
+std::string StackNextDraw(int hand, const std::vector<std::string>& tokens) {
+    std::vector<engine::Picture> faces;
+    for (const auto& token : tokens) {
+        auto face = FaceForToken(token);
+        if (!face) return "bad card \"" + token + "\"";
+        faces.push_back(*face);
+    }
+    auto& stack = quorl::VideoPoker::MultiHand::DrawStack(hand);
+    stack.insert(stack.end(), faces.begin(), faces.end());
     return "";
 }
 

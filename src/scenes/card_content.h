@@ -28,6 +28,9 @@ std::optional<engine::Picture> FaceForToken(std::string_view token);
 // takes them, or the next one created when no table is loaded. Returns an error text (and
 // stacks nothing) when a token names no face.
 std::string StackNextCards(const std::vector<std::string>& tokens);
+// QA: the next cards hand H of multi-hand play draws (0 the main hand), in the order of the
+// places it replaces. The same tokens and error text.
+std::string StackNextDraw(int hand, const std::vector<std::string>& tokens);
 
 // A bare card table for QA: the process-wide objects, a CoroutineUtility, the table
 // component, the dealer with its evaluator, five places and an "overlay" child, and a

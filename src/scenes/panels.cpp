@@ -83,18 +83,19 @@ engine::Template SettingsTemplate() {
         Label(speed, "Label", "Speed", {-60, 0}, {360, 80}, 46, kWhite, engine::Text::Align::Left);
         Label(speed, "Value", "Normal", {250, 0}, {200, 80}, 46, kWhite);
         s.speedObj = &speed;
+        s.autoHoldObj = row("AutoHold", "Auto hold", nullptr, -120, &Settings::ToggleAutoHold);
 
-        PressButton(side, "Statistics", "button_gold", {0, -120}, {600, 96}, "STATISTICS",
+        PressButton(side, "Statistics", "button_gold", {0, -232}, {600, 96}, "STATISTICS",
                     [settings] { settings->Statistics(); });
-        PressButton(side, "History", "button_green", {0, -225}, {600, 96}, "HISTORY",
+        PressButton(side, "History", "button_green", {0, -332}, {600, 96}, "HISTORY",
                     [settings] { settings->History(); });
-        PressButton(side, "ContactUs", "button_blue", {0, -330}, {600, 96}, "CONTACT US",
+        PressButton(side, "ContactUs", "button_blue", {0, -432}, {600, 96}, "CONTACT US",
                     [settings] { settings->ContactUs(); });
-        PressButton(side, "RateUs", "button_green", {0, -435}, {600, 96}, "RATE US",
+        PressButton(side, "RateUs", "button_green", {0, -532}, {600, 96}, "RATE US",
                     [settings] { settings->RateUs(); });
-        PressButton(side, "MoreApps", "button_gold", {0, -540}, {600, 96}, "MORE APPS",
+        PressButton(side, "MoreApps", "button_gold", {0, -632}, {600, 96}, "MORE APPS",
                     [settings] { settings->MoreApps(); });
-        PressButton(side, "Close", "button_red", {0, -660}, {360, 96}, "CLOSE",
+        PressButton(side, "Close", "button_red", {0, -740}, {360, 96}, "CLOSE",
                     [settings] { settings->CloseSettings(); });
     });
 }

@@ -13,6 +13,7 @@
 #include "scenes/card_content.h"
 #include "scenes/chest_look.h"
 #include "scenes/content.h"
+#include "scenes/multi_hand_look.h"
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_build.h"
@@ -321,6 +322,9 @@ void PayTable(Element& canvas, GamePlayVideoPoker& table) {
         Label(row, "Text", i < kHandNames.size() ? kHandNames[i] : "", {-230, 0}, {500, 40}, 32,
               kGold, engine::Text::Align::Left);
         Label(row, "Amt", "", {270, 0}, {400, 40}, 32, kWhite, engine::Text::Align::Right);
+        // How many hands of a round of several made the row; empty with one hand.
+        Label(row, "Count", "", {110, 0}, {120, 40}, 32, kWhite, engine::Text::Align::Right).bold =
+            true;
         table.pokerHandTitle.push_back(&row);
     }
     table.jackBNormalSprite = RowPictures(0, false);
@@ -443,6 +447,7 @@ void BuildTable(engine::World& world) {
     PayTable(canvas, table);
     ChestBar(canvas, table);
     Dealer(canvas);
+    MultiHandLook(canvas, table);
     auto& hold = Label(canvas, "HoldText", "TAP THE CARDS YOU WANT TO HOLD",
                        {0, layout::kHoldTextY}, {1000, 70}, 42, kGold);
     hold.element().SetActive(false);

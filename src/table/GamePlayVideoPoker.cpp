@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cards/CurrentMode.h"
+#include "cards/MultiHand.h"
 #include "cards/PokerHand.h"
 #include "common/scene_names.h"
 #include "platform/engine/engine.h"
@@ -132,9 +133,13 @@ void GamePlayVideoPoker::Start() {
     UpdateCash();
     ChooseBetAmount(base);
     ChipClicked(currentBetAmount, FirstChip(), 0);
+    // The title's rows, then the title's own count (or the one QA set for this table), which
+    // lays the screen out for it.
+    LayOutRows();
+    if (const int next = MultiHand::TakeNextTableCount()) MultiHand::SaveCount(Player().mode, next);
+    SetHandCount(MultiHand::SavedCount(Player().mode));
 
     if (deck && !(saved && ReopenSavedHand(*saved))) deck->GenerateInitialDeck(currentCardBG);
-    LayOutRows();
     ResetWinCardImage();
     StartRoutine(ButtonAnim(dealButton));
     FillChestBar(0);
@@ -174,7 +179,10 @@ void GamePlayVideoPoker::Update() {
         roundPhase_ != SavedRound::Phase::Dealt)
         return;
     // A hold is the player's choice: on disk at once, like the hand it belongs to.
-    if (HandHolds() != savedHolds_) SaveRound(SavedRound::Phase::Dealt, true);
+    if (HandHolds() != savedHolds_) {
+        SaveRound(SavedRound::Phase::Dealt, true);
+        ShowHoldsOnExtraHands();
+    }
 }
 
 std::vector<bool> GamePlayVideoPoker::HandHolds() const {
@@ -190,6 +198,7 @@ void GamePlayVideoPoker::SaveRound(SavedRound::Phase phase, bool now, std::int64
     r.phase = phase;
     r.mode = Player().mode;
     r.bet = roundBet_;
+    r.hands = roundHands_;
     r.win = win;
     r.guessCard = guessCard;
     if (deck && (phase == SavedRound::Phase::Dealt || phase == SavedRound::Phase::Drawn))
@@ -229,6 +238,10 @@ bool GamePlayVideoPoker::ReopenSavedHand(const SavedRound& round) {
         hand += ' ' + round.cards[i] + (round.holds[i] ? " (held)" : "");
     engine::LogLine("The hand the game was closed in reopens, to be drawn:" + hand);
     roundBet_ = round.bet;
+    roundHands_ = round.hands;
+    // The round keeps the count it was dealt with.
+    SetHandCount(round.hands);
+    SetInteractable(handsButton, false);
     roundPhase_ = SavedRound::Phase::Dealt;
     savedHolds_ = round.holds;
     bDeal = false;
@@ -240,6 +253,7 @@ bool GamePlayVideoPoker::ReopenSavedHand(const SavedRound& round) {
     SetInteractable(dealButton, true);
     SetInteractable(hintButton, true);
     HoldTables::Shared().Prepare(Player().mode);
+    ShowHoldsOnExtraHands();
     return true;
 }
 
@@ -353,7 +367,7 @@ void GamePlayVideoPoker::ShowMaxBetAmount() {
     const auto& levels = VariantBets();
     const std::int64_t balance = Player().GetCoins();
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
-        if (*it <= balance) {
+        if (SaturatingMul(*it, handCount) <= balance) {
             maxBetAmount = *it;
             break;
         }
@@ -367,7 +381,7 @@ void GamePlayVideoPoker::OnClickMaxBet() {
         b && !b->interactable)
         return;
     // No level covered yet (0) is a refusal, not a free round.
-    if (maxBetAmount >= 1 && Player().GetCoins() >= maxBetAmount) {
+    if (maxBetAmount >= 1 && Player().GetCoins() >= SaturatingMul(maxBetAmount, handCount)) {
         BetOnNewBase(maxBetAmount);
         Deal();
     } else {
@@ -472,6 +486,7 @@ void GamePlayVideoPoker::ResetWinCardImage() {
     const bool highPair = mode == GameMode::DEUCES_WILD || mode == GameMode::JOKER_POKER;
     if (!pokerHandTitle.empty() && !HasOwnPays(mode))
         SetText(pokerHandTitle[0]->Find("Text"), highPair ? "Pair-K,A" : "Pair");
+    SetRowCounts(false);
     const auto& pictures = RowPictures(false);
     for (size_t i = 0; i < pokerHandTitle.size(); ++i)
         if (auto* img = pokerHandTitle[i]->GetComponent<engine::Image>()) {
@@ -523,21 +538,27 @@ void GamePlayVideoPoker::Deal() {
 engine::Routine GamePlayVideoPoker::dealState() {
     Show(dealAgainPopup, false);
     if (bDeal) {
-        if (Player().GetCoins() < currentBetAmount) {
+        // The bet is per hand: the round needs it once for every hand.
+        if (Player().GetCoins() < RoundCost()) {
             ShowNoCash();
             co_return;
         }
         SettleWaitingWin();
         SetInteractable(bet, false);
+        SetInteractable(handsButton, false);
         // The bar is locked with the bet button: the round is paid on the bet counted out now.
         SetChipsInteractable(false);
         roundBet_ = currentBetAmount;
+        roundHands_ = handCount;
+        extra_.clear();
+        roundWin_ = 0;
         // The hold advice needs the variant's tables by the time cards can be held: built
         // behind the game from the first deal on.
         HoldTables::Shared().Prepare(Player().mode);
-        StartRoutine(DecrementCoin(currentBetAmount));
+        StartRoutine(DecrementCoin(RoundCost()));
         bDeal = false;
         if (deck) deck->CheckDeckState();
+        ShowHoldsOnExtraHands();
         // On disk before a card shows: a kill from here on reopens this hand.
         SaveRound(SavedRound::Phase::Dealt, true);
         SetInteractable(dealButton, false);
@@ -548,6 +569,7 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetInteractable(dealButton, true);
         SetInteractable(hintButton, true);
         if (PlayAids::Hint()) ShowHint();
+        if (PlayAids::AutoHold()) HoldBest();
         StartRoutine(ButtonAnim(dealButton));
     } else {
         const auto choice = AnalyzeHolds();
@@ -555,17 +577,50 @@ engine::Routine GamePlayVideoPoker::dealState() {
         SetInteractable(hintButton, false);
         ClearHint();
         if (choice && PlayAids::Trainer()) WarnOnHold(*choice);
-        if (deck) deck->CheckDeckState();
+        // Every hand draws from the deck the deal left: the main hand from the dealer's, each
+        // extra hand from a copy of it of its own.
+        std::array<engine::Picture, 5> dealt;
+        unsigned held = 0;
+        std::vector<engine::Picture> undealt;
+        if (deck) {
+            const std::vector<Card*> row = deck->HandCards();
+            for (size_t i = 0; i < row.size() && i < 5; ++i) {
+                dealt[i] = row[i]->cardFace;
+                if (row[i]->isLocked()) held |= 1u << i;
+            }
+            undealt = deck->tempCards;
+            auto& mainStack = MultiHand::DrawStack(0);
+            deck->StackNextCards({mainStack.begin(), mainStack.end()});
+            mainStack.clear();
+            deck->CheckDeckState();
+        }
         if (deck && deck->deckState == DeckState::DRAW_CARDS) {
             // The replacements are dealt: their result is fixed and on disk before they show,
             // the statistics with it.
             const auto [strength, hand] = deck->JudgeHand();
             judgedHand_ = hand;
+            rowCounts_ = {};
+            roundWin_ = SaturatingMul(strength, roundBet_);
+            if (strength >= 1) ++rowCounts_[static_cast<size_t>(hand)];
             if (choice) HoldStats::Record(Player().mode, hand, strength, choice->best());
-            SaveRound(SavedRound::Phase::Drawn, true, SaturatingMul(strength, roundBet_));
+            if (roundHands_ > 1) {
+                DrawExtraHands(dealt, held, undealt);
+                for (const DrawnHand& h : extra_) {
+                    const Judgement& j = h.judged;
+                    roundWin_ = SaturatingAdd(roundWin_, SaturatingMul(j.multiplier, roundBet_));
+                    if (j.multiplier >= 1) ++rowCounts_[static_cast<size_t>(j.category)];
+                    if (choice)
+                        HoldStats::Record(Player().mode, j.multiplier >= 1 ? j.category : 0,
+                                          j.multiplier, choice->best());
+                }
+                GameRecall::DrawnMany(this, extra_);
+                reveal_ = StartRoutine(RevealExtraHands(presentation::CurrentTimings().judgement));
+            }
+            SaveRound(SavedRound::Phase::Drawn, true, roundWin_);
         }
         if (auto* sm = Sound()) sm->PlayVibration();
         SetInteractable(bet, true);
+        SetInteractable(handsButton, true);
         SetInteractable(maxBet, true);
         SetChipsInteractable(true);
         SetInteractable(dealButton, false);
@@ -603,6 +658,15 @@ void GamePlayVideoPoker::ShowHint() {
         Show(choice->row[i]->element().Find("Hint"), choice->advice.best >> i & 1);
 }
 
+void GamePlayVideoPoker::HoldBest() {
+    const auto choice = AnalyzeHolds();
+    if (!choice) return;
+    // Taps as the player's would be: the player can still change them before the draw.
+    for (size_t i = 0; i < 5; ++i)
+        if (choice->row[i]->isLocked() != static_cast<bool>(choice->advice.best >> i & 1))
+            choice->row[i]->LockCard();
+}
+
 void GamePlayVideoPoker::ClearHint() {
     if (!deck) return;
     for (Card* card : deck->HandCards())
@@ -614,9 +678,9 @@ void GamePlayVideoPoker::WarnOnHold(const HoldChoice& c) {
     const auto& best = c.advice.holds[static_cast<size_t>(c.advice.best)];
     const auto& mine = c.advice.holds[static_cast<size_t>(c.held)];
     StopRoutine(trainerNote_);
-    trainerNote_ =
-        StartRoutine(ShowTrainerNote("Best: hold " + HoldName(c.row, c.advice.best) + " — " +
-                                     Bets(best.bets()) + " bets; yours " + Bets(mine.bets())));
+    trainerNote_ = StartRoutine(ShowTrainerNote(
+        "Best: hold " + HoldName(c.row, c.advice.best) + " — " + Bets(best.bets()) +
+        " bets; yours " + Bets(mine.bets()) + (roundHands_ > 1 ? " per hand" : "")));
 }
 
 engine::Routine GamePlayVideoPoker::ShowTrainerNote(std::string text) {
@@ -667,7 +731,11 @@ engine::Routine GamePlayVideoPoker::ShowWinPanelWithDelay(int pokerHand) {
     }
     if (tier >= winPopUps.size() || !winPopUps[tier].Valid()) co_return;
     engine::Element& pop = engine::Instantiate(winPopUps[tier], canvas, false);
-    if (auto* announcement = pop.GetComponent<WinPopUp>()) announcement->ShowHand(pokerHand);
+    if (auto* announcement = pop.GetComponent<WinPopUp>()) {
+        announcement->ShowHand(pokerHand);
+        // Several hands' win is collected: Double or Nothing stakes one hand's.
+        announcement->offerDoubleUp = roundHands_ == 1;
+    }
     engine::Element* amt = pop.Find("Amt");
     SetText(amt, N0(winAmount));
     Show(amt, false);
@@ -780,6 +848,10 @@ void GamePlayVideoPoker::ShowDoubleNothingGame() {
         engine::LogWarning("No win is waiting to be staked");
         return;
     }
+    if (roundHands_ > 1) {
+        engine::LogWarning("A win of several hands is collected, not staked");
+        return;
+    }
     winPending_ = false;
     OpenDoubleNothing();
 }
@@ -838,7 +910,10 @@ void GamePlayVideoPoker::HandDrawn(const std::vector<engine::Element*>& cards) {
 
 void GamePlayVideoPoker::HandJudged(const std::vector<Card*>& cards, PokerHand& hand,
                                     int chestPoints) {
-    if (hand.strength < 1) {
+    if (roundHands_ > 1) {
+        // A round of several hands: the table pays the round and fills the chest once for it.
+        JudgedManyHands(hand.strength, hand.pokerHaneId);
+    } else if (hand.strength < 1) {
         FillChestBar(chestPoints);
         StartRoutine(ShowingDealAgain());
     } else {

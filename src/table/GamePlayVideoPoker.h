@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "cards/CardTable.h"
 #include "cards/Deck.h"
+#include "cards/judge.h"
 #include "common/scene_names.h"
 #include "platform/engine/component.h"
 #include "platform/engine/element.h"
@@ -62,6 +64,15 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     // trainer's note on a hold that gives up value.
     engine::Element* hintButton = nullptr;
     engine::Text* trainerText = nullptr;
+    // Multi-hand play: the HANDS control (its count in "Amount"), the element the extra hands
+    // lie under, and the scene's ways to arrange the screen for a count (the extra hands
+    // "Hand1" ... under extraHands, each with "Card0" ... "Card4" and "Name") and to show a
+    // face, or a back, in one of their places.
+    engine::Element* handsButton = nullptr;
+    engine::Element* extraHands = nullptr;
+    std::function<void(int hands)> layOutHands;
+    std::function<void(engine::Element& place, const engine::Picture& face, bool faceUp)>
+        showHandCard;
 
     // Found below the table's own element at set-up.
     engine::Image* background = nullptr;
@@ -82,6 +93,8 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     std::int64_t maxBetAmount = 0;
     int bottomChipIndex = 0;
     std::int64_t winAmount = 0;
+    // The hands the next round plays; the bet is per hand.
+    int handCount = 1;
 
     // What the dealer and the cards report and ask (see CardTable).
     bool DealsNext() const override { return bDeal; }
@@ -125,6 +138,8 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     // the lights out.
     void ShowHint();
     void ClearHint();
+    // Auto hold: holds the best hold's cards for the player after a deal.
+    void HoldBest();
     void ShowingWinPanel(int score, int pokerHand);
     engine::Routine ShowingDealAgain();
     void ShowDealAgain();
@@ -149,6 +164,27 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     void SettleWaitingWin();
     void TakeGift(std::int64_t amount);
     void StakeGift(std::int64_t amount);
+
+    // Multi-hand play. The HANDS control steps through the counts; a round in play keeps its
+    // own.
+    void OnClickHands();
+    void SetHandCount(int hands);
+    // What the next deal counts out: the bet times the hands.
+    std::int64_t RoundCost() const;
+    int roundHands() const { return roundHands_; }
+    // A drawn extra hand: its five cards in place order and their judgement.
+    struct DrawnHand {
+        std::array<engine::Picture, 5> cards;
+        Judgement judged;
+    };
+    const std::vector<DrawnHand>& extraHandsDrawn() const { return extra_; }
+    // The round's win over all its hands, once drawn.
+    std::int64_t roundWin() const { return roundWin_; }
+    // How many hands of the round made each category, by pokerHaneId.
+    const std::array<int, kCategoryIds>& rowCounts() const { return rowCounts_; }
+    // The dealer's judgement of the main hand in a round of several hands: the table pays the
+    // round, lights the rows made and fills the chest once, by the best hand.
+    void JudgedManyHands(std::int32_t strength, std::int32_t pokerHaneId);
 
     // Chest and new-player gift.
     void FillChestBar(int amt) override;
@@ -203,7 +239,24 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     static void SetInteractable(engine::Element* e, bool on);
     static void SetAmount(engine::Element* e, const std::string& text);
 
+    // Multi-hand play.
+    void DrawExtraHands(const std::array<engine::Picture, 5>& dealt, unsigned held,
+                        const std::vector<engine::Picture>& undealt);
+    // The extra hands turn one after another within `judgement` seconds, the wait from the
+    // draw to its judgement.
+    engine::Routine RevealExtraHands(float judgement);
+    // The extra hands while cards may be held: backs, with the held cards face up.
+    void ShowHoldsOnExtraHands();
+    engine::Element* HandPlace(int hand, int place) const;
+    void ShowHandName(int hand, int pokerHaneId);
+    void SetRowCounts(bool shown);
+
     std::int64_t roundBet_ = 0;
+    int roundHands_ = 1;
+    std::vector<DrawnHand> extra_;
+    std::array<int, kCategoryIds> rowCounts_{};
+    std::int64_t roundWin_ = 0;
+    engine::RoutineId reveal_;
     std::optional<SavedRound::Phase> roundPhase_;  // what the settings hold for the round
     std::vector<bool> savedHolds_;
     std::int32_t judgedHand_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "cards/Card.h"
 #include "cards/PokerHand.h"
@@ -206,11 +207,36 @@ void GameRecall::Judged(GamePlayVideoPoker* table, const std::vector<Card*>& car
     // Still judged: naming the category again changes nothing.
     if (h.pokerHaneId > 0) h.label = hand.printResult();
     h.win = h.pokerHaneId > 0 ? SaturatingMul(hand.strength, h.bet) : 0;
+    const Hand main = h;
     self->hands_.push_back(std::move(h));
+    for (Hand& more : std::exchange(self->drawnMany_, {})) {
+        more.time = main.time;
+        more.mode = main.mode;
+        more.bet = main.bet;
+        // DrawnMany kept the hand's multiplier in win.
+        more.win = SaturatingMul(more.win, more.bet);
+        self->hands_.push_back(std::move(more));
+    }
     while (self->hands_.size() > kMaxHands)
         self->hands_.pop_front();
-    self->stakeOpen_ = self->hands_.back().win > 0;
+    // Only a round of one hand can be staked.
+    self->stakeOpen_ = self->hands_.back().win > 0 && table->roundHands() == 1;
     self->Save();
+}
+
+void GameRecall::DrawnMany(GamePlayVideoPoker* table,
+                           const std::vector<GamePlayVideoPoker::DrawnHand>& hands) {
+    GameRecall* self = Of(table);
+    if (!self || !self->drawn_) return;
+    self->drawnMany_.clear();
+    for (const auto& drawn : hands) {
+        Hand h = *self->drawn_;
+        h.final = drawn.cards;
+        h.pokerHaneId = drawn.judged.multiplier >= 1 ? drawn.judged.category : 0;
+        if (h.pokerHaneId > 0) h.label = std::string(PokerHand::CategoryLabel(h.pokerHaneId));
+        h.win = h.pokerHaneId > 0 ? drawn.judged.multiplier : 0;  // times the bet once judged
+        self->drawnMany_.push_back(std::move(h));
+    }
 }
 
 void GameRecall::Guessed(GamePlayVideoPoker* table, const DoubleNothing& game, bool won,

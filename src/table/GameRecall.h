@@ -11,6 +11,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/datetime.h"
 #include "platform/engine/ui.h"
+#include "table/GamePlayVideoPoker.h"
 
 class DoubleNothing;
 
@@ -65,6 +66,10 @@ class GameRecall : public engine::Component {
     static void Drawn(GamePlayVideoPoker* table, const std::vector<engine::Element*>& cards);
     // The dealer has judged the final cards (the evaluator still holds its result).
     static void Judged(GamePlayVideoPoker* table, const std::vector<Card*>& cards, PokerHand& hand);
+    // The extra hands of a round of several hands, drawn beside the row: recorded after the
+    // main hand, each as a hand of its own.
+    static void DrawnMany(GamePlayVideoPoker* table,
+                          const std::vector<GamePlayVideoPoker::DrawnHand>& hands);
     // Double or Nothing has settled a guess; its stake is the one after the guess.
     static void Guessed(GamePlayVideoPoker* table, const DoubleNothing& game, bool won,
                         std::int64_t stakeBefore);
@@ -76,6 +81,7 @@ class GameRecall : public engine::Component {
     std::deque<Hand> hands_;
     // The row as drawn, waiting for its judgement.
     std::optional<Hand> drawn_;
+    std::vector<Hand> drawnMany_;
     // The newest hand's win may still be staked: its guesses follow it.
     bool stakeOpen_ = false;
 };

@@ -31,8 +31,10 @@ void HoldTables::Prepare(GameMode mode) {
     Variant& v = Of(mode);
     if (v.tables || v.builder || v.job.valid()) return;
     if (threads) {
-        v.job = std::async(std::launch::async,
-                           [mode] { return strategy::BuildTables(mode, GamePays(mode)); });
+        // The pays are read here: the player state is the main thread's and may go meanwhile.
+        v.job = std::async(std::launch::async, [mode, pays = GamePays(mode)] {
+            return strategy::BuildTables(mode, pays);
+        });
         return;
     }
     // Slices build one variant at a time: the one now in play.

@@ -25,6 +25,8 @@ std::string SavedRound::Text() const {
     std::string out = "phase " + std::string(kPhaseNames[static_cast<int>(phase)]) + '\n';
     out += "mode " + std::string(GameModeName(mode)) + '\n';
     out += "bet " + std::to_string(bet) + '\n';
+    // One hand writes no count, as before there were several.
+    if (hands != 1) out += "hands " + std::to_string(hands) + '\n';
     AppendList(out, "cards", cards);
     std::vector<std::string> held;
     for (bool h : holds)
@@ -66,6 +68,9 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text, std::string* 
         } else if (const auto id = one ? in.Whole<std::int32_t>(1) : std::nullopt;
                    id && key == "hand") {
             r.pokerHaneId = *id;
+        } else if (const auto count = one ? in.Whole<std::int32_t>(1) : std::nullopt;
+                   count && key == "hands") {
+            r.hands = *count;
         } else if (key == "guess" && one) {
             r.guessCard = std::string(value[0]);
         } else if (key == "cards") {
@@ -85,6 +90,7 @@ std::optional<SavedRound> SavedRound::Parse(std::string_view text, std::string* 
     if (!havePhase || !haveMode) return fail("no phase or variant");
     // A held win or a bet is never below 0: a negative one would take chips.
     if (r.win < 0 || r.bet < 0) return fail("a negative bet or win");
+    if (r.hands < 1 || r.hands > 100) return fail("a count of hands out of range");
     if (r.phase == Phase::Dealt && r.holds.size() != r.cards.size())
         return fail("holds do not match the cards");
     return r;

@@ -24,12 +24,13 @@ struct SavedRound {
 
     Phase phase = Phase::Dealt;
     GameMode mode = GameMode::JACKS_OR_BETTER;
-    std::int64_t bet = 0;
+    std::int64_t bet = 0;            // per hand
+    std::int32_t hands = 1;          // the hands the round plays, each at bet
     std::vector<std::string> cards;  // faces in row order (dealt) or as judged (drawn)
     std::vector<bool> holds;         // per card of a dealt hand
     // No undealt deck: a reopened hand draws from the rest of the deck shuffled anew, so
     // nothing stored tells the draw before the holds are chosen.
-    std::int64_t win = 0;          // the win (drawn, judged) or the stake as it stands
+    std::int64_t win = 0;          // the round's win (drawn, judged) or the stake as it stands
     std::int32_t pokerHaneId = 0;  // drawn, judged
     std::string guessCard;         // stake: the card drawn for the last guess
 

@@ -20,7 +20,7 @@ engine::Routine WinPopUp::IncreseSizePopUp(engine::Ref<engine::Element> go) {
     co_await Utils::ScaleBetween(go, 1.2f, 1.0f, 0.15f);
     if (handLabel) handLabel->element().SetActive(true);
     if (engine::Element* amt = element().Find("Amt")) amt->SetActive(true);
-    if (engine::Element* up = element().Find("Doubleup")) up->SetActive(true);
+    if (engine::Element* up = element().Find("Doubleup")) up->SetActive(offerDoubleUp);
     StartRoutine(DoubleUpBtnAnimation(DoubleUpBtn));
 }
 
@@ -44,7 +44,7 @@ void WinPopUp::DisablePopUp() {
 }
 
 void WinPopUp::OnclickDoubleUpBtn() {
-    if (done_) return;
+    if (done_ || !offerDoubleUp) return;
     done_ = true;
     engine::Destroy(&element());
     if (auto* table = engine::FindObjectOfType<GamePlayVideoPoker>())

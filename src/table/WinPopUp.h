@@ -14,6 +14,8 @@ class WinPopUp : public engine::Component {
     engine::Element* winTypeBg = nullptr;
     engine::Element* DoubleUpBtn = nullptr;
     engine::Text* handLabel = nullptr;  // names the paying hand, shown with the amount
+    // Double Up shows with the amount; a win of several hands is only collected.
+    bool offerDoubleUp = true;
 
     void Awake() override;
 

@@ -15,6 +15,7 @@
 #include "art/recipes.h"
 #include "art/synth.h"
 #include "bench/bench_util.h"
+#include "cards/MultiHand.h"
 #include "platform/desktop/desktop.h"
 #include "platform/draw/bands.h"
 #include "platform/draw/fonts.h"
@@ -114,6 +115,55 @@ void BM_DrawGameTableMidRound(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawGameTableMidRound)
+    ->Arg(0)
+    ->Arg(-1)
+    ->ArgName("workers")
+    ->Unit(benchmark::kMillisecond);
+
+// A hundred hands on the table after their draw, the win collected: the row, 99 hands of
+// tiles, the pay table counting. Target: median <= 4 ms at 1080 x 1920.
+void BM_DrawGameTableHundredHands(benchmark::State& state) {
+    auto* fonts = SharedFonts(state);
+    if (!fonts) return;
+    vptest::ScratchDir dir;
+    {
+        vpbench::LocalGame game(dir.path(), false);
+        auto& eng = game.eng;
+        scenes::RegisterScenes(eng.world());
+        eng.world().LoadSceneNow(scenes::kStartScene);
+        quorl::VideoPoker::MultiHand::SetNextTableCount(100);
+        eng.world().LoadSceneNow(scenes::kTableScene);
+        eng.Step(1.0f / 60);
+        auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>();
+        engine::Element* canvas = eng.world().FindRoot("Canvas");
+        if (engine::Element* gift = canvas ? canvas->Find("NewPlayerBonus") : nullptr)
+            gift->SetActive(false);
+        if (table) table->Deal();
+        eng.Run(2.5);
+        if (table) table->Deal();
+        eng.Run(2.5);
+        if (table) table->SettleWaitingWin();
+        eng.Run(1.5);
+        if (!table || table->extraHandsDrawn().size() != 99) {
+            state.SkipWithError("the table did not draw a hundred hands");
+        } else {
+            draw::Renderer renderer(*fonts, art::GameRecipes(), static_cast<int>(state.range(0)));
+            draw::Bitmap frame(draw::kCanvasWidth, draw::kCanvasHeight);
+            renderer.Render(eng.world(), frame);
+            vpbench::Samples samples;
+            for (auto _ : state) {
+                const auto t0 = vpbench::Clock::now();
+                renderer.Render(eng.world(), frame);
+                samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
+            }
+            samples.Report(state);
+            state.counters["draw_commands"] = static_cast<double>(renderer.commands().size());
+        }
+        eng.Shutdown();
+        game.Flush();
+    }
+}
+BENCHMARK(BM_DrawGameTableHundredHands)
     ->Arg(0)
     ->Arg(-1)
     ->ArgName("workers")

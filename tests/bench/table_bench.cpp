@@ -1,10 +1,15 @@
 // A headless frame of the poker table in the middle of a round while a win counts in.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <vector>
+
 #include "bench/bench_util.h"
+#include "cards/MultiHand.h"
 #include "platform/engine/engine.h"
 #include "platform/services/local_services.h"
 #include "player/VideoPokerController.h"
+#include "scenes/card_content.h"
 #include "scenes/scenes.h"
 #include "support/scratch_dir.h"
 #include "table/GamePlayVideoPoker.h"
@@ -43,5 +48,40 @@ void BM_TableFrameDuringCountUp(benchmark::State& state) {
     samples.Report(state);
 }
 BENCHMARK(BM_TableFrameDuringCountUp)->Unit(benchmark::kMicrosecond);
+
+// A round of a hundred hands: 99 extra hands drawn from their own copies of the 47 cards the
+// deal left (two held, three drawn) and each judged, as the table does at the draw. Target:
+// median <= 100 us.
+void BM_DrawAndJudgeHundredHands(benchmark::State& state) {
+    using namespace quorl::VideoPoker;
+    const std::vector<engine::Picture> faces = scenes::CardFaces();
+    std::array<engine::Picture, 5> dealt;
+    std::vector<engine::Picture> undealt(faces.begin(), faces.begin() + 52);
+    for (size_t i = 0; i < 5; ++i) {
+        dealt[i] = undealt.back();
+        undealt.pop_back();
+    }
+    const Pays pays = DefaultPays(GameMode::JACKS_OR_BETTER);
+    engine::Random rng(7);
+    std::vector<engine::Picture> deck;
+    vpbench::Samples samples;
+    std::int64_t paid = 0;
+    for (auto _ : state) {
+        const auto t0 = vpbench::Clock::now();
+        for (int h = 1; h < 100; ++h) {
+            deck = undealt;
+            const auto hand = MultiHand::DrawHand<engine::Picture>(
+                dealt, 0b00011u, deck, rng, nullptr, [](const engine::Picture&) {});
+            FiveCards cards;
+            for (size_t i = 0; i < 5; ++i)
+                cards[i] = MultiHand::RulesCard(hand[i]);
+            paid += judge(GameMode::JACKS_OR_BETTER, pays, cards).multiplier;
+        }
+        samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
+    }
+    benchmark::DoNotOptimize(paid);
+    samples.Report(state);
+}
+BENCHMARK(BM_DrawAndJudgeHundredHands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

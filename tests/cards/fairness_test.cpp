@@ -2,6 +2,8 @@
 // place. Checked with chi-square tests at p = 0.001 on fixed seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -9,6 +11,7 @@
 
 #include "card_table.h"
 #include "cards/IListExtensions.h"
+#include "cards/MultiHand.h"
 
 namespace cards_test {
 namespace {
@@ -98,6 +101,68 @@ TEST_F(DealFairness, EveryCardComesEquallyOftenInEveryPlaceOfTheDeal) {
     }
     for (size_t place = 0; place < 5; ++place)
         EXPECT_GE(UniformP(counts[place]), 0.001) << "place " << place;
+}
+
+// Multi-hand play: ten hands from one deal, the main hand drawn by the dealer and the nine
+// above it from their own decks, as the table draws them. A million drawn hands (a tenth of
+// that under the sanitizers), with holds chosen at random.
+TEST_F(DealFairness, TenHandsDrawEveryCardEquallyOftenEachFromItsOwnDeck) {
+    Open(GameMode::JACKS_OR_BETTER);
+    constexpr int kTen = 10;
+    std::unordered_map<std::string, int> faceIndex;
+    for (size_t i = 0; i < 52; ++i)
+        faceIndex[deck->Cards52[i].name] = static_cast<int>(i);
+    // Per drawn place: how often each card came, over every hand.
+    std::vector<std::vector<std::int64_t>> counts(5, std::vector<std::int64_t>(52));
+    // Two hands drawing the same place: how often they drew the same card, of how many pairs.
+    std::int64_t samePairs = 0, pairs = 0;
+    int shownDrawn = 0;
+    std::vector<engine::Picture> undealt;
+    for (int round = 0; round < kHands / kTen; ++round) {
+        deck->FillDeck();
+        std::array<engine::Picture, 5> dealt;
+        for (auto& card : dealt)
+            card = *deck->TakeCard();
+        const unsigned held = static_cast<unsigned>(engine::Rng().Range(0, 31));
+        undealt = deck->tempCards;
+        std::array<std::array<int, 5>, kTen> drawn{};
+        for (int h = 0; h < kTen; ++h) {
+            std::array<engine::Picture, 5> hand = dealt;
+            if (h == 0) {
+                for (size_t p = 0; p < 5; ++p)
+                    if (!(held >> p & 1u)) hand[p] = *deck->TakeCard();
+            } else {
+                std::vector<engine::Picture> own = undealt;
+                hand = MultiHand::DrawHand<engine::Picture>(dealt, held, own, engine::Rng(),
+                                                            nullptr, [](const engine::Picture&) {});
+            }
+            for (size_t p = 0; p < 5; ++p) {
+                drawn[static_cast<size_t>(h)][p] = faceIndex.at(hand[p].name);
+                if (held >> p & 1u) continue;
+                ++counts[p][static_cast<size_t>(drawn[static_cast<size_t>(h)][p])];
+                if (std::find(dealt.begin(), dealt.end(), hand[p]) != dealt.end()) ++shownDrawn;
+            }
+        }
+        for (size_t p = 0; p < 5; ++p) {
+            if (held >> p & 1u) continue;
+            for (int a = 0; a < kTen; ++a)
+                for (int b = a + 1; b < kTen; ++b) {
+                    ++pairs;
+                    samePairs +=
+                        drawn[static_cast<size_t>(a)][p] == drawn[static_cast<size_t>(b)][p];
+                }
+        }
+    }
+    EXPECT_EQ(shownDrawn, 0) << "a drawn card was one the deal showed";
+    for (size_t place = 0; place < 5; ++place)
+        EXPECT_GE(UniformP(counts[place]), 0.001) << "drawn place " << place;
+    // Independent draws of one place from the same 47 cards agree with chance 1/47.
+    const double expected = static_cast<double>(pairs) / 47;
+    const double other = static_cast<double>(pairs) - expected;
+    const double same = static_cast<double>(samePairs);
+    const double x = (same - expected) * (same - expected) / expected +
+                     (same - expected) * (same - expected) / other;
+    EXPECT_GE(ChiSquareSurvival(x, 1), 0.001) << samePairs << " of " << pairs << " pairs agree";
 }
 
 }  // namespace

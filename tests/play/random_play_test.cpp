@@ -22,6 +22,7 @@
 #include "app/game.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "cards/MultiHand.h"
 #include "cards/PokerHand.h"
 #include "common/GameMode.h"
 #include "common/scene_names.h"
@@ -105,6 +106,8 @@ class RandomPlayer {
         app::GameOptions o;
         o.dataDir = dir_.path() / "data";
         o.seed = seed_;
+        // The services and the saves work between frames, so the seed alone decides the run.
+        o.threads = false;
         // Half the players open the game on the menu, the others go straight to a table.
         if (Chance(0.5))
             o.mode = static_cast<GameMode>(Pick(0, quorl::VideoPoker::kGameModeCount - 1));
@@ -315,6 +318,14 @@ class RandomPlayer {
         steps_.push_back("mode " + std::string(quorl::VideoPoker::GameModeName(mode)));
         steps_.push_back(std::string("scene ") + scenes::kTableScene);
         if (auto* player = VideoPokerController::Instance) player->mode = mode;
+        // Now and then the table opens with a hand count of its own (the HANDS button is
+        // tapped at random as well).
+        if (Chance(0.3)) {
+            const int hands = quorl::VideoPoker::MultiHand::kCounts[static_cast<size_t>(
+                Pick(0, static_cast<int>(quorl::VideoPoker::MultiHand::kCounts.size()) - 1))];
+            steps_.push_back("hands " + std::to_string(hands));
+            quorl::VideoPoker::MultiHand::SetNextTableCount(hands);
+        }
         ++fig_.reloads;
         World().LoadScene(scenes::kTableScene);
         Frames(2);
@@ -375,20 +386,27 @@ class RandomPlayer {
         }
     }
 
-    // The first routing flag set decides the reward; a store video pays one of its tiers.
+    // The first routing flag still standing decides the reward, as the game routes it: a
+    // daily offer claimed meanwhile or a chest no longer full leaves its flag stale. A store
+    // video pays one of its tiers.
     void VideoPays() {
         auto* player = VideoPokerController::Instance;
         auto* gc = quorl::VideoPoker::GameController::Instance;
         if (!player || !gc) return;
         videoPays_.clear();
+        const bool daily = player->bDailyLogin && !DailyLoginReaward::IsOfferClaimed();
+        bool chest = false;
+        if (player->bChestClick) {
+            player->GetChestRecievedCount();
+            chest = player->GetChestCount() >= player->maxChestAmount;
+        }
         if (gc->fromFreeCoins) {
             videoPays_ = {player->rewardThroughFreeAds};
-        } else if (player->bDailyLogin) {
+        } else if (daily) {
             videoPays_ = {2 * std::int64_t{player->rewardThroughDailyLogin}};
         } else if (player->bStoreAd) {
             videoPays_.assign(player->storeAdRewardAmt.begin(), player->storeAdRewardAmt.end());
-        } else if (player->bChestClick) {
-            player->GetChestRecievedCount();
+        } else if (chest) {
             videoPays_ = {2 * std::int64_t{player->rewardThroughChest}};
         }
         videoFrame_ = Eng().clock().frameCount();
@@ -404,6 +422,7 @@ class RandomPlayer {
         engine::Ref<GamePlayVideoPoker> table;
         bool hadTable = false;
         std::int64_t drawnBet = 0;  // a drawn hand waits for its judgement
+        int drawnHands = 1;         // of a round of this many hands
         bool bDeal = true;
         bool winPending = false;
         engine::Ref<DoubleNothing> panel;
@@ -438,7 +457,9 @@ class RandomPlayer {
         if (table && seen_.table.get() == table) {
             if (seen_.bDeal && !table->bDeal) {
                 ++fig_.rounds;
-                Flow(-table->roundBetAmount(), "bet");
+                Flow(
+                    -quorl::VideoPoker::SaturatingMul(table->roundBetAmount(), table->roundHands()),
+                    "bet");
             }
             if (!seen_.winPending && table->winPending()) {
                 ++fig_.wins;
@@ -463,6 +484,7 @@ class RandomPlayer {
                                  table->deck->deckState == quorl::VideoPoker::DeckState::DRAW_CARDS
                              ? table->roundBetAmount()
                              : 0;
+        seen_.drawnHands = table ? table->roundHands() : 1;
         seen_.bDeal = table ? table->bDeal : true;
         seen_.winPending = table && table->winPending();
         seen_.panel = panel;
@@ -477,7 +499,10 @@ class RandomPlayer {
     // it had not judged yet is judged, and a Double or Nothing guess may have been turning.
     // What they brought is not known here, only what it can be.
     void Gone() {
-        if (seen_.drawnBet > 0) unjudgedBet_ = seen_.drawnBet;
+        if (seen_.drawnBet > 0) {
+            unjudgedBet_ = seen_.drawnBet;
+            unjudgedHands_ = seen_.drawnHands;
+        }
         if (seen_.stake > 0) unsettledStake_ = seen_.stake;
         seen_ = {};
     }
@@ -489,6 +514,10 @@ class RandomPlayer {
             if (win == 0) return true;
             if (unjudgedBet_ > 0 && win > 0 && win % unjudgedBet_ == 0 &&
                 PaysAs(static_cast<std::int32_t>(win / unjudgedBet_)))
+                return true;
+            // Several hands pay a sum of their multipliers, each at most the royal flush's.
+            if (unjudgedBet_ > 0 && unjudgedHands_ > 1 && win > 0 && win % unjudgedBet_ == 0 &&
+                win / unjudgedBet_ <= std::int64_t{200} * unjudgedHands_)
                 return true;
         }
         return false;
@@ -561,6 +590,7 @@ class RandomPlayer {
     std::int64_t flows_ = 0;
     Seen seen_;
     std::int64_t unjudgedBet_ = 0, unsettledStake_ = 0;
+    int unjudgedHands_ = 1;
     std::vector<std::int64_t> videoPays_;  // what a video closed after its end may pay
     std::uint64_t videoFrame_ = 0;
     engine::Ref<engine::Element> giftPanel_, chestPanel_;
@@ -603,6 +633,16 @@ TEST(RandomPlay, WhatAFingerCanDoKeepsTheBooksInEveryVariant) {
         EXPECT_GT(fig.spinScreens, 0);
         EXPECT_GT(fig.slotPanels, 0);
     }
+}
+
+// A failing seed is worth only what its replay shows: the same seed plays the same steps.
+TEST(RandomPlay, ASeedReplaysItsSequenceStepForStep) {
+    const std::uint64_t seed = vptest::EnvNumber("VP_PLAY_SEED", 20261224);
+    Figures fig;
+    RandomPlayer first(seed, fig), again(seed, fig);
+    const std::string failed = first.Play(), failedAgain = again.Play();
+    EXPECT_EQ(failed, failedAgain);
+    EXPECT_EQ(first.Steps(), again.Steps());
 }
 
 }  // namespace

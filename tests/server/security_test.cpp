@@ -189,8 +189,11 @@ TEST_P(ServerSecurity, AStatisticsUpdateThatWouldPassTheLimitWritesNothing) {
     auto api = this->api();
     for (int batch = 0; batch < 4; ++batch) {
         json stats = json::object();
-        for (int i = 0; i < 24; ++i)
-            stats["S" + std::to_string(batch * 24 + i)] = i;
+        for (int i = 0; i < 24; ++i) {
+            std::string name = "S";  // appended: GCC 12 at -O3 misreads "S" + std::to_string
+            name += std::to_string(batch * 24 + i);
+            stats[name] = i;
+        }
         ASSERT_EQ(
             api.Call("POST", "/v1/backend/42/statistics", json{{"statistics", stats}}, otherSession)
                 .status,

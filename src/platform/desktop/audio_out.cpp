@@ -38,11 +38,11 @@ MixerOutput::MixerOutput(const draw::Recipes& recipes) : recipes_(recipes), chan
 }
 
 MixerOutput::~MixerOutput() {
+    if (synth_.valid()) synth_.wait();  // the synthesis reads the recipes
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : chunks_)
         Mix_FreeChunk(chunk);
     chunks_.clear();
-    if (synth_.valid()) synth_.wait();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

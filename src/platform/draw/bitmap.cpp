@@ -70,8 +70,9 @@ inline std::uint32_t Mul(std::uint32_t p, const std::uint16_t* t) {
     return PackArgb(a, std::min(r, a), std::min(g, a), std::min(b, a));
 }
 
-// Branch-free loops the compiler vectorises; AVX2 where the processor has it.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// Branch-free loops the compiler vectorises; AVX2 where the processor has it. Not under the
+// sanitizers: their instrumented resolvers run before the sanitizer's runtime is ready.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define VP_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VP_VECTOR_CLONES

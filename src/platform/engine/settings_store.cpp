@@ -149,7 +149,7 @@ FileSettingsStore::FileSettingsStore(std::filesystem::path file, WriteBehind::Op
 }
 
 FileSettingsStore::~FileSettingsStore() {
-    Flush();
+    writer_.Stop();  // writes what is pending while the entries and the file name still exist
 }
 
 std::filesystem::path FileSettingsStore::backupFile() const {

@@ -116,7 +116,7 @@ class FileSettingsStore : public SettingsStore {
     bool mainGood_ = false;  // the main file holds a complete store (writer after Load)
     std::atomic<int> writes_ = 0;
     std::atomic<int> syncs_ = 0;
-    WriteBehind writer_;  // last: it stops, writing what is pending, before the rest goes
+    WriteBehind writer_;  // stopped first in the destructor: its writes use the members above
 };
 
 }  // namespace engine

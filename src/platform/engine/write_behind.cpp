@@ -8,14 +8,21 @@ WriteBehind::WriteBehind(std::function<void()> write, Options options)
 }
 
 WriteBehind::~WriteBehind() {
+    Stop();
+}
+
+void WriteBehind::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;  // stopped already: its owner's destructor, then this one's
+    }
     Flush();
-    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void WriteBehind::WriteNow(std::unique_lock<std::mutex>& lock) {

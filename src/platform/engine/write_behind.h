@@ -27,7 +27,7 @@ class WriteBehind {
 
     // write takes what it writes itself, under its owner's lock: the newest state wins.
     WriteBehind(std::function<void()> write, Options options);
-    // Writes what is still pending.
+    // Stops as Stop does.
     ~WriteBehind();
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
@@ -43,6 +43,9 @@ class WriteBehind {
     // Returns once everything requested so far is written, or was tried once and is waiting
     // to be retried.
     void Flush();
+    // Writes what is still pending and joins the thread. Its owner calls it first in its
+    // destructor, before freeing what the writes use; nothing is written after it.
+    void Stop();
     bool threaded() const { return options_.threads; }
 
   private:

@@ -53,12 +53,29 @@ class HttpTransport final : public CloudTransport {
     explicit HttpTransport(CloudUrl url) : url_(std::move(url)) {}
     void Send(CloudRequest request, std::function<void(CloudReply)> done) override {
         auto cli = MakeClient(url_);
+        {
+            std::lock_guard lock(mutex_);
+            if (cancelled_) return;
+            inFlight_ = cli.get();
+        }
         auto reply = services::Send(*cli, request);
+        {
+            std::lock_guard lock(mutex_);
+            inFlight_ = nullptr;
+        }
         if (done) done(std::move(reply));
+    }
+    void Cancel() override {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        if (inFlight_) inFlight_->stop();
     }
 
   private:
     const CloudUrl url_;
+    std::mutex mutex_;
+    httplib::Client* inFlight_ = nullptr;  // the request Cancel cuts short
+    bool cancelled_ = false;
 };
 
 }  // namespace

@@ -52,7 +52,9 @@ LocalBackend::LocalBackend(std::filesystem::path file, engine::MainThreadQueue& 
     Load();
 }
 
-LocalBackend::~LocalBackend() = default;
+LocalBackend::~LocalBackend() {
+    worker_.Stop();  // runs what was handed over while the members it uses still exist
+}
 
 std::string LocalBackend::TitleId() const {
     std::lock_guard lock(titleMutex_);
@@ -321,7 +323,9 @@ LocalSocialSignIn::LocalSocialSignIn(std::filesystem::path file,
     Load();
 }
 
-LocalSocialSignIn::~LocalSocialSignIn() = default;
+LocalSocialSignIn::~LocalSocialSignIn() {
+    worker_.Stop();  // runs what was handed over while the members it uses still exist
+}
 
 void LocalSocialSignIn::Load() {
     const auto text = engine::ReadWholeFile(file_);

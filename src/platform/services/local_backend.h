@@ -83,7 +83,7 @@ class LocalBackend final : public GameBackend {
     Titles titles_;
     std::string loggedTitle_, loggedPlayer_;
     std::uint64_t made_ = 0;  // players made, for their ids
-    SerialWorker worker_;     // last: it stops, running what was handed over, before the rest
+    SerialWorker worker_;     // stopped first in the destructor: its jobs use the rest
 };
 
 // The embedded social network: one account for this device, its profile made up, its access
@@ -118,7 +118,7 @@ class LocalSocialSignIn final : public SocialSignIn {
     std::string accountId_, name_;
     std::optional<AccessToken> token_;
     std::shared_ptr<int> alive_ = std::make_shared<int>();  // for the consent panel's answer
-    SerialWorker worker_;
+    SerialWorker worker_;  // stopped first in the destructor: its jobs use the rest
 };
 
 // The read permissions a social sign-in may ask for.

@@ -34,7 +34,9 @@ LocalAuth::LocalAuth(std::filesystem::path userFile, engine::MainThreadQueue& ma
     }
 }
 
-LocalAuth::~LocalAuth() = default;
+LocalAuth::~LocalAuth() {
+    worker_.Stop();  // runs what was handed over while the members it uses still exist
+}
 
 bool LocalAuth::ValidUserId(std::string_view uid) {
     return ValidId(uid, 128);
@@ -130,7 +132,7 @@ LocalDatabase::LocalDatabase(std::filesystem::path file, engine::MainThreadQueue
 }
 
 LocalDatabase::~LocalDatabase() {
-    Flush();
+    writer_.Stop();  // writes what is pending while the values and the file name still exist
 }
 
 bool LocalDatabase::ValidPath(std::string_view path) {
@@ -346,17 +348,21 @@ std::filesystem::path DeviceIdFile(const std::filesystem::path& dataDir) {
     return dataDir / "device_id";
 }
 
-ServiceSet MakeLocalServices(const std::filesystem::path& dataDir, engine::MainThreadQueue& queue) {
+ServiceSet MakeLocalServices(const std::filesystem::path& dataDir, engine::MainThreadQueue& queue,
+                             bool threads) {
     ServiceSet set;
-    set.auth = std::make_shared<LocalAuth>(LocalUserFile(dataDir), queue);
-    set.database = std::make_shared<LocalDatabase>(LocalDatabaseFile(dataDir), queue);
-    auto social = std::make_shared<LocalSocialSignIn>(LocalSocialFile(dataDir), queue);
+    set.auth = std::make_shared<LocalAuth>(LocalUserFile(dataDir), queue, std::nullopt, threads);
+    set.database = std::make_shared<LocalDatabase>(
+        LocalDatabaseFile(dataDir), queue, engine::WriteBehind::Options{.threads = threads});
+    auto social =
+        std::make_shared<LocalSocialSignIn>(LocalSocialFile(dataDir), queue, std::nullopt, threads);
     set.backend = std::make_shared<LocalBackend>(
         LocalBackendFile(dataDir), queue,
         [social = std::weak_ptr<LocalSocialSignIn>(social)](const std::string& token) {
             auto s = social.lock();
             return s ? s->AccountOf(token) : std::nullopt;
-        });
+        },
+        std::nullopt, threads);
     set.social = std::move(social);
     return set;
 }
@@ -399,8 +405,8 @@ std::string LoadDeviceId(const std::filesystem::path& dataDir, std::string& erro
     return id;
 }
 
-void InstallLocalServices(const std::filesystem::path& dataDir) {
-    InstallServices(MakeLocalServices(dataDir, engine::Current().mainThread()));
+void InstallLocalServices(const std::filesystem::path& dataDir, bool threads) {
+    InstallServices(MakeLocalServices(dataDir, engine::Current().mainThread(), threads));
     std::string error;
     InstallDeviceId(LoadDeviceId(dataDir, error));
     if (!error.empty()) engine::LogWarning(error);

@@ -66,7 +66,7 @@ class LocalAuth final : public Auth {
     std::uint64_t seed_;
     mutable std::mutex mutex_;
     std::optional<std::string> uid_;
-    SerialWorker worker_;  // last: it stops, running what was handed over, before the rest
+    SerialWorker worker_;  // stopped first in the destructor: its jobs use the rest
 };
 
 // Values at slash-separated paths kept in one JSON file. Write returns at once; a writer (a
@@ -126,7 +126,7 @@ class LocalDatabase final : public RealtimeDatabase {
     std::atomic<int> writes_ = 0;
     std::atomic<int> syncs_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>();  // for posted polls
-    engine::WriteBehind writer_;  // last: it stops, writing what is pending, before the rest
+    engine::WriteBehind writer_;  // stopped first in the destructor: its writes use the rest
 };
 
 // Where the local services keep their files inside the data directory.
@@ -144,9 +144,11 @@ struct ServiceSet {
     std::shared_ptr<SocialSignIn> social;
 };
 
-// The embedded services for dataDir, posting to `mainThread`.
+// The embedded services for dataDir, posting to `mainThread`; without threads they work
+// inline on the caller's thread.
 ServiceSet MakeLocalServices(const std::filesystem::path& dataDir,
-                             engine::MainThreadQueue& mainThread);
+                             engine::MainThreadQueue& mainThread,
+                             bool threads = engine::kThreadsByDefault);
 // Makes them the default services. Call UninstallAll before the engine they post to goes.
 void InstallServices(ServiceSet set);
 
@@ -156,6 +158,7 @@ std::string LoadDeviceId(const std::filesystem::path& dataDir, std::string& erro
 
 // Installs the embedded services for dataDir as the default ones, posting to the current
 // engine's main-thread queue, and the device identifier.
-void InstallLocalServices(const std::filesystem::path& dataDir);
+void InstallLocalServices(const std::filesystem::path& dataDir,
+                          bool threads = engine::kThreadsByDefault);
 
 }  // namespace services

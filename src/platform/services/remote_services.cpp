@@ -121,11 +121,12 @@ CloudReply ReadReply(int status, std::string_view text, std::string error) {
 // ---- the address and the session ----
 
 RemoteSession::RemoteSession(CloudUrl url, std::filesystem::path dataDir,
-                             engine::MainThreadQueue& mainThread)
+                             engine::MainThreadQueue& mainThread,
+                             std::unique_ptr<CloudTransport> transport)
     : url_(std::move(url)),
       file_(CloudCredentialsFile(dataDir)),
       mainThread_(mainThread),
-      transport_(MakeCloudTransport(url_)) {
+      transport_(transport ? std::move(transport) : MakeCloudTransport(url_)) {
     if (!url_.tls && !url_.Loopback())
         Log(engine::LogLevel::Warning, "Cloud: " + url_.text +
                                            " is not encrypted: the player's tokens cross the "
@@ -134,8 +135,10 @@ RemoteSession::RemoteSession(CloudUrl url, std::filesystem::path dataDir,
 }
 
 RemoteSession::~RemoteSession() {
-    // Requests not started yet are not wanted any more; one in flight ends first.
+    stopping_ = true;
     worker_.DropPending();
+    transport_->Cancel();
+    worker_.Stop();
 }
 
 void RemoteSession::Log(engine::LogLevel level, std::string line) {
@@ -203,7 +206,11 @@ bool RemoteSession::Keep(const Credentials& c, std::string& error) {
 void RemoteSession::Send(const std::string& method, const std::string& path,
                          const nlohmann::json* body, const std::string& bearer,
                          std::function<void(Reply)> done) {
-    transport_->Send({method, path, body ? body->dump() : std::string(), bearer}, std::move(done));
+    if (stopping_) return;
+    transport_->Send({method, path, body ? body->dump() : std::string(), bearer},
+                     [this, done = std::move(done)](CloudReply r) {
+                         if (!stopping_ && done) done(std::move(r));
+                     });
 }
 
 // ---- RemoteAuth ----
@@ -692,8 +699,9 @@ void RemoteSocialSignIn::API(const std::string& query,
 }
 
 ServiceSet MakeRemoteServices(const CloudUrl& url, const std::filesystem::path& dataDir,
-                              engine::MainThreadQueue& mainThread, RemoteDatabase::Options writer) {
-    auto session = std::make_shared<RemoteSession>(url, dataDir, mainThread);
+                              engine::MainThreadQueue& mainThread, RemoteDatabase::Options writer,
+                              std::unique_ptr<CloudTransport> transport) {
+    auto session = std::make_shared<RemoteSession>(url, dataDir, mainThread, std::move(transport));
     ServiceSet set;
     set.auth = std::make_shared<RemoteAuth>(session);
     set.database = std::make_shared<RemoteDatabase>(session, writer);

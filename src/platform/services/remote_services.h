@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -77,19 +78,28 @@ class CloudTransport {
   public:
     virtual ~CloudTransport() = default;
     virtual void Send(CloudRequest request, std::function<void(CloudReply)> done) = 0;
+    // Quitting, from another thread: cut the request in flight short (its `done` may still
+    // run) and send nothing more. A transport that cannot lets the request run out.
+    virtual void Cancel() {}
 };
 std::unique_ptr<CloudTransport> MakeCloudTransport(const CloudUrl& url);
 
 // What the remote services share: the server, the player's credentials (kept per server in
-// the data directory) and the transport their requests go by. Never logs a token.
+// the data directory) and the transport their requests go by (the platform's unless one is
+// given). Never logs a token.
 class RemoteSession {
   public:
-    RemoteSession(CloudUrl url, std::filesystem::path dataDir, engine::MainThreadQueue& mainThread);
+    RemoteSession(CloudUrl url, std::filesystem::path dataDir, engine::MainThreadQueue& mainThread,
+                  std::unique_ptr<CloudTransport> transport = {});
+    // Stops the requests: those not started are dropped, the one in flight is cut short, and
+    // neither its answer nor what it would chain after it goes on. Joins the worker before
+    // the transport goes.
     ~RemoteSession();
 
     using Reply = CloudReply;
-    // One request, from a job of worker(); `done` runs as the transport's do. The worker runs
-    // jobs in order natively and inline in the page (which has no threads).
+    // One request, from a job of worker(); `done` runs as the transport's do, never once the
+    // session is stopping. The worker runs jobs in order natively and inline in the page
+    // (which has no threads).
     void Send(const std::string& method, const std::string& path, const nlohmann::json* body,
               const std::string& bearer, std::function<void(Reply)> done);
 
@@ -115,8 +125,9 @@ class RemoteSession {
     mutable std::mutex mutex_;
     Credentials creds_;
     nlohmann::json others_ = nlohmann::json::object();  // credentials for other servers, kept
-    SerialWorker worker_;  // stops, running what was handed over, before the rest
-    std::unique_ptr<CloudTransport> transport_;  // last: the page's drops its answers first
+    std::atomic<bool> stopping_ = false;                // set first by the destructor
+    std::unique_ptr<CloudTransport> transport_;         // the page's drops its answers when it goes
+    SerialWorker worker_;  // joined in the destructor, before the transport and the rest go
 };
 
 class RemoteAuth final : public Auth {
@@ -262,9 +273,12 @@ class RemoteSocialSignIn final : public SocialSignIn {
     std::shared_ptr<int> alive_ = std::make_shared<int>(1);
 };
 
-// The four remote services of one device, speaking to `url`.
+// The four remote services of one device, speaking to `url`; `transport`, when given, carries
+// the session's requests (natively all but the record's writes, which keep a connection of
+// their own).
 ServiceSet MakeRemoteServices(const CloudUrl& url, const std::filesystem::path& dataDir,
                               engine::MainThreadQueue& mainThread,
-                              RemoteDatabase::Options writer = {});
+                              RemoteDatabase::Options writer = {},
+                              std::unique_ptr<CloudTransport> transport = {});
 
 }  // namespace services

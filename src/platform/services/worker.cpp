@@ -7,24 +7,30 @@ SerialWorker::SerialWorker(bool threads) : threads_(threads) {
 }
 
 SerialWorker::~SerialWorker() {
-    if (!thread_.joinable()) return;
+    Stop();
+}
+
+void SerialWorker::Stop() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        if (!threads_) ended_ = true;
     }
+    if (!thread_.joinable()) return;
     wake_.notify_all();
     thread_.join();
 }
 
 void SerialWorker::Enqueue(std::function<void()> job) {
+    std::unique_lock lock(mutex_);
+    if (ended_) return;  // stopped: nobody would run it
     if (!threads_) {
+        lock.unlock();
         job();
         return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
+    jobs_.push_back(std::move(job));
+    lock.unlock();
     wake_.notify_one();
 }
 
@@ -32,7 +38,10 @@ void SerialWorker::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;  // stopping, and everything handed over has run
+        if (jobs_.empty()) {
+            ended_ = true;  // stopping, and everything handed over has run
+            return;
+        }
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;

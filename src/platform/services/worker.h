@@ -15,7 +15,7 @@ namespace services {
 class SerialWorker {
   public:
     explicit SerialWorker(bool threads = engine::kThreadsByDefault);
-    // Runs every job handed over so far, then stops.
+    // Stops as Stop does.
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;
     SerialWorker& operator=(const SerialWorker&) = delete;
@@ -26,6 +26,9 @@ class SerialWorker {
     void Wait();
     // Forgets the jobs that have not started.
     void DropPending();
+    // Runs every job handed over so far and joins the thread; later jobs are dropped. Its
+    // owner calls it first in its destructor, before freeing what the jobs use.
+    void Stop();
     bool threaded() const { return threads_; }
 
   private:
@@ -37,6 +40,7 @@ class SerialWorker {
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     bool stop_ = false;
+    bool ended_ = false;  // stopped: jobs handed over now are dropped
     std::thread thread_;
 };
 

@@ -36,7 +36,10 @@ const char* const kShots[] = {"table_rest",
                               "slot_mid_roll",
                               "slot_win",
                               "slot_no_win",
-                              "table_double_double_bonus"};
+                              "table_double_double_bonus",
+                              "table_hands_5",
+                              "table_hands_10",
+                              "table_hands_100"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -88,6 +91,7 @@ class ScreenshotsTest : public ::testing::Test {
     void TheChestRewardOpensOverTheMenu();
     void TheDailyRewardAndTheStoreOpenOverTheMenu();
     void TheSlotRollsAndStopsOnAWin();
+    void ExtraHandsLieAboveTheRow();
 
     // Share of the area's pixels that differ clearly between two shots.
 
@@ -148,6 +152,23 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     TheChestRewardOpensOverTheMenu();
     TheDailyRewardAndTheStoreOpenOverTheMenu();
     TheSlotRollsAndStopsOnAWin();
+    ExtraHandsLieAboveTheRow();
+}
+
+// Between the chest bar and the row: felt with one hand, the extra hands' cards with more,
+// full small cards up to ten hands and a tighter grid of tiles at a hundred.
+void ScreenshotsTest::ExtraHandsLieAboveTheRow() {
+    SCOPED_TRACE("extra hands lie above the row");
+    constexpr Area kExtraHands{-500, 170, 500, 460};
+    const Bitmap& one = Shot("table_win_collected");
+    EXPECT_LT(White(one, kExtraHands), 0.05);
+    for (const char* name : {"table_hands_5", "table_hands_10", "table_hands_100"}) {
+        EXPECT_GT(White(Shot(name), kExtraHands), 0.2) << name;
+        // The main row stays where it is with one hand.
+        EXPECT_LT(Changed(one, Shot(name), CardBody(-410)), 0.1) << name;
+    }
+    EXPECT_GT(Changed(Shot("table_hands_5"), Shot("table_hands_100"), kExtraHands), 0.3);
+    EXPECT_GT(Changed(Shot("table_hands_10"), Shot("table_hands_100"), kExtraHands), 0.3);
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {

@@ -15,6 +15,9 @@
 #include <csignal>
 #include <thread>
 
+#include <condition_variable>
+#include <thread>
+
 #include "platform/engine/engine.h"
 #include "support/contract_backings.h"
 #include "support/scratch_dir.h"
@@ -186,6 +189,103 @@ TEST_F(RemoteServicesTest, WritesTheServerRefusesAreReportedNotRetried) {
     EXPECT_EQ(*other, TaskStatus::Faulted);
     EXPECT_EQ(*fraction, TaskStatus::Faulted);
     EXPECT_TRUE(Logged("the server refused the record write"));
+}
+
+// A transport the test holds: each request waits until the test answers it, or until the
+// session cancels it when the transport is one that can.
+struct HeldRequests {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> sent;  // "METHOD PATH", in order
+    std::optional<int> answer;      // the status the held request gets
+    bool cancelled = false;
+    bool obeysCancel = true;
+};
+class HeldTransport final : public services::CloudTransport {
+  public:
+    explicit HeldTransport(std::shared_ptr<HeldRequests> held) : held_(std::move(held)) {}
+    void Send(services::CloudRequest q, std::function<void(services::CloudReply)> done) override {
+        std::unique_lock lock(held_->mutex);
+        held_->sent.push_back(q.method + " " + q.path);
+        held_->changed.notify_all();
+        held_->changed.wait(
+            lock, [&] { return held_->answer || (held_->cancelled && held_->obeysCancel); });
+        const int status = held_->answer.value_or(0);
+        held_->answer.reset();
+        lock.unlock();
+        done(services::ReadReply(status, R"({"error": "unknown token"})", "cut short"));
+    }
+    void Cancel() override {
+        std::lock_guard lock(held_->mutex);
+        held_->cancelled = true;
+        held_->changed.notify_all();
+    }
+
+  private:
+    std::shared_ptr<HeldRequests> held_;
+};
+
+// The game quits while a sign-in waits for the server: the request in flight ends, nothing
+// it would chain (a new player after a token the server forgot) is sent, no answer is handed
+// on, and the transport outlives the worker that uses it.
+TEST(RemoteSessionQuit, QuittingDuringASignInInFlightEndsItThere) {
+    struct Case {
+        const char* name;
+        bool obeysCancel;  // a transport that cannot cut a request short answers it late
+    };
+    for (const Case& c : {Case{"cut short", true}, Case{"answered after the quit", false}}) {
+        SCOPED_TRACE(c.name);
+        vptest::ScratchDir dir;
+        engine::Engine eng{{.seed = 1}};
+        std::string error;
+        const auto url = services::ParseCloudUrl("http://127.0.0.1:9", error);
+        ASSERT_TRUE(url) << error;
+        // A player known to this device, so the sign-in asks the server who it is first.
+        vptest::WriteText(
+            services::CloudCredentialsFile(dir.path()),
+            nlohmann::json{
+                {"format", "videopoker-cloud"},
+                {"version", 1},
+                {"servers",
+                 {{url->text, {{"uid", std::string(32, 'a')}, {"token", std::string(64, 'b')}}}}}}
+                .dump());
+        auto held = std::make_shared<HeldRequests>();
+        held->obeysCancel = c.obeysCancel;
+        auto set = services::MakeRemoteServices(*url, dir.path(), eng.mainThread(), {},
+                                                std::make_unique<HeldTransport>(held));
+        bool answered = false;
+        set.auth->SignInAnonymously([&](TaskStatus, const std::string&) { answered = true; });
+        {
+            std::unique_lock lock(held->mutex);
+            ASSERT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(10),
+                                               [&] { return !held->sent.empty(); }));
+        }
+        std::thread quit([&] { set = {}; });
+        {
+            std::unique_lock lock(held->mutex);
+            held->changed.wait(lock, [&] { return held->cancelled; });
+            if (!c.obeysCancel) {
+                held->answer = 401;  // would sign in anew
+                held->changed.notify_all();
+            }
+        }
+        quit.join();
+        for (int i = 0; i < 3; ++i)
+            eng.Step(1.0f / 60);
+        EXPECT_EQ(held->sent, std::vector<std::string>{"GET /v1/auth/me"});
+        EXPECT_FALSE(answered);
+    }
+}
+
+// The same on the real transport and server, at every moment of a sign-in.
+TEST_F(RemoteServicesTest, QuittingAtAnyMomentOfASignInLeavesAPlayerThatSignsIn) {
+    for (int i = 0; i < 20; ++i) {
+        auto& run = Run();
+        run.auth->SignInAnonymously([](TaskStatus, const std::string&) {});
+        std::this_thread::sleep_for(std::chrono::microseconds(250 * i));
+        runs.clear();
+    }
+    EXPECT_EQ(SignIn(*Run().auth), TaskStatus::Completed);
 }
 
 // Over https the game checks the server's certificate: one it cannot trust gets nothing.

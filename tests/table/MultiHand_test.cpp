@@ -1,0 +1,187 @@
+// Multi-hand play at the table: what the round costs and pays, hand by hand, against the judge.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "art/recipes.h"
+#include "cards/CurrentMode.h"
+#include "cards/MultiHand.h"
+#include "cards/PokerHand.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/png.h"
+#include "platform/draw/renderer.h"
+#include "platform/engine/hit_test.h"
+#include "table/RoundState.h"
+#include "table_fixture.h"
+
+namespace {
+
+using namespace quorl::VideoPoker;
+using tabletest::TableTest;
+
+class MultiHandTest : public TableTest {
+  protected:
+    GamePlayVideoPoker& OpenWith(int hands, GameMode mode = GameMode::JACKS_OR_BETTER) {
+        MultiHand::SetNextTableCount(hands);
+        Setup s;
+        s.mode = mode;
+        s.coins = 10'000'000;
+        return Open(s);
+    }
+    // The round's win as the judge pays each of its hands.
+    std::int64_t JudgedTotal(GameMode mode) {
+        std::int64_t total = 0;
+        const Pays pays = CurrentPays();
+        for (const auto& h : table->extraHandsDrawn()) {
+            FiveCards cards;
+            for (size_t i = 0; i < 5; ++i)
+                cards[i] = MultiHand::RulesCard(h.cards[i]);
+            const Judgement j = judge(mode, pays, cards);
+            EXPECT_EQ(j.category, h.judged.category);
+            total += std::int64_t{j.multiplier} * table->roundBetAmount();
+        }
+        return total + std::int64_t{table->deck->lastJudged.strength} * table->roundBetAmount();
+    }
+};
+
+// A hundred hands in every variant: the bet leaves once for each hand, every hand keeps the
+// held cards, draws no card the deal showed, and the round pays what the judge says.
+TEST_F(MultiHandTest, AHundredHandsPayWhatTheJudgeMakesOfEachInEveryVariant) {
+    for (int m = 0; m < kGameModeCount; ++m) {
+        const auto mode = static_cast<GameMode>(m);
+        SCOPED_TRACE(std::string(GameModeName(mode)));
+        OpenWith(100, mode);
+        ASSERT_EQ(table->handCount, 100);
+        const std::int64_t before = Coins();
+        TapOrFail("Deal");
+        Run(2.0);
+        EXPECT_EQ(Coins(), before - 100 * 1000);
+        // Hold the first two places.
+        for (size_t i = 0; i < 2; ++i) {
+            std::string why;
+            engine::TapElement(eng.world(), table->deck->HandCards()[i]->element(), why);
+            EXPECT_EQ(why, "");
+        }
+        Run(0.1);
+        std::set<std::string> shown;
+        std::array<engine::Picture, 5> dealt;
+        const auto row = table->deck->HandCards();
+        for (size_t i = 0; i < 5; ++i) {
+            shown.insert(row[i]->cardFace.name);
+            dealt[i] = row[i]->cardFace;
+        }
+        std::array<bool, 5> held{};
+        for (size_t i = 0; i < 5; ++i)
+            held[i] = row[i]->isLocked();
+        EXPECT_TRUE(held[0] && held[1]);
+        TapOrFail("Deal");
+        ASSERT_EQ(table->extraHandsDrawn().size(), 99u);
+        for (const auto& h : table->extraHandsDrawn()) {
+            for (size_t i = 0; i < 5; ++i) {
+                if (held[i])
+                    EXPECT_EQ(h.cards[i], dealt[i]) << i;
+                else
+                    EXPECT_EQ(shown.count(h.cards[i].name), 0u) << h.cards[i].name;
+            }
+        }
+        Run(1.4);
+        const std::int64_t total = JudgedTotal(mode);
+        EXPECT_EQ(table->roundWin(), total);
+        int counted = 0;
+        for (int id = 1; id < kCategoryIds; ++id)
+            counted += table->rowCounts()[static_cast<size_t>(id)];
+        int paying = table->deck->lastJudged.strength >= 1;
+        for (const auto& h : table->extraHandsDrawn())
+            paying += h.judged.multiplier >= 1;
+        EXPECT_EQ(counted, paying);
+        if (total > 0) {
+            EXPECT_TRUE(table->winPending());
+            EXPECT_EQ(table->winAmount, total);
+        }
+        Run(3.0);
+        for (int tier = 0; tier < 4; ++tier) {
+            if (auto* pop = PopUpNamed("WinPopUp" + std::to_string(tier))) {
+                EXPECT_FALSE(pop->Find("Doubleup")->activeSelf());
+            }
+        }
+        table->SettleWaitingWin();
+        Run(1.0);
+        EXPECT_EQ(Coins(), before - 100 * 1000 + total);
+    }
+}
+
+// The count is kept per title; a bad saved count falls back to one hand with a warning.
+TEST_F(MultiHandTest, TheCountIsSavedPerTitleAndADamagedOneIsOneHand) {
+    OpenWith(25);
+    EXPECT_EQ(eng.settings().GetInt("HandCount_JACKS_OR_BETTER"), 25);
+    TapOrFail("Hands");
+    EXPECT_EQ(table->handCount, 50);
+    EXPECT_EQ(eng.settings().GetInt("HandCount_JACKS_OR_BETTER"), 50);
+    EXPECT_EQ(MultiHand::SavedCount(GameMode::DEUCES_WILD), 1);
+    eng.settings().SetInt("HandCount_DEUCES_WILD", 7);
+    EXPECT_EQ(MultiHand::SavedCount(GameMode::DEUCES_WILD), 1);
+    bool warned = false;
+    for (auto& l : eng.log().lines())
+        warned = warned || l.find("The saved hand count 7 of DEUCES_WILD") != std::string::npos;
+    EXPECT_TRUE(warned);
+}
+
+// After a draw, drawn as a phone of 390 x 844 shows the canvas (letterboxed, as the browser
+// draws it): the extra hands' cards face up, the ranks and suits painted at that size. The
+// pictures stay in BUILD/screenshots (table_hands_N-390x844.png) for a person to look at.
+TEST_F(MultiHandTest, AfterADrawTheHandsAreDrawnAtAPhonesSize) {
+    std::string why;
+    draw::Fonts* fonts = draw::Fonts::Shared(why);
+    ASSERT_TRUE(fonts) << why;
+    const std::filesystem::path out = std::filesystem::path(VP_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(out);
+    for (const int hands : {5, 10, 100}) {
+        OpenWith(hands);
+        TapOrFail("Deal");
+        Run(2.0);
+        TapOrFail("Deal");
+        Run(3.0);
+        for (int tier = 0; tier < 4; ++tier)
+            if (PopUpNamed("WinPopUp" + std::to_string(tier)))
+                TapOrFail("WinPopUp" + std::to_string(tier) + "/Image/Collect");
+        Run(1.0);
+        ASSERT_EQ(table->extraHandsDrawn().size(), static_cast<size_t>(hands - 1));
+        // Every place of the top hand shows a face: a tile or a small card, never a back.
+        for (int i = 0; i < 5; ++i) {
+            auto* img =
+                Must("ExtraHands/Hand" + std::to_string(hands - 1) + "/Card" + std::to_string(i))
+                    .GetComponent<engine::Image>();
+            ASSERT_TRUE(img);
+            EXPECT_TRUE(img->sprite.name.starts_with(hands > 10 ? "tile_" : "card_"))
+                << img->sprite.name;
+        }
+        draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
+        draw::Bitmap frame(390, 844);
+        renderer.Render(eng.world(), frame);
+        const std::string png =
+            (out / ("table_hands_" + std::to_string(hands) + "-390x844.png")).string();
+        EXPECT_TRUE(draw::WritePng(frame, png, why)) << why;
+    }
+}
+
+// The saved round: a count is written only for several hands, and read back; a count out of
+// range is a damaged round.
+TEST(SavedRoundHands, TheCountRoundTripsAndOutOfRangeIsDamaged) {
+    SavedRound r;
+    r.bet = 1000;
+    EXPECT_EQ(r.Text().find("hands"), std::string::npos);
+    r.hands = 10;
+    const auto back = SavedRound::Parse(r.Text());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->hands, 10);
+    for (const char* bad : {"0", "101", "-3", "x"}) {
+        std::string why;
+        EXPECT_FALSE(SavedRound::Parse(
+            "phase drawn\nmode JACKS_OR_BETTER\nhands " + std::string(bad) + "\n", &why))
+            << bad;
+    }
+}
+
+}  // namespace
