@@ -7,6 +7,7 @@
 namespace draw {
 
 void TapTracker::Down(const engine::World& world, Pointer id, engine::Vector3 p) {
+    engine::NoteInput();
     downs_[id] = engine::HitTest(world, p);
 }
 

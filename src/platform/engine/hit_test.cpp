@@ -4,10 +4,15 @@
 #include <string_view>
 
 #include "platform/engine/element.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
 namespace engine {
+
+void NoteInput() {
+    if (Engine::HasCurrent()) Time().NoteInput();
+}
 
 namespace {
 
@@ -114,6 +119,7 @@ Element* HitTest(const World& world, Vector3 p) {
 }
 
 bool Tap(const World& world, Vector3 p) {
+    NoteInput();
     Element* e = HitTest(world, p);
     if (!e) return false;
     e->GetComponent<Button>()->Press();
@@ -167,6 +173,7 @@ Element* KeyTarget(const World& world, Key key) {
 }
 
 bool PressKey(const World& world, Key key) {
+    NoteInput();
     Element* e = KeyTarget(world, key);
     if (!e) return false;
     e->GetComponent<Button>()->Press();
