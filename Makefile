@@ -45,13 +45,13 @@ web: deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web
 
-# Serves the page on this machine (a phone on the network can play it too, but only
-# localhost and https pages may install and work offline).
+# Serves the page on this machine, each file as the smallest copy the browser takes (a phone on
+# the network can play it too, but only localhost and https pages may install and work offline).
 PORT ?= 8080
 BIND ?= 127.0.0.1
 serve: web
 	@echo "serve: http://$(BIND):$(PORT)/"
-	python3 -m http.server $(PORT) --bind $(BIND) --directory build/web/page
+	python3 src/platform/web/serve.py --port $(PORT) --bind $(BIND) --directory build/web/page
 
 bench: deps
 	cmake --preset release >/dev/null

@@ -255,7 +255,9 @@ struct HttpServer::Impl {
             co_return res;
         }
         if (web && req.path.rfind("/v1/", 0) != 0) {
-            auto read = [this, path = req.path] { return web->Serve(path); };
+            auto read = [this, path = req.path, accept = req.Header("Accept-Encoding")] {
+                return web->Serve(path, accept);
+            };
             std::optional<Response> file = co_await OnPool(std::move(read));
             co_return file ? std::move(*file) : ErrorResponse(404, "no such file");
         }

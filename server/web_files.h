@@ -14,8 +14,11 @@ class WebFiles {
     explicit WebFiles(const std::string& folder);
 
     // The file the decoded `path` names ("/" and folders give their index.html), or nullopt
-    // when there is none or the path would climb out of the folder.
-    std::optional<Response> Serve(const std::string& path) const;
+    // when there is none or the path would climb out of the folder. Sent as the smallest of
+    // the file and its .br and .gz copies beside it that `acceptEncoding` (the request's
+    // Accept-Encoding) allows, with Content-Encoding, and Vary when it has copies.
+    std::optional<Response> Serve(const std::string& path,
+                                  const std::string& acceptEncoding = "") const;
 
   private:
     std::string folder_;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
 
 namespace quorl::Utils {
 
@@ -105,6 +106,11 @@ Routine UpDownAnimation::UpAnim() {
     }
 }
 
+void RotateObject::OnEnable() {
+    started_ = engine::Time().unscaledTime();
+}
+
 void RotateObject::Update() {
+    if (!engine::EndlessAnimationAwake(started_)) return;
     element().localRotation.z -= speed * engine::Time().deltaTime();
 }

@@ -58,9 +58,14 @@ class UpDownAnimation : public engine::Component {
     engine::Routine UpAnim();
 };
 
-// A constant clockwise turn about the z axis.
+// A constant clockwise turn about the z axis, for a few seconds after it is shown or touched
+// (engine::kEndlessAnimationSeconds): a screen left alone stops drawing.
 class RotateObject : public engine::Component {
   public:
     float speed = 10;  // degrees per second
+    void OnEnable() override;
     void Update() override;
+
+  private:
+    double started_ = 0;
 };

@@ -203,6 +203,7 @@ void BottomBar(Element& canvas, MainMenuVP& menu) {
         Node(bottom, "bottomParticle", {0, 60}, {10, 10}).AddComponent<engine::ParticleEffect>();
     sparks.sprite = {"spark"};
     sparks.duration = 1e9f;  // for as long as the reward waits
+    sparks.restsWithoutInput = true;
     sparks.rate = 14;
     sparks.speed = 260;
     menu.bottomParticle = &sparks;

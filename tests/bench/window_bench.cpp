@@ -24,6 +24,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/renderer.h"
+#include "platform/engine/ui.h"
 #include "scenes/scenes.h"
 #include "support/scratch_dir.h"
 #include "table/GamePlayVideoPoker.h"
@@ -132,8 +133,20 @@ void PlayMusic(engine::Engine& eng) {
     src.Play();
 }
 
-// The share of a core the whole process uses while the table waits for the player, music on,
-// in the real window loop: arguments are the window's width and height. Target: at most 2 %.
+// The main menu on a first start: the bottom reward OPEN with its rays and sparks (which rest
+// a few seconds after the last touch), the day's bonus over it.
+bool OpenMenu(vpbench::LocalGame& game) {
+    auto& eng = game.eng;
+    scenes::RegisterScenes(eng.world());
+    eng.world().LoadSceneNow(scenes::kStartScene);
+    eng.world().LoadSceneNow(scenes::kMainMenuScene);
+    eng.Step(1.0f / 60);
+    return eng.world().FindRoot("Canvas") != nullptr;
+}
+
+// The share of a core the whole process uses while the table (menu 0) or the menu (menu 1)
+// waits for the player, music on, in the real window loop: the other arguments are the
+// window's width and height. Target: at most 1 %.
 void BM_WindowAtRest(benchmark::State& state) {
     std::string why;
     if (!draw::Fonts::Shared(why)) {
@@ -141,13 +154,17 @@ void BM_WindowAtRest(benchmark::State& state) {
         return;
     }
     WindowDrivers drivers;
-    const double settle = vpbench::Smoke() ? 0.5 : 1.5, measure = vpbench::Smoke() ? 0.5 : 4.0;
+    const bool menu = state.range(2) != 0;
+    const double settle = vpbench::Smoke() ? 0.5
+                          : menu           ? engine::kEndlessAnimationSeconds + 1.5
+                                           : 1.5;
+    const double measure = vpbench::Smoke() ? 0.5 : 4.0;
     double share = 0, frames = 0;
     for (auto _ : state) {
         vptest::ScratchDir dir;
         vpbench::LocalGame game(dir.path(), false);
-        if (!OpenTable(game)) {
-            state.SkipWithError("no table");
+        if (menu ? !OpenMenu(game) : !OpenTable(game)) {
+            state.SkipWithError("no screen");
             break;
         }
         PlayMusic(game.eng);
@@ -180,9 +197,10 @@ void BM_WindowAtRest(benchmark::State& state) {
     state.counters["x11"] = drivers.x11();
 }
 BENCHMARK(BM_WindowAtRest)
-    ->Args({540, 960})
-    ->Args({1000, 1000})
-    ->ArgNames({"w", "h"})
+    ->Args({540, 960, 0})
+    ->Args({1000, 1000, 0})
+    ->Args({540, 960, 1})
+    ->ArgNames({"w", "h", "menu"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "art/recipes.h"
 #include "common/GameMode.h"
 #include "common/scene_names.h"
 #include "menu/menu_fixture.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/input.h"
+#include "platform/draw/renderer.h"
 #include "player/GameController.h"
 
 namespace menutest {
@@ -229,6 +233,51 @@ TEST_F(MenuTest, TheBottomRewardOpensOnAFirstStartAndEveryThirtyMinutes) {
     EXPECT_EQ(TextOf("BottomUI/BottomReward/bottomTimer"), "OPEN");
     EXPECT_TRUE(menu->bottomParticle->IsPlaying());
     EXPECT_TRUE(Shown("BottomUI/bottomSunRays"));
+}
+
+// The menu left alone with the bottom reward OPEN stops drawing: its rays and sparks rest a
+// few seconds after the last touch (nothing else on it moves), and a touch that presses
+// nothing sets them going again.
+TEST_F(MenuTest, TheBottomRewardsRaysAndSparksRestWithoutATouch) {
+    std::string why;
+    draw::Fonts* fonts = draw::Fonts::Shared(why);
+    ASSERT_NE(fonts, nullptr) << why;
+    Open();
+    SettleIn();
+    draw::Renderer renderer(*fonts, art::GameRecipes());
+    draw::Bitmap frame(270, 480);
+    auto drawn = [&] {
+        eng.Step(kFrame);
+        renderer.RenderChanged(eng.world(), frame);
+        return !renderer.changedRows().empty();
+    };
+    engine::Element* rays = Find("BottomUI/bottomSunRays");
+    ASSERT_NE(rays, nullptr);
+    renderer.RenderChanged(eng.world(), frame);
+    EXPECT_TRUE(drawn());
+
+    Run(engine::kEndlessAnimationSeconds);
+    Run(1.0);  // the last sparks fade
+    const float still = rays->localRotation.z;
+    renderer.RenderChanged(eng.world(), frame);
+    int drawnFrames = 0;
+    for (int i = 0; i < 120; ++i)
+        drawnFrames += drawn() ? 1 : 0;
+    EXPECT_EQ(drawnFrames, 0);
+    EXPECT_EQ(rays->localRotation.z, still);
+    EXPECT_TRUE(menu->bottomParticle->particles().empty());
+    EXPECT_TRUE(menu->bottomParticle->IsPlaying());  // still waiting to be collected
+
+    // A finger on the backdrop, where it presses nothing.
+    const engine::Vector3 backdrop{-500, 560, 0};
+    ASSERT_EQ(engine::HitTest(eng.world(), backdrop), nullptr);
+    draw::TapTracker finger;
+    finger.Down(eng.world(), 1, backdrop);
+    EXPECT_FALSE(finger.Up(eng.world(), 1, backdrop));
+    Run(0.5);
+    EXPECT_NE(rays->localRotation.z, still);
+    EXPECT_FALSE(menu->bottomParticle->particles().empty());
+    EXPECT_TRUE(drawn());
 }
 
 // A stored reward time that does not read as a time costs one full wait, never a reward due.

@@ -84,6 +84,58 @@ TEST(ServerWebFolder, ServesThePageWithTheTypesABrowserWantsAndNothingOutsideIt)
     EXPECT_EQ(post.headers["allow"], "GET, HEAD");
 }
 
+// The build's compressed copies: the smallest the browser's Accept-Encoding takes, said in
+// Content-Encoding and Vary; a copy older than its file (of another build) is never sent.
+TEST(ServerWebFolder, SendsTheSmallestCopyTheBrowserTakes) {
+    vptest::ScratchDir dir;
+    std::filesystem::create_directories(dir / "page");
+    const std::string wasm(4000, 'w');
+    vptest::WriteText(dir / "page/videopoker.wasm", wasm);
+    vptest::WriteText(dir / "page/videopoker.wasm.br", "brotli copy");
+    vptest::WriteText(dir / "page/videopoker.wasm.gz", "the gzip copy");
+    vptest::WriteText(dir / "page/sw.js.br", "old brotli copy");
+    vptest::WriteText(dir / "page/sw.js.gz", "old gzip copy");
+    std::filesystem::last_write_time(
+        dir / "page/sw.js.br",
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::last_write_time(
+        dir / "page/sw.js.gz",
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    vptest::WriteText(dir / "page/sw.js", "// the new build's worker, longer than its old copies");
+    vptest::WriteText(dir / "page/index.html", "<html>page</html>");
+    auto server = vptest::ServerProcess::Sqlite({"--web", (dir / "page").string()});
+
+    struct Case {
+        std::string target, accept;
+        std::string encoding, body, vary;
+    } cases[] = {
+        {"/videopoker.wasm", "gzip, deflate, br", "br", "brotli copy", "Accept-Encoding"},
+        {"/videopoker.wasm", "gzip", "gzip", "the gzip copy", "Accept-Encoding"},
+        {"/videopoker.wasm", "br;q=0, gzip;q=0.5", "gzip", "the gzip copy", "Accept-Encoding"},
+        {"/videopoker.wasm", "*", "br", "brotli copy", "Accept-Encoding"},
+        {"/videopoker.wasm", "*, br;q=0", "gzip", "the gzip copy", "Accept-Encoding"},
+        {"/videopoker.wasm", "identity", "", wasm, "Accept-Encoding"},
+        {"/videopoker.wasm", "", "", wasm, "Accept-Encoding"},
+        {"/sw.js", "gzip, br", "", "// the new build's worker, longer than its old copies", ""},
+        {"/index.html", "gzip, br", "", "<html>page</html>", ""},
+        {"/videopoker.wasm.gz", "gzip, br", "", "the gzip copy", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target + " with Accept-Encoding: " + c.accept);
+        RawConnection conn(server->Port());
+        conn.Send(RawRequest("GET", c.target, "", "",
+                             c.accept.empty() ? "" : "Accept-Encoding: " + c.accept + "\r\n"));
+        auto a = conn.Read();
+        EXPECT_EQ(a.status, 200);
+        EXPECT_EQ(a.headers["content-encoding"], c.encoding);
+        EXPECT_EQ(a.headers["vary"], c.vary);
+        EXPECT_EQ(a.body, c.body);
+        if (c.target == "/videopoker.wasm") {
+            EXPECT_EQ(a.headers["content-type"], "application/wasm");
+        }
+    }
+}
+
 TEST(ServerOperations, HealthMetricsAndOneAccessLogLinePerRequest) {
     for (auto make : {+[] { return vptest::ServerProcess::Sqlite(); },
                       +[] { return vptest::ServerProcess::Postgres(); }}) {

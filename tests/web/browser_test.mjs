@@ -10,6 +10,7 @@
 
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -69,9 +70,17 @@ fs.symlinkSync(here, path.join(site, 'qa'));
 
 // Starts a server of the site and returns its origin once it listens.
 const servers = [];
-async function serve(command, args, portLine) {
-  const server = spawn(command, args, { stdio: ['ignore', 'pipe', 'ignore'] });
+async function serve(command, args, portLine, log = null) {
+  const server = spawn(command, args, { stdio: ['ignore', 'pipe', log ? 'pipe' : 'ignore'] });
   servers.push(server);
+  if (log) {
+    let rest = '';
+    server.stderr.on('data', (d) => {
+      const lines = (rest + d).split('\n');
+      rest = lines.pop();
+      log.push(...lines);
+    });
+  }
   const port = await new Promise((resolve, reject) => {
     server.stdout.on('data', (d) => {
       const m = portLine.exec(String(d));
@@ -82,9 +91,10 @@ async function serve(command, args, portLine) {
   }).catch((e) => fail(e.message));
   return `http://127.0.0.1:${port}`;
 }
-// The same static server as `make serve`.
-let origin = await serve('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', site], /port (\d+)/);
+// The same static server as `make serve`; its log says what each answer sent.
+const served = [];
+let origin = await serve('python3', ['-u', path.join(here, '../../src/platform/web/serve.py'),
+                                     '--port', '0', '--directory', site], /port (\d+)/, served);
 const staticOrigin = origin;  // what `make serve` serves
 
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
@@ -344,6 +354,16 @@ async function installsAndRunsOffline(context, page) {
     for (const k of keys) if (await (await caches.open(k)).match('videopoker.wasm')) return true;
     return false;
   }));
+  // The cache holds the compressed copy, unpacked as the page is served it.
+  const kept = await page.evaluate(async () => {
+    for (const k of await caches.keys()) {
+      const hit = await (await caches.open(k)).match('videopoker.wasm');
+      if (hit) return [hit.headers.get('X-Videopoker-Packed'), (await hit.blob()).size];
+    }
+  });
+  const wasm = fs.statSync(path.join(site, 'videopoker.wasm')).size;
+  if (kept[0] !== 'gzip' || !(kept[1] < wasm / 2))
+    fail(`the service worker keeps the wasm as ${kept[0]} in ${kept[1]} bytes, not compressed (${wasm})`);
   await context.setOffline(true);
   await load(page);
   await expectTableDrawn(page);
@@ -412,6 +432,162 @@ async function frameFigures() {
   const mb = await rendererMB();
   await context.close();
   return { frame: median(times), frames: times.length, mb };
+}
+
+// What a QA script run in the page printed as `balance: N`, in order.
+async function balances(page) {
+  return (await page.evaluate(() => Module.vpOut.join('\n')))
+    .split('\n').filter((l) => l.startsWith('balance: ')).map((l) => Number(l.slice(9)));
+}
+
+async function scriptPassed(page, what) {
+  await until(page, what + ' did not end', () =>
+    page.evaluate(() => window.Module && Module.vpPage && Module.vpPage.scriptResult !== null), 60);
+  if ((await page.evaluate(() => Module.vpPage.scriptResult)) !== 0)
+    fail(what + ' failed: ' + (await page.evaluate(() => Module.vpErr.join('\n'))));
+}
+
+// Two tabs of one browser: the second waits while the first has the game, takes it over by
+// touch, and the first stops writing and says so. Each plays a round; after a reload the
+// ledger holds both tabs' bets and adds up to the balance the second tab left.
+async function twoTabs() {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const first = await context.newPage();
+  first.vpErrors = [];
+  await load(first, '?seed=7&script=qa/tab_first.vps');
+  await scriptPassed(first, 'the first tab\'s round');
+  const [firstStart, firstEnd] = await balances(first);
+  if (!(firstEnd < firstStart)) fail(`the first tab's bet took nothing (${firstStart} -> ${firstEnd})`);
+
+  const second = await context.newPage();
+  second.vpErrors = [];
+  await second.goto(origin + '/index.html?seed=8&script=qa/tab_round.vps');
+  await until(second, 'the second tab does not say the game is open in another tab', async () =>
+    (await second.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display)) === 'flex' &&
+    (await second.textContent('#elsewhere-text')) === 'The game is open in another tab');
+  if (await second.evaluate(() => window.Module.vpPage && Module.vpPage.firstFrame >= 0))
+    fail('the second tab started the game while the first had it');
+  await second.tap('#elsewhere-button');
+  await until(first, 'the first tab does not say the game went to another tab', async () =>
+    (await first.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display)) === 'flex' &&
+    (await first.evaluate(() => Module.vpPage.stopped)));
+  await scriptPassed(second, 'the second tab\'s round');
+  const [secondStart, secondEnd] = await balances(second);
+  if (secondStart !== firstEnd)
+    fail(`the second tab started on ${secondStart}, not on the first tab's ${firstEnd}`);
+
+  // The first tab writes nothing more: not when hidden, and its game no longer runs.
+  const stored = await first.evaluate(() => Module.vpPage.stored);
+  const frames = await first.evaluate(() => Module.vpPage.frames);
+  await first.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await first.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+  await first.waitForTimeout(500);
+  if ((await first.evaluate(() => Module.vpPage.stored)) !== stored) fail('the stopped tab stored its data');
+  if ((await first.evaluate(() => Module.vpPage.frames)) !== frames) fail('the stopped tab runs frames');
+  await first.close({ runBeforeUnload: true });
+
+  await until(second, 'the second tab never stored its round', () =>
+    second.evaluate(() => Module.vpPage.stored > 0));
+  await second.waitForTimeout(300);
+  await load(second, '?seed=9&script=qa/ledger_check.vps');
+  await scriptPassed(second, 'the ledger after both tabs');
+  const out = await second.evaluate(() => Module.vpOut.join('\n'));
+  const [after] = await balances(second);
+  const bets = out.split('\n').filter((l) => / bet -/.test(l)).length;
+  if (after !== secondEnd || bets !== 2)
+    fail(`after the reload the balance is ${after} (the second tab left ${secondEnd}) with ` +
+         `${bets} bets on the ledger, not 2:\n${out}`);
+  await context.close();
+  console.log(`browser test: two tabs: the second took the game over by touch, the first ` +
+              `stopped; balance ${firstStart} -> ${firstEnd} -> ${secondEnd}, both bets on the ` +
+              `ledger, which adds up after a reload`);
+}
+
+// The renderer's main-thread task time, in seconds, over `seconds` of the page left alone.
+async function taskSeconds(context, page, seconds) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const frames0 = await page.evaluate(() => Module.vpPage.frames);
+  const t0 = Date.now(), b0 = await busy();
+  await page.waitForTimeout(seconds * 1000);
+  const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
+  const frames = (await page.evaluate(() => Module.vpPage.frames) - frames0) / seconds;
+  await cdp.detach();
+  return { share, frames };
+}
+
+// The page as a player leaves it: on the menu with the bottom reward OPEN (its rays and
+// sparks), and at the table. Its endless animations rest a few seconds after the last touch.
+async function restFigures() {
+  const rest = {};
+  for (const [where, query] of [['menu', '?seed=7'], ['table', '?seed=7&mode=JACKS_OR_BETTER']]) {
+    const { context, page } = await phone(390, 844, 3);
+    await load(page, query);
+    if (where === 'menu') {
+      await until(page, 'the menu never shows its bottom reward OPEN', async () =>
+        (await text(page, 'Canvas/BottomUI/BottomReward/bottomTimer')) === 'OPEN');
+      await page.waitForTimeout(1500);
+      if ((await shown(page, 'Canvas/dailyBonusPopUp')) === 1)
+        await touch(page, 'Canvas/dailyBonusPopUp/Image/Close');
+      if ((await shown(page, 'Canvas/BottomUI/bottomSunRays')) !== 1)
+        fail('the bottom reward shows no rays while it is OPEN');
+    } else {
+      await touch(page, 'Canvas/NewPlayerBonus/Image/Take');
+    }
+    await page.waitForTimeout(8000);
+    rest[where] = await taskSeconds(context, page, 10);
+    await context.close();
+  }
+  return rest;
+}
+
+// A long session as a QA script: 200 hands at the table (stacked: a loss, then a flush
+// collected, in turn), and every 20 hands the menu with its slot bonus, the spin wheel and
+// the other variants' tables. The script runs on the virtual clock as fast as the page can.
+function longSession(hands) {
+  // Half an hour between the menu's visits, for its slot bonus, all in one day: the day's
+  // bonus comes only on the first visit (the wheel's free spin too).
+  const lines = ['clock 2026-12-24T06:00:00', 'frames 1', 'scene GamePlayVideoPoker',
+                 'tap Canvas/NewPlayerBonus/Image/Take', 'wait 1'];
+  const variants = ['JACKS_OR_BETTER', 'DEUCES_WILD', 'TEN_OR_BETTER', 'JOKER_POKER'];
+  for (let h = 0; h < hands; h++) {
+    if (h % 20 === 10) {
+      lines.push('clock +1800', 'next-spin 80', 'scene SpinWheel', 'wait 7',
+                 'scene VideoPokerMainMenu', 'wait 1.2');
+      if (h === 10) lines.push('tap Canvas/dailyBonusPopUp/Image/Close', 'wait 0.5');
+      lines.push('next-slot-row 3', 'tap Canvas/BottomUI/BottomReward', 'wait 8',
+                 `mode ${variants[(h / 20 | 0) % 4]}`);
+    }
+    const win = h % 2 === 1;
+    lines.push('scene Splash',
+               win ? 'next-cards 4d 6s 7h 8d Qc 3d 5d 9d 10d Kd' : 'next-cards 2h 7s 9c Jd 4c 3h 8s Kd 5c Qd',
+               'scene GamePlayVideoPoker', 'tap Canvas/Deal', 'wait 2.5', 'tap Canvas/Deal', 'wait 3');
+    if (win) lines.push('tap Canvas/WinPopUp1/Image/Collect', 'wait 3');
+  }
+  lines.push('expect-ledger', 'balance');
+  return lines.join('\n') + '\n';
+}
+
+// The memory of a page after the long session: the wasm heap and the renderer process.
+async function memoryFigures(hands) {
+  fs.writeFileSync(path.join(site, 'long_session.vps'), longSession(hands));
+  const { context, page } = await phone(390, 844, 3);
+  await load(page, '?seed=7&script=long_session.vps');
+  await until(page, 'the long session did not end', () =>
+    page.evaluate(() => Module.vpPage.scriptResult !== null), 600);
+  if ((await page.evaluate(() => Module.vpPage.scriptResult)) !== 0)
+    fail('the long session failed: ' + (await page.evaluate(() => Module.vpErr.join('\n'))));
+  await page.waitForTimeout(2000);
+  const heap = await page.evaluate(() => Module.HEAPU8.length / 1048576);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('HeapProfiler.collectGarbage');
+  const js = (await cdp.send('Runtime.getHeapUsage')).totalSize / 1048576;
+  const mb = await rendererMB();
+  await context.close();
+  return { heap, js, mb };
 }
 
 async function runScenario(file) {
@@ -484,6 +660,16 @@ if (!skipPlay) {
       const got = (await fetch(origin + '/' + file)).headers.get('content-type');
       if (got !== type) fail(`videopoker-server --web serves ${file} as ${got}, not ${type}`);
     }
+    // (fetch decides Accept-Encoding itself: a plain request says what a browser would.)
+    const packed = await new Promise((resolve, reject) => {
+      http.get(origin + '/videopoker.wasm', { headers: { 'Accept-Encoding': 'gzip, br' } }, (r) => {
+        r.resume();
+        resolve(r.headers);
+      }).on('error', reject);
+    });
+    if (packed['content-encoding'] !== 'br' || packed.vary !== 'Accept-Encoding')
+      fail('videopoker-server --web does not send the wasm\'s Brotli copy: Content-Encoding ' +
+           packed['content-encoding'] + ', Vary ' + packed.vary);
     console.log('browser test: videopoker-server --web serves the page');
     // The page's address cannot send the player's token to another host.
     const other = await phone(412, 915, 2.625);
@@ -517,20 +703,62 @@ for (const f of scenarios) {
   }
 }
 
+if (!skipPlay || process.argv.includes('--two-tabs')) await twoTabs();
+
+if (!skipPlay || process.argv.includes('--memory')) {
+  const hands = 200;
+  const m = await memoryFigures(hands);
+  console.log(`browser test: after ${hands} hands with the menu, its slot bonus, the spin wheel and ` +
+              `every variant: wasm heap ${Math.round(m.heap)} MB, JavaScript heap ${Math.round(m.js)} MB, renderer process ` +
+              `${Math.round(m.mb)} MB resident (target 250 MB)`);
+}
+
+if (!skipPlay || process.argv.includes('--rest')) {
+  const rest = await restFigures();
+  for (const [where, r] of Object.entries(rest))
+    console.log(`browser test: at rest on the ${where}: ${(r.share * 100).toFixed(2)} % of a core ` +
+                `(renderer task time), ${r.frames.toFixed(1)} frames/s (target 2 %)`);
+}
+
 if (!skipPlay) {
   const f = await frameFigures();
   console.log(`browser test: frame at 1080 x 1920: ${f.frame.toFixed(2)} ms median of ${f.frames} ` +
               `drawn frames (target 5 ms)`);
   console.log(`browser test: renderer process: ${Math.round(f.mb)} MB resident (target 300 MB)`);
   // A player's visit: the page alone, as `make serve` serves it, in a fresh profile each time.
-  const visits = [];
+  // The first one counts what went over the wire until the game is cached for offline play.
+  const visits = [], tappable = [];
   for (let i = 0; i < 9; i++) {
     const { context, page } = await phone(390, 844, 3);
+    const from = served.length;
     visits.push(await load(page, '', staticOrigin));
+    // The start-up screen signs in, then opens the menu: a tile can be pressed.
+    // (the day's bonus comes over it on a first visit; its close button then counts). Looked
+    // for in the page every 10 ms.
+    tappable.push(await (await page.waitForFunction(() => {
+      const buf = Module._malloc(8);
+      const can = (p) => Module.ccall('vp_qa_point', 'number', ['string', 'number'], [p, buf]);
+      const ok = can('Canvas/mode1') || can('Canvas/dailyBonusPopUp/Image/Close');
+      Module._free(buf);
+      return ok ? performance.now() : 0;
+    }, null, { polling: 10, timeout: 20000 })).jsonValue());
+    if (i === 0) {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForTimeout(1000);
+      let bytes = 0, answers = 0;
+      for (const line of served.slice(from)) {
+        const m = /" \d+ (\d+)$/.exec(line);
+        if (m) { bytes += Number(m[1]); answers++; }
+      }
+      console.log(`browser test: a first visit transferred ${Math.round(bytes / 1024)} KB in ` +
+                  `${answers} answers, the game cached for offline play (target 1024 KB)`);
+    }
     await context.close();
   }
   console.log(`browser test: first frame ${Math.round(median(visits))} ms after the page starts ` +
               `loading, median of ${visits.length} visits at 390 x 844 x 3 (target 500 ms)`);
+  console.log(`browser test: the menu tappable ${Math.round(median(tappable))} ms after the page ` +
+              `starts loading on a first visit, median of ${tappable.length} (target 2500 ms)`);
 }
 // A QA script's load also runs the game past its start-up screen before its first frame.
 console.log(`browser test: first frame with a QA script ${Math.round(median(figures.firstFrame))} ` +

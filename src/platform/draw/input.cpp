@@ -10,6 +10,7 @@
 namespace draw {
 
 void TapTracker::Down(const engine::World& world, Pointer id, engine::Vector3 p) {
+    engine::NoteInput();
     Touch t{engine::HitTest(world, p), engine::ScrollTarget(world, p), p, p};
     // A finger on a gliding list stops it, and that touch is no tap, as on a phone.
     if (engine::ScrollView* list = t.list.get(); list && list->gliding()) {
@@ -22,6 +23,7 @@ void TapTracker::Down(const engine::World& world, Pointer id, engine::Vector3 p)
 void TapTracker::Move(const engine::World&, Pointer id, engine::Vector3 p) {
     auto it = downs_.find(id);
     if (it == downs_.end()) return;
+    engine::NoteInput();
     Touch& t = it->second;
     engine::ScrollView* list = t.list.get();
     // Off a list a finger may wander over its button as before: the release decides.
@@ -62,6 +64,7 @@ void TapTracker::Cancel(Pointer id) {
 }
 
 bool TapTracker::Wheel(const engine::World& world, engine::Vector3 p, float notches) {
+    engine::NoteInput();
     engine::ScrollView* list = engine::ScrollTarget(world, p);
     if (!list || notches == 0 || !std::isfinite(notches)) return false;
     list->ScrollBy(-notches * list->wheelStep);

@@ -65,6 +65,12 @@ const Renderer::Entry& Renderer::Request(const std::string& name, int w, int h) 
 
 void Renderer::PaintPending() {
     if (pending_.empty()) return;
+    // Room first: what a new scene paints must not come on top of a full cache of the last
+    // one's pictures (the memory of a page, once grown, is never given back).
+    size_t need = 0;
+    for (const Pending& p : pending_)
+        need += static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4;
+    Trim(pictures_, pictureBytes_, need < kPictureBudget ? kPictureBudget - need : 0);
     // Biggest first, shared out to the bands' threads one picture at a time.
     std::sort(pending_.begin(), pending_.end(),
               [](const Pending& a, const Pending& b) { return a.w * a.h > b.w * b.h; });
@@ -168,26 +174,27 @@ const Renderer::Entry& Renderer::TextBitmap(const std::string& text, int px, boo
     return texts_.emplace(std::move(key), std::move(e)).first->second;
 }
 
+void Renderer::Trim(std::unordered_map<std::string, Entry>& map, size_t& bytes, size_t budget) {
+    if (bytes <= budget) return;
+    std::vector<std::pair<std::uint64_t, const std::string*>> order;
+    for (auto& [k, e] : map)
+        if (e.used < frame_) order.push_back({e.used, &k});
+    std::sort(order.begin(), order.end());
+    std::vector<std::string> drop;
+    size_t freed = 0;
+    for (auto& [used, k] : order) {
+        if (bytes - freed <= budget * 3 / 4) break;
+        freed += map.at(*k).bitmap.Bytes();
+        drop.push_back(*k);
+    }
+    for (auto& k : drop)
+        map.erase(k);
+    bytes -= freed;
+}
+
 void Renderer::Evict() {
-    auto trim = [this](std::unordered_map<std::string, Entry>& map, size_t& bytes, size_t budget) {
-        if (bytes <= budget) return;
-        std::vector<std::pair<std::uint64_t, const std::string*>> order;
-        for (auto& [k, e] : map)
-            if (e.used < frame_) order.push_back({e.used, &k});
-        std::sort(order.begin(), order.end());
-        std::vector<std::string> drop;
-        size_t freed = 0;
-        for (auto& [used, k] : order) {
-            if (bytes - freed <= budget * 3 / 4) break;
-            freed += map.at(*k).bitmap.Bytes();
-            drop.push_back(*k);
-        }
-        for (auto& k : drop)
-            map.erase(k);
-        bytes -= freed;
-    };
-    trim(pictures_, pictureBytes_, kPictureBudget);
-    trim(texts_, textBytes_, kTextBudget);
+    Trim(pictures_, pictureBytes_, kPictureBudget);
+    Trim(texts_, textBytes_, kTextBudget);
 }
 
 void Renderer::Build(const engine::World& world, int frameWidth, int frameHeight) {

@@ -46,6 +46,8 @@ class Renderer {
     // bands they hold.
     const std::vector<Rows>& changedRows() const { return changed_; }
     int bandsComposited() const { return bandsComposited_; }
+    // Bytes the painted pictures and texts kept for the next frames hold.
+    size_t CacheBytes() const { return pictureBytes_ + textBytes_; }
 
     // The two halves of Render: building the draw list (painting what is missing), then
     // compositing rows [y0, y1) of it, which may run on several threads at once.
@@ -79,6 +81,9 @@ class Renderer {
                   float dim);
     const Entry& TextBitmap(const std::string& text, int px, bool bold, int align, int boxW,
                             int boxH, bool shadow);
+    // Drops the entries not drawn this frame, oldest first, while `bytes` is over `budget`
+    // (down to three quarters of it).
+    void Trim(std::unordered_map<std::string, Entry>& map, size_t& bytes, size_t budget);
     void Evict();
     // Per band, a hash of the commands that touch it, in order.
     void HashBands(int frameWidth, int frameHeight, std::vector<std::uint64_t>& out) const;

@@ -26,6 +26,10 @@ class Clock {
         wallOffset_ = 0;
     }
     void MoveWallClock(double seconds) { wallOffset_ += seconds; }
+    // When (unscaled time) the player last touched or pressed a key: an animation that would
+    // run forever rests a while after it, so that a screen left alone stops drawing.
+    void NoteInput() { lastInput_ = unscaledTime_; }
+    double lastInput() const { return lastInput_; }
     // Seconds the device's time zone is ahead of universal time; stored moments that count
     // in universal time convert with it.
     std::int64_t utcOffsetSeconds() const { return utcOffset_; }
@@ -47,6 +51,7 @@ class Clock {
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
     std::uint64_t frameCount_ = 0;
+    double lastInput_ = 0;
     DateTime wall_ = DateTime::HostLocalNow();
     double wallOffset_ = 0;
     std::int64_t utcOffset_ = DateTime::HostUtcOffsetSeconds();

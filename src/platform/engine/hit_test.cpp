@@ -4,11 +4,16 @@
 #include <string_view>
 
 #include "platform/engine/element.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scroll.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
 namespace engine {
+
+void NoteInput() {
+    if (Engine::HasCurrent()) Time().NoteInput();
+}
 
 namespace {
 
@@ -119,6 +124,7 @@ Element* HitTest(const World& world, Vector3 p) {
 }
 
 bool Tap(const World& world, Vector3 p) {
+    NoteInput();
     Element* e = HitTest(world, p);
     if (!e) return false;
     e->GetComponent<Button>()->Press();
@@ -172,6 +178,7 @@ Element* KeyTarget(const World& world, Key key) {
 }
 
 bool PressKey(const World& world, Key key) {
+    NoteInput();
     if (key >= Key::Up) {
         ScrollView* view = KeyScrollTarget(world);
         if (!view) return false;

@@ -31,6 +31,9 @@ Element* TouchedElement(const World& world, Vector3 canvasPoint);
 // that button is interactable. nullptr when the touch presses nothing.
 Element* HitTest(const World& world, Vector3 canvasPoint);
 
+// A touch or a key came in (the clock keeps when: endless animations rest without input).
+void NoteInput();
+
 // Presses what a touch at canvasPoint hits; false when it hits nothing.
 bool Tap(const World& world, Vector3 canvasPoint);
 

@@ -1,5 +1,6 @@
 #include "platform/engine/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/element.h"
@@ -93,7 +94,13 @@ void Animator::Update() {
     }
 }
 
+bool EndlessAnimationAwake(double since) {
+    const Clock& c = Time();
+    return c.unscaledTime() - std::max(since, c.lastInput()) < kEndlessAnimationSeconds;
+}
+
 void ParticleEffect::Play() {
+    started_ = Time().unscaledTime();
     playing_ = true;
     elapsed_ = 0;
     emitted_ = 0;
@@ -112,7 +119,7 @@ void ParticleEffect::Update() {
         p.velocity.y -= 600 * dt;  // a little gravity
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
-    if (!playing_) return;
+    if (!playing_ || (restsWithoutInput && !EndlessAnimationAwake(started_))) return;
     elapsed_ += dt;
     if (elapsed_ <= duration) {
         // A generator of its own: sparks must not shift the cards' random stream.

@@ -95,6 +95,13 @@ class Animator : public Component {
     Vector3 basePosition_;
 };
 
+// How long an animation that would otherwise never end (a turn, sparks) goes on after it
+// starts or after the player's last touch; then it rests until the next touch, so that a
+// screen left alone stops drawing.
+inline constexpr double kEndlessAnimationSeconds = 6;
+// Whether such an animation, started at `since` (unscaled time), still moves this frame.
+bool EndlessAnimationAwake(double since);
+
 // Sparks: emits particles that move out and fade, drawn by the desktop.
 class ParticleEffect : public Component {
   public:
@@ -110,6 +117,8 @@ class ParticleEffect : public Component {
     float lifetime = 0.8f;
     Color color{1, 0.85f, 0.2f, 1};
     Picture sprite;
+    // An emission that lasts as long as something waits rests without input (see above).
+    bool restsWithoutInput = false;
 
     void Play();
     void Stop();
@@ -122,6 +131,7 @@ class ParticleEffect : public Component {
     bool playing_ = false;
     float emitted_ = 0;
     float elapsed_ = 0;
+    double started_ = 0;
     std::vector<Particle> particles_;
 };
 

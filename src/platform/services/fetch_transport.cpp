@@ -39,6 +39,8 @@ EM_JS(void, vp_cloud_fetch,
     stringToUTF8(text, p, n);
     Module['_vp_cloud_answer'](id, status, p);
     _free(p);
+    // The page's frame loop may be asleep: the answer is taken up now.
+    if (Module['_vp_page_wake']) Module['_vp_page_wake']();
   }
   fetch(UTF8ToString(url), init)
     .then(function (r) { return r.text().then(function (t) { answer(r.status, t); }); })

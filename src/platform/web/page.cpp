@@ -1,6 +1,7 @@
 // The page's frame loop: drawing into the canvas, sound, device hooks, touch and keys.
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -31,8 +32,9 @@ namespace {
 // Sets the canvas's pixel size to its laid-out size at the device's pixel ratio and returns
 // both sizes.
 EM_JS(void, vp_page_layout, (int* out), { Module.vpPage.layout(out >> 2); });
-EM_JS(void, vp_page_blit, (const std::uint8_t* rgba, int w, int h, int y0, int y1),
-      { Module.vpPage.blit(rgba, w, h, y0, y1); });
+// Puts `rows` rows of RGBA pixels, `w` wide, into the canvas from row `y` down.
+EM_JS(void, vp_page_blit, (const std::uint8_t* rgba, int w, int rows, int y),
+      { Module.vpPage.blit(rgba, w, rows, y); });
 EM_JS(void, vp_page_vibrate, (), { Module.vpPage.vibrate(); });
 EM_JS(void, vp_page_open, (const char* url), { Module.vpPage.open(UTF8ToString(url)); });
 EM_JS(void, vp_page_keep_awake, (int on), { Module.vpPage.keepAwake(!!on); });
@@ -40,9 +42,14 @@ EM_JS(void, vp_page_store, (), { Module.vpPage.store(); });
 EM_JS(void, vp_page_frame_done, (double ms, int changed),
       { Module.vpPage.frameDone(ms, !!changed); });
 EM_JS(void, vp_page_script_ended, (int rc), { Module.vpPage.scriptEnded(rc); });
+// Another tab has taken the game over: this one runs no frame and takes no input.
+EM_JS(int, vp_page_stopped, (), { return Module.vpPage.stopped ? 1 : 0; });
 
+constexpr double kFrame = 1 / 60.0;
 constexpr double kMaxFrame = 0.1;    // the longest step: a hidden tab's pause is cut short
+constexpr double kIdleWake = 0.095;  // the longest sleep at rest, under kMaxFrame
 constexpr double kScriptSlice = 12;  // ms of script frames per animation frame
+constexpr int kBlitRows = 64;        // rows turned into the canvas's byte order at a time
 
 class Hooks final : public engine::DeviceHooks {
   public:
@@ -77,6 +84,8 @@ struct Page {
     std::uint64_t writesStored = 0;
     int cssW = 1, cssH = 1;
     bool scriptRunning = false;
+    bool framePending = false;  // an animation frame is asked for
+    long sleepTimer = 0;        // the timeout that ends a sleep at rest, 0 when none
 };
 
 Page* g_page = nullptr;
@@ -120,31 +129,70 @@ void Draw(engine::Engine& eng) {
     const int h = std::clamp(layout[1], 16, 4 * kCanvasHeight);
     if (p.frame.width != w || p.frame.height != h) {
         p.frame = draw::Bitmap(w, h);
-        p.rgba.assign(static_cast<size_t>(w) * h, 0);
+        p.rgba.assign(static_cast<size_t>(w) * kBlitRows, 0);
         p.wholeFrame = true;
     }
     p.renderer.RenderChanged(eng.world(), p.frame);
     std::vector<draw::Renderer::Rows> rows = p.renderer.changedRows();
     if (p.wholeFrame) rows = {{0, h}};
     p.wholeFrame = false;
-    // The canvas takes RGBA bytes; the frame is opaque.
+    // The canvas takes RGBA bytes; the frame is opaque. They are made a few rows at a time, so
+    // that the page holds no second copy of the frame.
     for (const auto& r : rows) {
-        for (int y = r.y0; y < r.y1; ++y) {
-            const std::uint32_t* src = p.frame.Row(y);
-            std::uint32_t* dst = p.rgba.data() + static_cast<size_t>(y) * w;
-            for (int x = 0; x < w; ++x) {
-                const std::uint32_t c = src[x];
-                dst[x] = 0xFF000000u | ((c >> 16) & 0xFFu) | (c & 0xFF00u) | ((c & 0xFFu) << 16);
+        for (int y0 = r.y0; y0 < r.y1; y0 += kBlitRows) {
+            const int n = std::min(kBlitRows, r.y1 - y0);
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t* src = p.frame.Row(y0 + i);
+                std::uint32_t* dst = p.rgba.data() + static_cast<size_t>(i) * w;
+                for (int x = 0; x < w; ++x) {
+                    const std::uint32_t c = src[x];
+                    dst[x] =
+                        0xFF000000u | ((c >> 16) & 0xFFu) | (c & 0xFF00u) | ((c & 0xFFu) << 16);
+                }
             }
+            vp_page_blit(reinterpret_cast<const std::uint8_t*>(p.rgba.data()), w, n, y0);
         }
-        vp_page_blit(reinterpret_cast<const std::uint8_t*>(p.rgba.data()), w, h, r.y0, r.y1);
     }
+}
+
+EM_BOOL Frame(double now, void*);
+
+// The next frame on the next animation frame (at once when woken by input).
+void RequestFrame() {
+    Page& p = *g_page;
+    if (p.sleepTimer) {
+        emscripten_clear_timeout(p.sleepTimer);
+        p.sleepTimer = 0;
+    }
+    if (p.framePending) return;
+    p.framePending = true;
+    emscripten_request_animation_frame(Frame, nullptr);
+}
+
+void EndSleep(void*) {
+    g_page->sleepTimer = 0;
+    RequestFrame();
+}
+
+// While something moves (or a script runs) frames come with every animation frame. At rest
+// the loop sleeps until input or the next routine, delayed call or sound that is due; work the
+// engine cannot foresee (a component's own update) is looked at every kIdleWake.
+void ScheduleNext(engine::Engine& eng, bool changed, double spentMs) {
+    Page& p = *g_page;
+    const double wake = eng.SecondsToNextWake();
+    if (p.scriptRunning || changed || wake < kFrame) {
+        RequestFrame();
+        return;
+    }
+    const double ms = std::max(0.0, std::min(wake, kIdleWake) * 1000 - spentMs);
+    p.sleepTimer = emscripten_set_timeout(EndSleep, ms, nullptr);
 }
 
 EM_BOOL Frame(double now, void*) {
     Page& p = *g_page;
+    p.framePending = false;
     engine::Engine* eng = CurrentEngine();
-    if (!eng) return EM_FALSE;
+    if (!eng || vp_page_stopped()) return EM_FALSE;
     const double start = emscripten_get_now();
     if (p.scriptRunning) {
         // As many frames of the virtual clock as fit, then one picture.
@@ -164,9 +212,11 @@ EM_BOOL Frame(double now, void*) {
         eng->Step(static_cast<float>(dt));
     }
     p.last = now;
+    const bool whole = p.wholeFrame;
     Draw(*eng);
     StoreIfWritten();
-    vp_page_frame_done(emscripten_get_now() - start, p.renderer.changedRows().empty() ? 0 : 1);
+    const bool changed = whole || !p.renderer.changedRows().empty();
+    vp_page_frame_done(emscripten_get_now() - start, changed ? 1 : 0);
     if (p.options.perFrame && !p.scriptRunning && p.options.scriptEnded) {
         auto ended = std::move(p.options.scriptEnded);
         p.options.scriptEnded = {};
@@ -174,7 +224,9 @@ EM_BOOL Frame(double now, void*) {
         StoreIfWritten();
         vp_page_script_ended(rc);
     }
-    return EM_TRUE;
+    if (engine::Engine* next = CurrentEngine())
+        ScheduleNext(*next, changed, emscripten_get_now() - start);
+    return EM_FALSE;
 }
 
 }  // namespace
@@ -192,7 +244,7 @@ void RunPage(const draw::Recipes& recipes, PageOptions options) {
     g_page->scriptRunning = static_cast<bool>(g_page->options.perFrame);
     g_page->writesStored = engine::DirectorySyncsDone();
     CurrentEngine();
-    emscripten_request_animation_frame_loop(Frame, nullptr);
+    RequestFrame();
 }
 
 }  // namespace web
@@ -204,7 +256,7 @@ extern "C" {
 // corner.
 EMSCRIPTEN_KEEPALIVE void vp_input_pointer(int kind, int id, float x, float y) {
     using namespace web;
-    if (!g_page) return;
+    if (!g_page || vp_page_stopped()) return;
     engine::Engine* eng = CurrentEngine();
     if (!eng) return;
     const engine::Vector3 at = ToCanvas(x, y);
@@ -216,28 +268,39 @@ EMSCRIPTEN_KEEPALIVE void vp_input_pointer(int kind, int id, float x, float y) {
         g_page->taps.Move(eng->world(), id, at);
     else  // a cancelled touch presses nothing
         g_page->taps.Cancel(id);
+    RequestFrame();
 }
 
 // Wheel notches at x, y (CSS pixels), positive away from the player.
 EMSCRIPTEN_KEEPALIVE void vp_input_wheel(float x, float y, float notches) {
     using namespace web;
-    if (!g_page) return;
+    if (!g_page || vp_page_stopped()) return;
     if (engine::Engine* eng = CurrentEngine())
         g_page->taps.Wheel(eng->world(), ToCanvas(x, y), notches);
+    RequestFrame();
 }
 
 // The keys the game answers to, numbered as engine::Key.
 EMSCRIPTEN_KEEPALIVE void vp_input_key(int key) {
     using namespace web;
-    if (!g_page || key < 0 || key > static_cast<int>(engine::Key::PageDown)) return;
+    if (!g_page || vp_page_stopped() || key < 0 || key > static_cast<int>(engine::Key::PageDown))
+        return;
     if (engine::Engine* eng = CurrentEngine())
         engine::PressKey(eng->world(), static_cast<engine::Key>(key));
+    RequestFrame();
+}
+
+// Something outside the game changed (the page's size, its visibility, an answer from the
+// network): a frame now, not at the end of a sleep.
+EMSCRIPTEN_KEEPALIVE void vp_page_wake() {
+    using namespace web;
+    if (g_page) RequestFrame();
 }
 
 // The page goes out of sight (or is closed): every save held back is written and stored.
 EMSCRIPTEN_KEEPALIVE void vp_page_hidden() {
     using namespace web;
-    if (!g_page) return;
+    if (!g_page || vp_page_stopped()) return;
     if (g_page->options.flush) g_page->options.flush();
     g_page->writesStored = ~0ull;  // store even when nothing new was written this frame
     StoreIfWritten();

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "art/recipes.h"
+#include "platform/draw/fonts.h"
 #include "platform/draw/offscreen.h"
 #include "platform/draw/png.h"
+#include "platform/draw/renderer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 
@@ -209,6 +211,35 @@ TEST_F(RendererTest, ParticlesAreDrawnWhileTheyLiveAndFade) {
     EXPECT_GT(early, 20);
     eng.Run(2.0);
     EXPECT_EQ(lit(), 0);
+}
+
+// A new screen's pictures take the room of the last one's before they are painted, so the
+// picture cache never holds two screens' worth at once (a page's memory, once grown, stays).
+TEST_F(RendererTest, ANewScreensPicturesReplaceTheLastOnesWithinTheCacheBudget) {
+    std::string why;
+    draw::Fonts* fonts = draw::Fonts::Shared(why);
+    ASSERT_NE(fonts, nullptr) << why;
+    draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
+    Bitmap frame(1080, 1920);
+    constexpr size_t kBudget = 72u << 20;  // the renderer's picture budget
+    // Eight whole-screen backdrops a screen (each of a size of its own): 66 MB.
+    std::vector<Element*> backdrops;
+    for (int i = 0; i < 8; ++i) {
+        backdrops.push_back(&root->CreateChild("Backdrop" + std::to_string(i)));
+        backdrops.back()->AddComponent<Image>().sprite = {"menu_bg"};
+    }
+    auto screen = [&](int first) {
+        for (int i = 0; i < 8; ++i)
+            backdrops[i]->size = {static_cast<float>(1080 - first - i), 1920};
+    };
+    screen(0);
+    renderer.Render(eng.world(), frame);
+    const size_t one = renderer.CacheBytes();
+    EXPECT_GT(one, 60u << 20);
+    screen(8);
+    renderer.Render(eng.world(), frame);
+    EXPECT_LE(renderer.CacheBytes(), kBudget);
+    EXPECT_GE(renderer.CacheBytes(), one - (1u << 20));  // the new screen's are all there
 }
 
 TEST_F(RendererTest, BadValuesDrawNothingRatherThanFail) {

@@ -1,16 +1,75 @@
 // The page's side of the game's platform layer, run inside the module before main.
 // index.html sets Module.arguments, Module.canvas and, for a QA script, Module.vpScript.
 
+// One tab at a time writes the data: the one holding the Web Lock "videopoker-data". Another
+// tab waits for it, saying so, and may ask for it: the holder then writes and stores every
+// save, stops and lets go, and only then does the new one read the data. So no tab ever
+// writes over what another wrote without having read it.
+Module.vpLock = (function () {
+  const kName = 'videopoker-data';
+  const kSaySoAfter = 300;  // ms in the queue before the page says another tab has the game
+  const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(kName) : null;
+  let release = null;
+  const lock = {
+    held: false,
+    // Runs `then` once this tab holds the lock (at once where the browser has no Web Locks).
+    acquire: function (then) {
+      if (!navigator.locks || !channel) {
+        console.warn('videopoker: no Web Locks here: another tab of the game could write too');
+        then();
+        return;
+      }
+      const wantIt = sessionStorage.getItem('vpTakeOver') === '1';
+      sessionStorage.removeItem('vpTakeOver');
+      const saySo = setTimeout(function () {
+        Module.vpElsewhere.show('waiting', lock.takeOver);
+        if (wantIt) lock.takeOver();
+      }, wantIt ? 0 : kSaySoAfter);
+      navigator.locks.request(kName, function () {
+        clearTimeout(saySo);
+        lock.held = true;
+        Module.vpElsewhere.hide();
+        then();
+        return new Promise(function (resolve) { release = resolve; });
+      });
+    },
+    // Asks the tab that has the game to hand it over.
+    takeOver: function () {
+      channel.postMessage({ handOver: true });
+    },
+  };
+  if (channel) {
+    channel.onmessage = function (m) {
+      if (!m.data || !m.data.handOver || !lock.held) return;
+      lock.held = false;
+      // Every save held back is written and stored, then this tab writes nothing more.
+      if (Module._vp_page_hidden) Module._vp_page_hidden();
+      Module.vpAudio.hidden(true);
+      Module.vpPage.stop(function () {
+        Module.vpElsewhere.show('stopped', function () {
+          sessionStorage.setItem('vpTakeOver', '1');
+          location.reload();
+        });
+        release();
+      });
+    };
+  }
+  return lock;
+})();
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  // The data directory lives in IndexedDB: loaded before main, stored after each save.
+  // The data directory lives in IndexedDB: loaded before main, once this tab holds the data's
+  // lock, and stored after each save.
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   if (Module.vpScript !== undefined) FS.writeFile('/script.vps', Module.vpScript);
   addRunDependency('vp-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.error('videopoker: cannot load the stored data: ' + err);
-    removeRunDependency('vp-data');
+  Module.vpLock.acquire(function () {
+    FS.syncfs(true, function (err) {
+      if (err) console.error('videopoker: cannot load the stored data: ' + err);
+      removeRunDependency('vp-data');
+    });
   });
 });
 
@@ -18,7 +77,23 @@ Module.vpPage = (function () {
   const canvas = Module.canvas;
   const ctx = canvas.getContext('2d', { alpha: false });
   let storing = false, storeAgain = false;
+  let stopping = null;  // what runs once the last store is done, after stop()
   let wakeLock = null, wantAwake = false;
+  function sync() {
+    if (storing) { storeAgain = true; return; }
+    storing = true;
+    FS.syncfs(false, function (err) {
+      storing = false;
+      if (err) console.error('videopoker: cannot store the data: ' + err);
+      else page.stored++;
+      if (storeAgain) { storeAgain = false; sync(); } else finish();
+    });
+  }
+  function finish() {
+    const then = stopping;
+    stopping = null;
+    if (then) then();
+  }
   const page = {
     firstFrame: -1,
     frames: 0,
@@ -36,9 +111,9 @@ Module.vpPage = (function () {
       HEAP32[out] = w; HEAP32[out + 1] = h;
       HEAP32[out + 2] = Math.max(1, Math.round(r.width)); HEAP32[out + 3] = Math.max(1, Math.round(r.height));
     },
-    blit: function (ptr, w, h, y0, y1) {
-      const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4);
-      ctx.putImageData(new ImageData(pixels, w, h), 0, 0, 0, y0, w, y1 - y0);
+    blit: function (ptr, w, rows, y) {
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * rows * 4);
+      ctx.putImageData(new ImageData(pixels, w, rows), 0, y);
     },
     vibrate: function () {
       if (navigator.vibrate && navigator.vibrate(60)) return;
@@ -65,15 +140,17 @@ Module.vpPage = (function () {
       }
     },
     store: function () {
-      if (storing) { storeAgain = true; return; }
-      storing = true;
-      FS.syncfs(false, function (err) {
-        storing = false;
-        if (err) console.error('videopoker: cannot store the data: ' + err);
-        else page.stored++;
-        if (storeAgain) { storeAgain = false; page.store(); }
-      });
+      if (page.stopped) return;
+      sync();
     },
+    // Another tab takes the game over: no frame, input or store from here on; `then` runs
+    // once the stores already asked for are done.
+    stop: function (then) {
+      page.stopped = true;
+      stopping = then;
+      if (!storing) finish();
+    },
+    stopped: false,
     frameDone: function (ms, changed) {
       if (page.firstFrame < 0) page.firstFrame = performance.now();
       page.frames++;
@@ -185,7 +262,7 @@ Module.vpAudio = (function () {
     longestClipMs: function () { return longestClipMs; },
     // Sound stops while the page is out of sight.
     hidden: function (hidden) {
-      if (!ctx) return;
+      if (!ctx || (!hidden && Module.vpPage.stopped)) return;
       if (hidden) ctx.suspend(); else ctx.resume();
     },
     want: function (name) { wanted.push(name); },
