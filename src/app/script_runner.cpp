@@ -25,6 +25,9 @@ namespace app {
 
 namespace {
 
+// The runner's finger for `drag`.
+constexpr draw::TapTracker::Pointer kFinger = 1;
+
 // One command may not ask for more frames than this: a typo like "wait 1e9" would otherwise
 // hang the run. Long waits on the wall clock are what `clock +SECONDS` is for.
 constexpr long kMaxFrames = 1'000'000;
@@ -172,6 +175,24 @@ std::string CmdTap(State& s, Args& a) {
     // The tap checks what press checks, then what covers the button.
     std::string why;
     if (!engine::TapElement(s.host.engine().world(), *e, why)) return Quote(*path) + " " + why;
+    return {};
+}
+
+// A finger pressed at X1 Y1 (canvas units: origin at the centre, y up), moved evenly to X2 Y2
+// over SECONDS, a move each frame, and lifted there: a drag scrolls, a short one taps.
+std::string CmdDrag(State& s, Args& a) {
+    float v[5] = {};
+    for (float& f : v) {
+        const auto w = a.Word();
+        if (!w || !ParseNumber(*w, f)) return "usage";
+    }
+    if (!a.AtEnd() || v[4] <= 0) return "usage";
+    if (v[4] / s.step > kMaxFrames)
+        return "drags longer than " + std::to_string(kMaxFrames) + " frames";
+    const engine::Vector3 from{v[0], v[1], 0}, to{v[2], v[3], 0};
+    s.finger.Down(s.host.engine().world(), kFinger, from);
+    s.drag = State::Drag{from, to, v[4], 0};
+    s.secondsLeft = v[4];
     return {};
 }
 
@@ -517,6 +538,7 @@ std::string CmdRestart(State& s, Args& a) {
     if (!s.host.Restart(why)) return why;
     // A new engine: its log and recordings start over.
     s.logCursor = s.playedCursor = s.openedCursor = 0;
+    s.finger = {};
     return {};
 }
 
@@ -526,6 +548,7 @@ std::string CmdKill(State& s, Args& a) {
     std::string why;
     if (!s.host.Kill(why)) return why;
     s.logCursor = s.playedCursor = s.openedCursor = 0;
+    s.finger = {};
     return {};
 }
 
@@ -538,6 +561,7 @@ const std::vector<Command>& Commands() {
         {"frames", "N", CmdFrames},
         {"step", "SECONDS", CmdStep},
         {"tap", "PATH", CmdTap},
+        {"drag", "X1 Y1 X2 Y2 SECONDS", CmdDrag},
         {"press", "PATH", CmdPress},
         {"print", "PATH", CmdPrint},
         {"expect", "PATH TEXT", CmdExpect},
@@ -645,9 +669,11 @@ void ScriptRunner::AfterFrame() {
         return;
     }
     if (s_.secondsLeft > 0) {
-        s_.secondsLeft -= s_.host.engine().clock().unscaledDeltaTime();
+        const float dt = s_.host.engine().clock().unscaledDeltaTime();
+        s_.secondsLeft -= dt;
         // What is left under a thousandth of a frame is float noise, as in Engine::Run.
         if (s_.secondsLeft <= s_.step * 1e-3) s_.secondsLeft = 0;
+        if (s_.drag) MoveFinger(dt);
     }
 }
 
@@ -662,10 +688,24 @@ void ScriptRunner::Abort(const std::string& why) {
     Fail(current_ ? current_ : next_, why);
 }
 
+void ScriptRunner::MoveFinger(double dt) {
+    State::Drag& d = *s_.drag;
+    auto& world = s_.host.engine().world();
+    d.elapsed += dt;
+    if (s_.secondsLeft > 0) {
+        const float t = static_cast<float>(std::min(1.0, d.elapsed / d.seconds));
+        s_.finger.Move(world, kFinger, d.from + (d.to - d.from) * t);
+        return;
+    }
+    s_.finger.Up(world, kFinger, d.to);
+    s_.drag.reset();
+}
+
 void ScriptRunner::Fail(size_t line, const std::string& what) {
     err_ << "line " << line << ": " << what << '\n';
     failed_ = true;
     finished_ = true;
+    s_.drag.reset();
     s_.framesLeft = 0;
     s_.secondsLeft = 0;
 }

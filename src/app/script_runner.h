@@ -2,9 +2,13 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/draw/input.h"
+#include "platform/engine/math.h"
 
 namespace engine {
 class Element;
@@ -68,11 +72,21 @@ class ScriptRunner {
         size_t logCursor = 0;
         size_t playedCursor = 0;
         size_t openedCursor = 0;
+        // The runner's finger: `drag` presses, moves and lifts it through the same input as a
+        // player's.
+        draw::TapTracker finger{};
+        struct Drag {
+            engine::Vector3 from, to;
+            double seconds = 0, elapsed = 0;
+        };
+        std::optional<Drag> drag{};
     };
 
   private:
     void RunLine(size_t index);
     void AfterFrame();
+    // The drag's finger after a frame of dt seconds: moved on, or lifted at its end.
+    void MoveFinger(double dt);
     void Fail(size_t line, const std::string& what);
     bool Waiting() const;
 

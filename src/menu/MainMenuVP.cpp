@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cards/judge.h"
 #include "common/GameMode.h"
 #include "common/scene_names.h"
 #include "platform/engine/engine.h"
@@ -46,10 +47,13 @@ std::int64_t SecondsUntil(engine::DateTime t) {
     return static_cast<std::int64_t>(t.SecondsSince(engine::StoredNow()));
 }
 
-// The variants' bet steps, in the order of the four variant buttons.
+// The titles' bet steps, in the order of their tiles.
 const std::vector<std::int32_t>& BetsOf(int index) {
     return Player().BetAmountsFor(static_cast<GameMode>(index));
 }
+
+// The royal flush's pay per coin: the jackpot at the top bet.
+constexpr int kRoyalFlush = 10;
 
 }  // namespace
 
@@ -66,8 +70,8 @@ void MainMenuVP::Start() {
         // The short form that never rounds: 2,500 reads 2.5K, not a 3K the player cannot bet.
         SetText(tile->Find("Image/Text"),
                 "MIN BET " + FormatExactShortAmount(bets.front(), engine::CurrentCulture()));
-        // The content check keeps 200 times the top bet within 32 bits.
-        SetText(tile->Find("jackpot"), N0(static_cast<std::int64_t>(bets.back()) * 200));
+        const std::int64_t royal = Player().PaysFor(static_cast<GameMode>(i))[kRoyalFlush];
+        SetText(tile->Find("jackpot"), N0(static_cast<std::int64_t>(bets.back()) * royal));
     }
     FillChestBar(0);
     ShowTime();
@@ -102,7 +106,8 @@ engine::Element* MainMenuVP::Variant(int index) const {
         case 3:
             return mode4;
         default:
-            return nullptr;
+            if (index < 4 || static_cast<size_t>(index - 4) >= moreModes.size()) return nullptr;
+            return moreModes[static_cast<size_t>(index - 4)];
     }
 }
 

@@ -2,20 +2,23 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/scene_names.h"
 #include "menu/DailyLoginReaward.h"
 #include "platform/engine/component.h"
 #include "platform/engine/element.h"
+#include "platform/engine/scroll.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 #include "player/BalanceScreen.h"
 
 namespace quorl::VideoPoker {
 
-// The hub screen: the balance, the four variants with their minimum bet and jackpot, the
-// chest, the bottom slot reward every 30 minutes, the free-chips videos, the daily bonus, the
-// store, the settings and the sibling apps. It does no chip arithmetic: every reward is
+// The hub screen: the balance, every title's tile with its minimum bet, jackpot and return
+// under best play (the four variants first, the classic titles after them in a lobby that
+// scrolls), the chest, the bottom slot reward every 30 minutes, the free-chips videos, the daily
+// bonus, the store, the settings and the sibling apps. It does no chip arithmetic: every reward is
 // credited by the part that owns it.
 class MainMenuVP : public engine::Component, public BalanceScreen {
   public:
@@ -25,6 +28,9 @@ class MainMenuVP : public engine::Component, public BalanceScreen {
     engine::Element* mode2 = nullptr;
     engine::Element* mode3 = nullptr;
     engine::Element* mode4 = nullptr;
+    // The classic titles' tiles after the four, in GameMode order, and the list they scroll in.
+    std::vector<engine::Element*> moreModes;
+    engine::ScrollView* lobby = nullptr;
     engine::Element* transition = nullptr;
     engine::Element* topChest = nullptr;
     engine::Image* chestFillbar = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
+#include "platform/engine/scroll.h"
 #include "platform/engine/ui.h"
 #include "presentation/CoroutineUtility.h"
 #include "presentation/PopUp.h"
@@ -19,6 +20,7 @@
 #include "scenes/scenes.h"
 #include "scenes/slot_machine.h"
 #include "scenes/ui_build.h"
+#include "scenes/variant_pictures.h"
 #include "table/HoldStats.h"
 
 namespace scenes {
@@ -30,18 +32,26 @@ using engine::Vector3;
 using quorl::VideoPoker::MainMenuVP;
 using namespace scenes::ui;
 
-// Picture names of the variants, in GameMode order.
-constexpr std::array<const char*, 4> kVariants = {"jacks_or_better", "deuces_wild", "ten_or_better",
-                                                  "joker_poker"};
-
 // The lobby, top to bottom on the canvas.
 namespace layout {
 constexpr float kTopBarY = 870;
 constexpr float kChestY = 712;
 constexpr float kLogoY = 560;
+// The titles' tiles, two to a row from the top; the four variants' two rows show at rest and
+// the classic titles' rows scroll up into the lobby's view below the logo.
 constexpr std::array<float, 2> kTileX = {-262, 262};
-constexpr std::array<float, 2> kTileY = {245, -180};
+constexpr float kFirstRowY = 245;
+constexpr float kRowStep = 425;
+constexpr int kRowsShown = 2;
 constexpr engine::Vector2 kTile{500, 400};
+constexpr float kLobbyY = 30;
+constexpr float kLobbyHeight = 860;
+// The glide after a flick, as phones scroll: the speed falls to 1/e in a quarter second.
+constexpr float kFriction = 4;
+constexpr float kStopSpeed = 20;
+constexpr float kMaxSpeed = 6000;
+constexpr float kWheelStep = 140;
+constexpr float kPageStep = kRowStep * kRowsShown;
 constexpr float kOffersY = -470;
 constexpr float kMoreGamesY = -630;
 constexpr float kBottomY = -830;
@@ -81,12 +91,12 @@ void ChestBar(Element& canvas, MainMenuVP& menu) {
     menu.chestFillText = &Label(frame, "chestFillText", "0 %", {}, {300, 50}, 36, kWhite);
 }
 
-// One variant: its tile with logo, jackpot and minimum bet ("Image/Text"), and the glow it
+// One title: its tile with logo, jackpot and minimum bet ("Image/Text"), and the glow it
 // wears while the balance covers that bet.
 Element& VariantTile(Element& canvas, MainMenuVP& menu, int index) {
-    const std::string v = kVariants[static_cast<size_t>(index)];
+    const std::string v = kVariantPictures[static_cast<size_t>(index)];
     const float x = layout::kTileX[static_cast<size_t>(index % 2)];
-    const float y = layout::kTileY[static_cast<size_t>(index / 2)];
+    const float y = layout::kFirstRowY - layout::kRowStep * static_cast<float>(index / 2);
     engine::Button& tile =
         PressButton(canvas, "mode" + std::to_string(index + 1), "menu_tile_" + v, {x, y},
                     layout::kTile, "", [m = &menu, index] { m->GamePlayScene(index); });
@@ -96,7 +106,7 @@ Element& VariantTile(Element& canvas, MainMenuVP& menu, int index) {
     Label(e, "jackpot", "", {0, -18}, {440, 70}, 58, kWhite).bold = true;
     Element& ribbon = Picture(e, "Image", "menu_tile_ribbon", {0, -100}, {400, 84}).element();
     Label(ribbon, "Text", "", {}, {380, 60}, 40, kDark).bold = true;
-    // What the variant returns under best play, below the ribbon.
+    // What the title returns under best play, below the ribbon.
     char best[48];
     std::snprintf(
         best, sizeof best, "BEST PLAY RETURNS %.1f%%",
@@ -107,6 +117,34 @@ Element& VariantTile(Element& canvas, MainMenuVP& menu, int index) {
         .element()
         .SetActive(false);
     return e;
+}
+
+// The view the titles' tiles scroll in; the tiles stay children of the canvas ("Canvas/mode1"
+// ... "Canvas/mode10") and the list moves them. A drag between tiles scrolls too.
+void Lobby(Element& canvas, MainMenuVP& menu) {
+    Element& view = Node(canvas, "Lobby", {0, layout::kLobbyY}, {1080, layout::kLobbyHeight});
+    auto& catcher = view.AddComponent<engine::Image>();
+    catcher.color.a = 0;
+    catcher.raycastTarget = true;
+    auto& list = view.AddComponent<engine::ScrollView>();
+    constexpr int kRows = (quorl::VideoPoker::kGameModeCount + 1) / 2;
+    list.maxOffset = layout::kRowStep * static_cast<float>(kRows - layout::kRowsShown);
+    list.friction = layout::kFriction;
+    list.stopSpeed = layout::kStopSpeed;
+    list.maxSpeed = layout::kMaxSpeed;
+    list.wheelStep = layout::kWheelStep;
+    list.lineStep = layout::kRowStep;
+    list.pageStep = layout::kPageStep;
+    menu.lobby = &list;
+    std::array<Element**, 4> four = {&menu.mode1, &menu.mode2, &menu.mode3, &menu.mode4};
+    for (int i = 0; i < quorl::VideoPoker::kGameModeCount; ++i) {
+        Element& tile = VariantTile(canvas, menu, i);
+        list.Add(tile);
+        if (i < 4)
+            *four[static_cast<size_t>(i)] = &tile;
+        else
+            menu.moreModes.push_back(&tile);
+    }
 }
 
 void Offers(Element& canvas, MainMenuVP& menu) {
@@ -209,10 +247,7 @@ void BuildMenu(engine::World& world) {
     TopBar(canvas, menu);
     ChestBar(canvas, menu);
     Picture(canvas, "Logo", "menu_logo", {0, layout::kLogoY}, {820, 170});
-    menu.mode1 = &VariantTile(canvas, menu, 0);
-    menu.mode2 = &VariantTile(canvas, menu, 1);
-    menu.mode3 = &VariantTile(canvas, menu, 2);
-    menu.mode4 = &VariantTile(canvas, menu, 3);
+    Lobby(canvas, menu);
     Offers(canvas, menu);
     MoreGames(canvas, menu);
     BottomBar(canvas, menu);

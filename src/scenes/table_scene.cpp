@@ -17,6 +17,7 @@
 #include "scenes/panels.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_build.h"
+#include "scenes/variant_pictures.h"
 #include "scenes/win_glow.h"
 #include "table/DoubleNothing.h"
 #include "table/GamePlayVideoPoker.h"
@@ -33,12 +34,6 @@ using engine::Vector3;
 using quorl::VideoPoker::GameMode;
 using quorl::VideoPoker::GamePlayVideoPoker;
 using namespace scenes::ui;
-
-// Picture names of the variants, in GameMode order.
-constexpr std::array<const char*, quorl::VideoPoker::kGameModeCount> kVariants = {
-    "jacks_or_better",     "deuces_wild",        "ten_or_better", "joker_poker",
-    "bonus_poker",         "bonus_poker_deluxe", "double_bonus",  "double_double_bonus",
-    "triple_double_bonus", "aces_and_faces"};
 
 // The machine, top to bottom on the canvas.
 namespace layout {
@@ -67,7 +62,7 @@ constexpr size_t kMostPayRows = 13;
 
 std::vector<engine::Picture> PerVariant(const std::string& prefix, const std::string& suffix = "") {
     std::vector<engine::Picture> out;
-    for (const char* v : kVariants)
+    for (const char* v : kVariantPictures)
         out.push_back({prefix + v + suffix});
     return out;
 }
@@ -78,7 +73,7 @@ std::vector<engine::Picture> Repeat(const engine::Picture& p, size_t n) {
 
 // Pay-table row pictures of one variant: one per row, normal or lit.
 std::vector<engine::Picture> RowPictures(int variant, bool win) {
-    return Repeat({std::string("paytable_row_") + kVariants[static_cast<size_t>(variant)] +
+    return Repeat({std::string("paytable_row_") + kVariantPictures[static_cast<size_t>(variant)] +
                    (win ? "_win" : "")},
                   kMostPayRows);
 }
@@ -337,7 +332,7 @@ void PayTable(Element& canvas, GamePlayVideoPoker& table) {
     table.JokerPWinSprite = RowPictures(3, true);
     for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m) {
         const auto mode = static_cast<GameMode>(m);
-        const std::string key = kVariants[static_cast<size_t>(m)];
+        const std::string key = kVariantPictures[static_cast<size_t>(m)];
         table.titleRowNormal.push_back({"paytable_row_" + key});
         table.titleRowWin.push_back({"paytable_row_" + key + "_win"});
         table.titleRowIds.emplace_back();

@@ -90,6 +90,92 @@ TEST_F(MenuTest, AVariantIsEnteredWithExactlyItsMinimumBet) {
     }
 }
 
+// The classic titles' tiles follow the four below the lobby's view, out of a finger's reach
+// until the lobby scrolls to them; each shows its own minimum bet, its royal's jackpot (800
+// times the top bet) and its return under best play, and enters as the four do.
+TEST_F(MenuTest, AClassicTitleIsEnteredFromTheScrolledLobbyWithExactlyItsMinimumBet) {
+    struct Case {
+        const char* tile;
+        GameMode mode;
+        std::vector<std::int32_t> levels;
+        const char* minBet;
+        const char* jackpot;
+        const char* bestPlay;
+    };
+    const Case cases[] = {
+        {"mode5",
+         GameMode::BONUS_POKER,
+         {1000, 5000},
+         "MIN BET 1K",
+         "4,000,000",
+         "BEST PLAY RETURNS 99.2%"},
+        {"mode6",
+         GameMode::BONUS_POKER_DELUXE,
+         {2500},
+         "MIN BET 2.5K",
+         "2,000,000",
+         "BEST PLAY RETURNS 99.6%"},
+        {"mode7",
+         GameMode::DOUBLE_BONUS,
+         {1, 10},
+         "MIN BET 1",
+         "8,000",
+         "BEST PLAY RETURNS 100.2%"},
+        {"mode8",
+         GameMode::DOUBLE_DOUBLE_BONUS,
+         {5000, 1000000},
+         "MIN BET 5K",
+         "800,000,000",
+         "BEST PLAY RETURNS 99.0%"},
+        {"mode9",
+         GameMode::TRIPLE_DOUBLE_BONUS,
+         {40000},
+         "MIN BET 40K",
+         "32,000,000",
+         "BEST PLAY RETURNS 99.6%"},
+        {"mode10",
+         GameMode::ACES_AND_FACES,
+         {1000, 2000},
+         "MIN BET 1K",
+         "1,600,000",
+         "BEST PLAY RETURNS 99.3%"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile);
+        const auto index = static_cast<std::size_t>(c.mode);
+        Player().titleBets[index] = c.levels;
+        const std::int64_t least = c.levels.front();
+        // The lobby at rest shows the four's two rows; this tile's row scrolled into the view.
+        const float row = static_cast<float>(index / 2);
+        auto scrollTo = [&] { menu->lobby->ScrollTo(menu->lobby->lineStep * (row - 1)); };
+
+        Reopen(least - 1);
+        EXPECT_NE(TapWhy(c.tile), "");
+        EXPECT_EQ(TextOf(std::string(c.tile) + "/Image/Text"), c.minBet);
+        EXPECT_EQ(TextOf(std::string(c.tile) + "/jackpot"), c.jackpot);
+        EXPECT_EQ(TextOf(std::string(c.tile) + "/BestPlay"), c.bestPlay);
+        EXPECT_FALSE(Shown(std::string(c.tile) + "/Glow"));
+        scrollTo();
+        TapOrFail(c.tile);
+        eng.Step(kFrame);
+        EXPECT_EQ(eng.world().activeSceneName(), scenes::kMainMenuScene);
+        EXPECT_TRUE(Shown("NoEnoughChipPanel"));
+        EXPECT_EQ(Coins(), least - 1);
+        TapOrFail("NoEnoughChipPanel/Image/Close");
+        Run(0.4);
+
+        Reopen(least);
+        EXPECT_TRUE(Shown(std::string(c.tile) + "/Glow"));
+        scrollTo();
+        TapOrFail(c.tile);
+        eng.Step(kFrame);
+        EXPECT_EQ(eng.world().activeSceneName(), scenes::kTableScene);
+        EXPECT_EQ(Player().mode, c.mode);
+        EXPECT_EQ(Coins(), least);
+    }
+}
+
 }  // namespace
 }  // namespace menutest
 

@@ -602,7 +602,51 @@ async function runScenario(file) {
   return { ms: Date.now() - t, failed: rc !== 0 ? err : null };
 }
 
+// A finger drags the menu's lobby in the page, its moves fed to the game by the page: the last
+// title comes into reach, the drags open nothing, and a tap on the title opens its table.
+async function dragsTheLobby() {
+  const { context, page } = await phone(412, 915, 2.625);
+  await load(page, '?seed=7');
+  await until(page, 'the menu did not open', async () => (await shown(page, 'Canvas/mode1')) === 1);
+  await page.waitForTimeout(2000);
+  if ((await shown(page, 'Canvas/dailyBonusPopUp')) === 1) {
+    await touch(page, 'Canvas/dailyBonusPopUp/Image/Close');
+    await until(page, 'the day\'s offer stays up', async () =>
+      (await shown(page, 'Canvas/dailyBonusPopUp')) !== 1);
+  }
+  if (await touchPoint(page, 'Canvas/mode10')) fail('the last title is in reach before a drag');
+  const r = await page.evaluate(() => {
+    const b = Module.canvas.getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  const at = (y) => ({ x: r.left + r.width * 0.25, y: r.top + (960 - y) / 1920 * r.height });
+  // Three slow drags up over the third title's column, 600 canvas units each.
+  for (let i = 0; i < 3; i++) {
+    const from = at(-300), to = at(300);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let k = 1; k <= 12; k++) {
+      await page.mouse.move(from.x, from.y + (to.y - from.y) * k / 12);
+      await page.waitForTimeout(16);
+    }
+    // The list follows the moves while the button is held: the first title is scrolled away.
+    if (i === 0 && await touchPoint(page, 'Canvas/mode1'))
+      fail('the lobby did not follow the pointer\'s moves');
+    await page.mouse.up();
+  }
+  await until(page, 'the drags did not bring the last title into reach', async () =>
+    !!(await touchPoint(page, 'Canvas/mode10')));
+  if ((await shown(page, 'Canvas/NoEnoughChipPanel')) === 1 || (await shown(page, 'Canvas/PayTable')) === 1)
+    fail('a drag of the lobby entered a title');
+  await touch(page, 'Canvas/mode10');
+  await until(page, 'the last title did not open', async () =>
+    (await text(page, 'Canvas/PayTable/Row7/Text')) === 'Four J-K');
+  await context.close();
+  console.log('browser test: the lobby scrolls by a drag in the page and opens its last title');
+}
+
 if (!skipPlay) {
+  await dragsTheLobby();
   const first = await playStackedRound(390, 844, 3, true);
   await installsAndRunsOffline(first.context, first.page);
   await first.context.close();

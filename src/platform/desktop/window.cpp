@@ -47,6 +47,10 @@ std::optional<engine::Key> KeyOf(SDL_Keycode k) {
     if (k == SDLK_SPACE) return Key::Space;
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return Key::Enter;
     if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return Key::Escape;
+    if (k == SDLK_UP) return Key::Up;
+    if (k == SDLK_DOWN) return Key::Down;
+    if (k == SDLK_PAGEUP) return Key::PageUp;
+    if (k == SDLK_PAGEDOWN) return Key::PageDown;
     return std::nullopt;
 }
 
@@ -229,6 +233,9 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
     auto press = [&](SDL_FingerID id, float wx, float wy) {
         taps.Down(eng.world(), id, ToCanvas(sdl.window, sdl.renderer, wx, wy));
     };
+    auto move = [&](SDL_FingerID id, float wx, float wy) {
+        taps.Move(eng.world(), id, ToCanvas(sdl.window, sdl.renderer, wx, wy));
+    };
     auto release = [&](SDL_FingerID id, float wx, float wy) {
         taps.Up(eng.world(), id, ToCanvas(sdl.window, sdl.renderer, wx, wy));
     };
@@ -262,21 +269,43 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
                         release(kMouse, static_cast<float>(ev.button.x),
                                 static_cast<float>(ev.button.y));
                     break;
+                case SDL_MOUSEMOTION:
+                    if ((ev.motion.state & SDL_BUTTON_LMASK) &&
+                        ev.motion.which != SDL_TOUCH_MOUSEID)
+                        move(kMouse, static_cast<float>(ev.motion.x),
+                             static_cast<float>(ev.motion.y));
+                    break;
+                case SDL_MOUSEWHEEL: {
+                    if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    float notches = ev.wheel.preciseY;
+                    if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                    taps.Wheel(eng.world(),
+                               ToCanvas(sdl.window, sdl.renderer, static_cast<float>(mx),
+                                        static_cast<float>(my)),
+                               notches);
+                    break;
+                }
                 case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
                     int ww = 1, wh = 1;
                     SDL_GetWindowSize(sdl.window, &ww, &wh);
                     const float wx = ev.tfinger.x * ww, wy = ev.tfinger.y * wh;
                     if (ev.type == SDL_FINGERDOWN)
                         press(ev.tfinger.fingerId, wx, wy);
+                    else if (ev.type == SDL_FINGERMOTION)
+                        move(ev.tfinger.fingerId, wx, wy);
                     else
                         release(ev.tfinger.fingerId, wx, wy);
                     break;
                 }
                 case SDL_KEYDOWN: {
-                    if (ev.key.repeat) break;
-                    if (const auto key = KeyOf(ev.key.keysym.sym))
-                        engine::PressKey(eng.world(), *key);
+                    const auto key = KeyOf(ev.key.keysym.sym);
+                    // A held arrow or page key goes on scrolling; a held button key presses once.
+                    if (!key || (ev.key.repeat && *key < engine::Key::Up)) break;
+                    engine::PressKey(eng.world(), *key);
                     break;
                 }
                 case SDL_WINDOWEVENT:

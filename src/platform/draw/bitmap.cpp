@@ -271,7 +271,8 @@ bool CoversOpaquely(const DrawCommand& cmd, int w, int h) {
         return false;
     const int ox = static_cast<int>(std::floor(cmd.m.tx + 0.5f));
     const int oy = static_cast<int>(std::floor(cmd.m.ty + 0.5f));
-    return ox <= 0 && oy <= 0 && ox + cmd.bitmap->width >= w && oy + cmd.bitmap->height >= h;
+    return ox <= 0 && oy <= 0 && ox + cmd.bitmap->width >= w && oy + cmd.bitmap->height >= h &&
+           cmd.clipY0 <= 0 && cmd.clipY1 >= h;
 }
 
 namespace {
@@ -299,12 +300,14 @@ void RowsTouched(const DrawCommand& cmd, int frameHeight, int& y0, int& y1) {
     // A row of margin each side: bilinear samples and the rounding of exact copies.
     y0 = std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, frameHeight);
     y1 = std::clamp(static_cast<int>(std::ceil(hi)) + 2, y0, frameHeight);
+    y0 = std::clamp(std::max(y0, cmd.clipY0), 0, frameHeight);
+    y1 = std::clamp(std::min(y1, cmd.clipY1), y0, frameHeight);
 }
 
 void Composite(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
     if (DrawsNothing(cmd)) return;
-    y0 = std::max(0, y0);
-    y1 = std::min(dst.height, y1);
+    y0 = std::max({0, y0, cmd.clipY0});
+    y1 = std::min({dst.height, y1, cmd.clipY1});
     if (y0 >= y1) return;
     if (Exact(cmd))
         CompositeExact(dst, cmd, y0, y1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,8 @@ struct DrawCommand {
     float fill = 1;
     // Names the bitmap's pixels: commands with equal ids and fields draw the same.
     std::uint64_t contentId = 0;
+    // Only frame rows [clipY0, clipY1) are painted: a scrolled list's view.
+    int clipY0 = INT32_MIN, clipY1 = INT32_MAX;
     bool Tinted() const {
         return tint[0] != 256 || tint[1] != 256 || tint[2] != 256 || tint[3] != 256;
     }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "platform/draw/paint.h"
 #include "platform/engine/element.h"
+#include "platform/engine/scroll.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
@@ -203,12 +205,26 @@ void Renderer::Build(const engine::World& world, int frameWidth, int frameHeight
     // Canvas units, origin at the centre and y up, to frame pixels.
     canvas_ = {scale_, 0, 0, -scale_, frameWidth / 2.0f, frameHeight / 2.0f};
     for (auto& root : world.roots())
-        Visit(*root, 1.0f);
+        Visit(*root, 1.0f, {INT32_MIN, INT32_MAX});
     PaintPending();
 }
 
-void Renderer::Visit(const engine::Element& e, float dim) {
+void Renderer::Visit(const engine::Element& e, float dim, Rows clip) {
     if (!e.activeSelf() || e.IsDestroyed()) return;
+    if (auto* c = e.GetComponent<engine::ClipToView>(); c && c->view) {
+        // The view's rows of the frame, rounded as its own pictures are.
+        const PixelTransform v = canvas_.Then(FromAffine(c->view->WorldTransform()));
+        const float hw = c->view->size.x / 2, hh = c->view->size.y / 2;
+        float lo = 1e30f, hi = -1e30f;
+        for (float x : {-hw, hw})
+            for (float y : {-hh, hh}) {
+                lo = std::min(lo, v.c * x + v.d * y + v.ty);
+                hi = std::max(hi, v.c * x + v.d * y + v.ty);
+            }
+        clip.y0 = std::max(clip.y0, static_cast<int>(std::lround(lo)));
+        clip.y1 = std::min(clip.y1, static_cast<int>(std::lround(hi)));
+    }
+    const size_t first = commands_.size();
     if (auto* button = e.GetComponent<engine::Button>(); button && !button->interactable)
         dim *= kDim;
     const PixelTransform world = canvas_.Then(FromAffine(e.WorldTransform()));
@@ -260,8 +276,12 @@ void Renderer::Visit(const engine::Element& e, float dim) {
             }
         }
     }
+    for (size_t i = first; i < commands_.size(); ++i) {
+        commands_[i].clipY0 = clip.y0;
+        commands_[i].clipY1 = clip.y1;
+    }
     for (auto& child : e.children())
-        Visit(*child, dim);
+        Visit(*child, dim, clip);
 }
 
 void Renderer::DrawText(const engine::Element& e, const engine::Text& t,
@@ -323,6 +343,8 @@ std::uint64_t HashOf(const DrawCommand& c) {
     std::uint64_t h = Mix(0, c.contentId);
     for (float f : {c.m.a, c.m.b, c.m.c, c.m.d, c.m.tx, c.m.ty, c.fill})
         h = Mix(h, Bits(f));
+    h = Mix(h, static_cast<std::uint32_t>(c.clipY0));
+    h = Mix(h, static_cast<std::uint32_t>(c.clipY1));
     for (std::uint16_t t : c.tint)
         h = Mix(h, t);
     return h;

@@ -75,7 +75,8 @@ class Renderer {
     // A picture for this frame's list, painted (with the others missing) before compositing.
     const Entry& Request(const std::string& name, int w, int h);
     void PaintPending();
-    void Visit(const engine::Element& e, float dim);
+    // clip: the frame rows the element may paint (those of the scroll view it is clipped to).
+    void Visit(const engine::Element& e, float dim, Rows clip);
     void DrawText(const engine::Element& e, const engine::Text& t, const PixelTransform& world,
                   float dim);
     const Entry& TextBitmap(const std::string& text, int px, bool bold, int align, int boxW,

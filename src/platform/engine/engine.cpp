@@ -6,6 +6,8 @@
 #include <limits>
 #include <thread>
 
+#include "platform/engine/scroll.h"
+
 namespace engine {
 
 namespace {
@@ -97,6 +99,9 @@ double Engine::SecondsToNextWake() {
     for (const AudioSource* src : world_.FindObjectsOfType<AudioSource>())
         if (src->pendingStart() >= 0 && src->enabled() && src->element().ActiveInHierarchy())
             wait = std::min(wait, src->pendingStart() - clock_.unscaledTime());
+    // A list gliding after a flick moves every frame.
+    for (const ScrollView* list : world_.FindObjectsOfType<ScrollView>())
+        if (list->gliding() && list->enabled()) return 0;
     return std::max(0.0, wait);
 }
 

@@ -123,9 +123,9 @@ class Engine {
     void Run(double seconds, float step = 1.0f / 60);
 
     // Real seconds from the last frame until one must run for a routine, delayed call, delayed
-    // destroy, scene load, delayed sound or posted completion to happen on time: 0 when the
-    // next frame is needed at once, +infinity when nothing is waiting. Work done in
-    // components' Update is not foreseen.
+    // destroy, scene load, delayed sound, posted completion or a list's glide to happen on
+    // time: 0 when the next frame is needed at once, +infinity when nothing is waiting. Other
+    // work done in components' Update is not foreseen.
     double SecondsToNextWake();
 
     // Ends every element, routine and timer now (engine shutdown and tests).

@@ -5,6 +5,7 @@
 
 #include "platform/engine/element.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scroll.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/world.h"
 
@@ -15,13 +16,6 @@ void NoteInput() {
 }
 
 namespace {
-
-bool Contains(const Element& e, const Vector3& p) {
-    const Affine m = e.WorldTransform();
-    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) return false;
-    const Vector3 local = m.InverseApply(p);
-    return std::fabs(local.x) <= e.size.x / 2 && std::fabs(local.y) <= e.size.y / 2;
-}
 
 Button* LiveButton(const Element& e) {
     auto* b = e.GetComponent<Button>();
@@ -43,10 +37,14 @@ bool Shown(const Element& e) {
 // Walks the subtree in reverse drawing order: children (last first) above their parent.
 const Element* Probe(const Element& e, const Vector3& p) {
     if (!Shown(e)) return nullptr;
+    // Scrolled out of its view: not there for a finger either.
+    if (auto* clip = e.GetComponent<ClipToView>();
+        clip && clip->view && !ElementContains(*clip->view, p))
+        return nullptr;
     const auto& kids = e.children();
     for (size_t i = kids.size(); i-- > 0;)
         if (const Element* hit = Probe(*kids[i], p)) return hit;
-    if (!Contains(e, p)) return nullptr;
+    if (!ElementContains(e, p)) return nullptr;
     if (auto* b = LiveButton(e); b && b->interactable) return &e;
     return TakesTouches(e) ? &e : nullptr;
 }
@@ -88,6 +86,13 @@ void CollectBindings(const Element& e, std::vector<const KeyBindings*>& out) {
 }
 
 }  // namespace
+
+bool ElementContains(const Element& e, Vector3 p) {
+    const Affine m = e.WorldTransform();
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) return false;
+    const Vector3 local = m.InverseApply(p);
+    return std::fabs(local.x) <= e.size.x / 2 && std::fabs(local.y) <= e.size.y / 2;
+}
 
 std::string CannotPress(const Element& e) {
     if (e.IsDestroyed()) return "is being destroyed";
@@ -174,6 +179,13 @@ Element* KeyTarget(const World& world, Key key) {
 
 bool PressKey(const World& world, Key key) {
     NoteInput();
+    if (key >= Key::Up) {
+        ScrollView* view = KeyScrollTarget(world);
+        if (!view) return false;
+        const float step = key == Key::Up || key == Key::Down ? view->lineStep : view->pageStep;
+        view->ScrollBy(key == Key::Up || key == Key::PageUp ? -step : step);
+        return true;
+    }
     Element* e = KeyTarget(world, key);
     if (!e) return false;
     e->GetComponent<Button>()->Press();

@@ -17,6 +17,9 @@ class World;
 // as a player (a finger, a click, a key, the QA runner's tap) goes through here, so what a
 // pop-up covers cannot be pressed by any of them.
 
+// The point, in canvas units, is inside the element's rectangle.
+bool ElementContains(const Element& element, Vector3 canvasPoint);
+
 // The topmost shown element at canvasPoint that takes the touch: one with an interactable
 // button, or one whose image has raycastTarget (a panel background, a button's picture). A
 // locked button passes touches through unless its image takes them. nullptr when the touch
@@ -47,8 +50,22 @@ std::string CannotPress(const Element& element);
 // no button, locked, covered by what), when a finger could not press it.
 bool TapElement(const World& world, Element& element, std::string& why);
 
-// The keys the game answers to; what each presses is the scene's.
-enum class Key { Digit1, Digit2, Digit3, Digit4, Digit5, Space, Enter, Escape };
+// The keys the game answers to; what each presses is the scene's. The arrows and the page keys
+// scroll the list a finger could drag at its centre instead.
+enum class Key {
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Space,
+    Enter,
+    Escape,
+    Up,
+    Down,
+    PageUp,
+    PageDown
+};
 
 // What a key presses, set up by the scene: for each key, the targets in order of preference.
 // The first target a tap can reach is pressed, so a key never presses what a pop-up covers.
@@ -69,6 +86,7 @@ class KeyBindings : public Component {
 
 // The element a key presses now; nullptr when none of its targets can be reached.
 Element* KeyTarget(const World& world, Key key);
+// Presses what the key presses, or scrolls by a scroll key; false when it reaches nothing.
 bool PressKey(const World& world, Key key);
 
 }  // namespace engine

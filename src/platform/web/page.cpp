@@ -252,7 +252,8 @@ void RunPage(const draw::Recipes& recipes, PageOptions options) {
 // What the page's script calls: pointer and key input, and the page being hidden.
 extern "C" {
 
-// kind 0: down, 1: up, 2: cancelled. x, y in CSS pixels from the canvas's top left corner.
+// kind 0: down, 1: up, 2: cancelled, 3: moved. x, y in CSS pixels from the canvas's top left
+// corner.
 EMSCRIPTEN_KEEPALIVE void vp_input_pointer(int kind, int id, float x, float y) {
     using namespace web;
     if (!g_page || vp_page_stopped()) return;
@@ -263,15 +264,26 @@ EMSCRIPTEN_KEEPALIVE void vp_input_pointer(int kind, int id, float x, float y) {
         g_page->taps.Down(eng->world(), id, at);
     else if (kind == 1)
         g_page->taps.Up(eng->world(), id, at);
-    else  // a cancelled touch presses nothing: lift it far off the canvas
-        g_page->taps.Up(eng->world(), id, {1e6f, 1e6f, 0});
+    else if (kind == 3)
+        g_page->taps.Move(eng->world(), id, at);
+    else  // a cancelled touch presses nothing
+        g_page->taps.Cancel(id);
+    RequestFrame();
+}
+
+// Wheel notches at x, y (CSS pixels), positive away from the player.
+EMSCRIPTEN_KEEPALIVE void vp_input_wheel(float x, float y, float notches) {
+    using namespace web;
+    if (!g_page || vp_page_stopped()) return;
+    if (engine::Engine* eng = CurrentEngine())
+        g_page->taps.Wheel(eng->world(), ToCanvas(x, y), notches);
     RequestFrame();
 }
 
 // The keys the game answers to, numbered as engine::Key.
 EMSCRIPTEN_KEEPALIVE void vp_input_key(int key) {
     using namespace web;
-    if (!g_page || vp_page_stopped() || key < 0 || key > static_cast<int>(engine::Key::Escape))
+    if (!g_page || vp_page_stopped() || key < 0 || key > static_cast<int>(engine::Key::PageDown))
         return;
     if (engine::Engine* eng = CurrentEngine())
         engine::PressKey(eng->world(), static_cast<engine::Key>(key));

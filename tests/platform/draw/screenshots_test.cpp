@@ -39,7 +39,8 @@ const char* const kShots[] = {"table_rest",
                               "table_double_double_bonus",
                               "table_hands_5",
                               "table_hands_10",
-                              "table_hands_100"};
+                              "table_hands_100",
+                              "menu_lobby_scrolled"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
 struct Area {
@@ -91,6 +92,7 @@ class ScreenshotsTest : public ::testing::Test {
     void TheChestRewardOpensOverTheMenu();
     void TheDailyRewardAndTheStoreOpenOverTheMenu();
     void TheSlotRollsAndStopsOnAWin();
+    void TheLobbyScrollsInItsViewOnly();
     void ExtraHandsLieAboveTheRow();
 
     // Share of the area's pixels that differ clearly between two shots.
@@ -152,6 +154,7 @@ TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     TheChestRewardOpensOverTheMenu();
     TheDailyRewardAndTheStoreOpenOverTheMenu();
     TheSlotRollsAndStopsOnAWin();
+    TheLobbyScrollsInItsViewOnly();
     ExtraHandsLieAboveTheRow();
 }
 
@@ -279,6 +282,17 @@ void ScreenshotsTest::TheSlotRollsAndStopsOnAWin() {
     const Bitmap& lost = Shot("slot_no_win");
     EXPECT_GT(Changed(rolling, lost, {-280, -380, 280, -280}), 0.05);
     EXPECT_GT(Changed(won, lost, {-280, -380, 280, -280}), 0.3);
+}
+
+void ScreenshotsTest::TheLobbyScrollsInItsViewOnly() {
+    SCOPED_TRACE("the lobby scrolls in its view only");
+    const Bitmap& rest = Shot("menu_rest");
+    const Bitmap& scrolled = Shot("menu_lobby_scrolled");
+    // Other tiles in the view (y 460 to -400)...
+    EXPECT_GT(Changed(rest, scrolled, {-500, -380, 500, 440}), 0.3);
+    // ...and none spilt over the logo above it or the offers below it.
+    EXPECT_LT(Changed(rest, scrolled, {-400, 480, 400, 640}), 0.01);
+    EXPECT_LT(Changed(rest, scrolled, {-500, -530, 500, -410}), 0.01);
 }
 
 }  // namespace
