@@ -44,6 +44,41 @@ void MidRound(Table& t) {
              {0, 1});
 }
 
+// Times whole frames of `world`, as when everything on them changed, after a first frame that
+// paints the pictures; `workers` compositing threads beside the caller (-1: the game's own).
+void TimeWholeFrames(benchmark::State& state, draw::Fonts& fonts, engine::World& world,
+                     int workers) {
+    draw::Renderer renderer(fonts, art::GameRecipes(), workers);
+    draw::Bitmap frame(draw::kCanvasWidth, draw::kCanvasHeight);
+    renderer.Render(world, frame);
+    vpbench::Samples samples;
+    for (auto _ : state) {
+        const auto t0 = vpbench::Clock::now();
+        renderer.Render(world, frame);
+        samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
+        benchmark::DoNotOptimize(frame.px.data());
+    }
+    samples.Report(state);
+    state.counters["draw_commands"] = static_cast<double>(renderer.commands().size());
+}
+
+// The game's own table scene with `hands` hands, the welcome gift put away and a hand dealt.
+quorl::VideoPoker::GamePlayVideoPoker* DealGameTable(vpbench::LocalGame& game, int hands) {
+    auto& eng = game.eng;
+    scenes::RegisterScenes(eng.world());
+    eng.world().LoadSceneNow(scenes::kStartScene);
+    if (hands > 1) quorl::VideoPoker::MultiHand::SetNextTableCount(hands);
+    eng.world().LoadSceneNow(scenes::kTableScene);
+    eng.Step(1.0f / 60);
+    auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>();
+    engine::Element* canvas = eng.world().FindRoot("Canvas");
+    if (engine::Element* gift = canvas ? canvas->Find("NewPlayerBonus") : nullptr)
+        gift->SetActive(false);
+    if (table) table->Deal();
+    eng.Run(2.5);
+    return table;
+}
+
 // One frame of the table in the middle of a round: cards up, two held, the pay table and
 // the bars, everything already painted (as in play). Arguments: a win pop-up over it or not,
 // and the compositing threads beside the caller (-1: as many as the game uses here).
@@ -54,19 +89,7 @@ void BM_DrawTableFrameMidRound(benchmark::State& state) {
     Table t = BuildTable(eng.world());
     MidRound(t);
     if (state.range(0)) WinPopup(t, "big_win", "25,000");
-    draw::Renderer renderer(*fonts, art::GameRecipes(), static_cast<int>(state.range(1)));
-    draw::Bitmap frame(draw::kCanvasWidth, draw::kCanvasHeight);
-    renderer.Render(eng.world(), frame);
-    vpbench::Samples samples;
-    for (auto _ : state) {
-        // The whole frame, as when everything on it changed.
-        const auto t0 = vpbench::Clock::now();
-        renderer.Render(eng.world(), frame);
-        samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
-        benchmark::DoNotOptimize(frame.px.data());
-    }
-    samples.Report(state);
-    state.counters["draw_commands"] = static_cast<double>(renderer.commands().size());
+    TimeWholeFrames(state, *fonts, eng.world(), static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_DrawTableFrameMidRound)
     ->ArgsProduct({{0, 1}, {0, -1}})
@@ -81,16 +104,8 @@ void BM_DrawGameTableMidRound(benchmark::State& state) {
     {
         vpbench::LocalGame game(dir.path(), false);
         auto& eng = game.eng;
-        scenes::RegisterScenes(eng.world());
-        eng.world().LoadSceneNow(scenes::kStartScene);
-        eng.world().LoadSceneNow(scenes::kTableScene);
-        eng.Step(1.0f / 60);
-        auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>();
+        auto* table = DealGameTable(game, 1);
         engine::Element* canvas = eng.world().FindRoot("Canvas");
-        if (engine::Element* gift = canvas ? canvas->Find("NewPlayerBonus") : nullptr)
-            gift->SetActive(false);
-        if (table) table->Deal();
-        eng.Run(2.5);
         engine::Element* deck = canvas ? canvas->Find("Deck") : nullptr;
         if (!table || table->bDeal || !deck || deck->ChildCount() < 6) {
             state.SkipWithError("the table did not deal");
@@ -98,17 +113,7 @@ void BM_DrawGameTableMidRound(benchmark::State& state) {
             for (size_t i : {2u, 4u})
                 if (auto* b = deck->Child(i)->GetComponent<engine::Button>()) b->Press();
             eng.Run(0.5);
-            draw::Renderer renderer(*fonts, art::GameRecipes(), static_cast<int>(state.range(0)));
-            draw::Bitmap frame(draw::kCanvasWidth, draw::kCanvasHeight);
-            renderer.Render(eng.world(), frame);
-            vpbench::Samples samples;
-            for (auto _ : state) {
-                const auto t0 = vpbench::Clock::now();
-                renderer.Render(eng.world(), frame);
-                samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
-            }
-            samples.Report(state);
-            state.counters["draw_commands"] = static_cast<double>(renderer.commands().size());
+            TimeWholeFrames(state, *fonts, eng.world(), static_cast<int>(state.range(0)));
         }
         eng.Shutdown();
         game.Flush();
@@ -129,36 +134,15 @@ void BM_DrawGameTableHundredHands(benchmark::State& state) {
     {
         vpbench::LocalGame game(dir.path(), false);
         auto& eng = game.eng;
-        scenes::RegisterScenes(eng.world());
-        eng.world().LoadSceneNow(scenes::kStartScene);
-        quorl::VideoPoker::MultiHand::SetNextTableCount(100);
-        eng.world().LoadSceneNow(scenes::kTableScene);
-        eng.Step(1.0f / 60);
-        auto* table = engine::FindObjectOfType<quorl::VideoPoker::GamePlayVideoPoker>();
-        engine::Element* canvas = eng.world().FindRoot("Canvas");
-        if (engine::Element* gift = canvas ? canvas->Find("NewPlayerBonus") : nullptr)
-            gift->SetActive(false);
-        if (table) table->Deal();
-        eng.Run(2.5);
+        auto* table = DealGameTable(game, 100);
         if (table) table->Deal();
         eng.Run(2.5);
         if (table) table->SettleWaitingWin();
         eng.Run(1.5);
-        if (!table || table->extraHandsDrawn().size() != 99) {
+        if (!table || table->extraHandsDrawn().size() != 99)
             state.SkipWithError("the table did not draw a hundred hands");
-        } else {
-            draw::Renderer renderer(*fonts, art::GameRecipes(), static_cast<int>(state.range(0)));
-            draw::Bitmap frame(draw::kCanvasWidth, draw::kCanvasHeight);
-            renderer.Render(eng.world(), frame);
-            vpbench::Samples samples;
-            for (auto _ : state) {
-                const auto t0 = vpbench::Clock::now();
-                renderer.Render(eng.world(), frame);
-                samples.Add(vpbench::Micros(vpbench::Clock::now() - t0));
-            }
-            samples.Report(state);
-            state.counters["draw_commands"] = static_cast<double>(renderer.commands().size());
-        }
+        else
+            TimeWholeFrames(state, *fonts, eng.world(), static_cast<int>(state.range(0)));
         eng.Shutdown();
         game.Flush();
     }

@@ -288,17 +288,21 @@ TEST_F(RemoteServicesTest, QuittingAtAnyMomentOfASignInLeavesAPlayerThatSignsIn)
     EXPECT_EQ(SignIn(*Run().auth), TaskStatus::Completed);
 }
 
+// A self-signed certificate for 127.0.0.1 in dir/cert.pem with its key in dir/key.pem;
+// openssl's output goes to dir/openssl.log.
+bool MakeCertificate(const std::filesystem::path& dir) {
+    vptest::serverproc::RunAs me;
+    return vptest::serverproc::Run(
+               {"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                (dir / "key.pem").string(), "-out", (dir / "cert.pem").string()},
+               me, (dir / "openssl.log").string()) == 0;
+}
+
 // Over https the game checks the server's certificate: one it cannot trust gets nothing.
 TEST(RemoteServicesTls, SignsInOnlyWithAServerItTrusts) {
     vptest::ScratchDir dir;
-    vptest::serverproc::RunAs me;
-    ASSERT_EQ(vptest::serverproc::Run(
-                  {"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
-                   "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                   "-keyout", (dir / "key.pem").string(), "-out", (dir / "cert.pem").string()},
-                  me, (dir / "openssl.log").string()),
-              0)
-        << vptest::ReadText(dir / "openssl.log");
+    ASSERT_TRUE(MakeCertificate(dir.path())) << vptest::ReadText(dir / "openssl.log");
     auto server = vptest::ServerProcess::Sqlite(
         {"--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string()});
     std::string error;
@@ -376,14 +380,7 @@ class ClosingTlsServer {
 // game (exit status 141).
 TEST(RemoteServicesTls, AConnectionClosedMidRequestFailsTheRequestNotTheGame) {
     vptest::ScratchDir dir;
-    vptest::serverproc::RunAs me;
-    ASSERT_EQ(vptest::serverproc::Run(
-                  {"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
-                   "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                   "-keyout", (dir / "key.pem").string(), "-out", (dir / "cert.pem").string()},
-                  me, (dir / "openssl.log").string()),
-              0)
-        << vptest::ReadText(dir / "openssl.log");
+    ASSERT_TRUE(MakeCertificate(dir.path())) << vptest::ReadText(dir / "openssl.log");
     const services::CloudRequest requests[] = {
         {"PUT", "/v1/db/users/0123456789abcdef0123456789abcdef/credits", R"({"value":100,"seq":3})",
          std::string(64, 'a')},
