@@ -55,7 +55,7 @@ constexpr float kMaxSpeed = 6000;
 constexpr float kWheelStep = 140;
 constexpr float kPageStep = kRowStep * kRowsShown;
 constexpr float kOffersY = -470;
-constexpr float kMoreGamesY = -630;
+constexpr float kMoreGamesY = -622;  // clear of the bottom reward's sign
 constexpr float kBottomY = -830;
 }  // namespace layout
 
