@@ -142,7 +142,7 @@ async function load(page, query = '', from = origin) {
 // Where a finger touches to press the element, in CSS pixels; null when nothing reaches it.
 function touchPoint(page, element) {
   return page.evaluate((p) => {
-    const buf = Module._malloc(8);
+    const buf = Module._malloc(24);  // the point, then the canvas's size and safe edges
     const ok = Module.ccall('vp_qa_point', 'number', ['string', 'number'], [p, buf]);
     const x = Module.HEAPF32[buf >> 2], y = Module.HEAPF32[(buf >> 2) + 1];
     Module.ccall('vp_qa_canvas', null, ['number'], [buf]);

@@ -49,13 +49,17 @@ export async function wholeScreen(h) {
     await page.screenshot({ path: h.path.join(h.outDir, `${name}-menu.png`) });
 
     // The lobby scrolled to its end by a finger, the last title in reach and opened by touch.
-    const from = await h.touchPoint(page, 'Canvas/mode5');
-    if (!from) h.fail(`${name}: the third row of titles is not in reach`);
-    for (let i = 0; i < 3; i++) {
+    // A third row of titles shows where the screen is taller than 9:16.
+    const third = !!(await h.touchPoint(page, 'Canvas/mode5'));
+    if (third !== s.canvas[1] > 2000)
+      h.fail(`${name}: the third row of titles is ${third ? '' : 'not '}in reach at rest`);
+    const from = await h.touchPoint(page, 'Canvas/mode3');
+    if (!from) h.fail(`${name}: the second row of titles is not in reach`);
+    for (let i = 0; i < 4; i++) {
       await page.mouse.move(from.x, from.y);
       await page.mouse.down();
       for (let k = 1; k <= 12; k++) {
-        await page.mouse.move(from.x, from.y - s.height * 0.3 * k / 12);
+        await page.mouse.move(from.x, from.y - s.height * 0.2 * k / 12);
         await page.waitForTimeout(16);
       }
       await page.mouse.up();
@@ -65,12 +69,12 @@ export async function wholeScreen(h) {
     await page.waitForTimeout(800);
     await page.screenshot({ path: h.path.join(h.outDir, `${name}-lobby.png`) });
     // Back to the top the same way.
-    const start = { x: from.x, y: from.y - s.height * 0.3 };
-    for (let i = 0; i < 3; i++) {
+    const start = { x: from.x, y: from.y - s.height * 0.2 };  // still in the list's view
+    for (let i = 0; i < 4; i++) {
       await page.mouse.move(start.x, start.y);
       await page.mouse.down();
       for (let k = 1; k <= 12; k++) {
-        await page.mouse.move(start.x, start.y + s.height * 0.3 * k / 12);
+        await page.mouse.move(start.x, start.y + s.height * 0.2 * k / 12);
         await page.waitForTimeout(16);
       }
       await page.mouse.up();
