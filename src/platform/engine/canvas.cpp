@@ -7,11 +7,9 @@ namespace engine {
 
 ScreenFit FitScreen(float w, float h, Insets in) {
     ScreenFit fit;
-    const float safeW = w - in.left - in.right, safeH = h - in.top - in.bottom;
-    if (!(safeW > 0) || !(safeH > 0)) {
-        in = {};
-        if (!(w > 0) || !(h > 0)) return fit;
-    }
+    if (!(w > 0) || !(h > 0)) return fit;
+    // Edges that leave no safe area are not taken into account.
+    if (!(w - in.left - in.right > 0) || !(h - in.top - in.bottom > 0)) in = {};
     const float sw = w - in.left - in.right, sh = h - in.top - in.bottom;
     fit.scale = std::min(sw / kCanvasWidth, sh / kCanvasHeight);
     // Whole units, so that a screenshot's size is the canvas's.
