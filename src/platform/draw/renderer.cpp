@@ -30,6 +30,14 @@ PixelTransform RectFromTexels(int w, int h, float cx, float cy, float rw, float 
     return {rw / w, 0, 0, -rh / h, cx - rw / 2, cy + rh / 2};
 }
 
+// The element's own space maps to frame pixels at the canvas's scale alone: no scale or
+// rotation of its own or its parents'.
+bool Upright(const PixelTransform& m, float scale) {
+    const float eps = scale * 1e-4f;
+    return std::fabs(m.a - scale) < eps && std::fabs(m.d + scale) < eps && std::fabs(m.b) < eps &&
+           std::fabs(m.c) < eps;
+}
+
 int Px(float v) {
     return std::clamp(static_cast<int>(std::lround(v)), 1, 4096);
 }
@@ -250,6 +258,12 @@ void Renderer::Visit(const engine::Element& e, float dim, Rows clip) {
             DrawCommand cmd;
             cmd.bitmap = &tex.bitmap;
             cmd.contentId = tex.id;
+            // Painted at the size it is shown: an upright, unscaled element draws its picture
+            // pixel for pixel (a copy, not a resampling) within the half pixel of rounding.
+            if (Upright(world, scale_)) {
+                rw = static_cast<float>(tw) / scale_;
+                rh = static_cast<float>(th) / scale_;
+            }
             cmd.m = world.Then(RectFromTexels(tw, th, 0, 0, rw, rh));
             cmd.fill = engine::Clamp01(img->fillAmount);
             const engine::Color& c = img->color;
