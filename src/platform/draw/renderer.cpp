@@ -38,6 +38,19 @@ bool Upright(const PixelTransform& m, float scale) {
            std::fabs(m.c) < eps;
 }
 
+// A rectangle of half-size hw x hh centred on the origin of an element's space lies wholly
+// outside the frame rows of clip.
+bool OutsideRows(const PixelTransform& m, float hw, float hh, Renderer::Rows clip) {
+    if (clip.y0 == INT32_MIN && clip.y1 == INT32_MAX) return false;
+    float lo = 1e30f, hi = -1e30f;
+    for (float x : {-hw, hw})
+        for (float y : {-hh, hh}) {
+            lo = std::min(lo, m.c * x + m.d * y + m.ty);
+            hi = std::max(hi, m.c * x + m.d * y + m.ty);
+        }
+    return hi < static_cast<float>(clip.y0) - 1 || lo > static_cast<float>(clip.y1) + 1;
+}
+
 int Px(float v) {
     return std::clamp(static_cast<int>(std::lround(v)), 1, 4096);
 }
@@ -252,6 +265,8 @@ void Renderer::Visit(const engine::Element& e, float dim, Rows clip) {
                         rh = rw / aspect;
                 }
             if (rw <= 0 || rh <= 0) continue;
+            // Scrolled wholly out of its view: neither painted nor listed.
+            if (OutsideRows(world, rw / 2, rh / 2, clip)) continue;
             // Painted after the walk: the size is what was asked for.
             const int tw = Px(rw * scale_), th = Px(rh * scale_);
             const Entry& tex = Request(pic.name, tw, th);
@@ -271,6 +286,9 @@ void Renderer::Visit(const engine::Element& e, float dim, Rows clip) {
                 SetTint(cmd, c.r * dim, c.g * dim, c.b * dim, c.a);
             commands_.push_back(cmd);
         } else if (auto* text = dynamic_cast<const engine::Text*>(comp.get())) {
+            // Letters may spill over their box a little (a shadow, a tight fit): a box's
+            // height of margin.
+            if (OutsideRows(world, w / 2, h * 1.5f, clip)) continue;
             DrawText(e, *text, world, dim);
         } else if (auto* fx = dynamic_cast<const engine::ParticleEffect*>(comp.get())) {
             if (fx->particles().empty()) continue;
