@@ -220,6 +220,11 @@ TEST_F(MultiHandTest, AtFiftyAndAHundredHandsEveryCardReadsOnAPhoneAndAFingerRea
         OpenWith(hands);
         TapOrFail("Deal");
         Run(2.0);
+        // Two cards held: they rise, and stay clear of the grid.
+        for (size_t i = 0; i < 2; ++i)
+            ASSERT_TRUE(
+                engine::TapElement(eng.world(), table->deck->HandCards()[i]->element(), why))
+                << why;
         TapOrFail("Deal");
         Run(3.0);
         for (int tier = 0; tier < 4; ++tier)
@@ -233,7 +238,10 @@ TEST_F(MultiHandTest, AtFiftyAndAHundredHandsEveryCardReadsOnAPhoneAndAFingerRea
         EXPECT_EQ(list->offset(), list->maxOffset);
         EXPECT_GT(list->maxOffset, 0);
         const Box viewBox = BoxOf(view);
-        EXPECT_GE(viewBox.y0, BoxOf(*table->deck->HandCards()[0]->element().parent()).y0);
+        for (Card* card : table->deck->HandCards()) {
+            EXPECT_LE(BoxOf(card->element()).y1, viewBox.y0);
+            EXPECT_NE(engine::ScrollTarget(eng.world(), card->element().WorldPosition()), list);
+        }
 
         std::vector<Box> boxes;
         std::map<std::string, int> sizes;  // painted tile sizes already measured
