@@ -286,9 +286,9 @@ void Renderer::Visit(const engine::Element& e, float dim, Rows clip) {
                 SetTint(cmd, c.r * dim, c.g * dim, c.b * dim, c.a);
             commands_.push_back(cmd);
         } else if (auto* text = dynamic_cast<const engine::Text*>(comp.get())) {
-            // Letters may spill over their box a little (a shadow, a tight fit): a box's
-            // height of margin.
-            if (OutsideRows(world, w / 2, h * 1.5f, clip)) continue;
+            // Letters may spill over their box (a shadow, a size too large to fit): a margin
+            // of the box's height or twice the letters', whichever is more.
+            if (OutsideRows(world, w / 2, std::max(h * 1.5f, text->fontSize * 2), clip)) continue;
             DrawText(e, *text, world, dim);
         } else if (auto* fx = dynamic_cast<const engine::ParticleEffect*>(comp.get())) {
             if (fx->particles().empty()) continue;
