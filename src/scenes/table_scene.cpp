@@ -49,8 +49,9 @@ constexpr std::array<float, 5> kChipX = {-400, -200, 0, 200, 400};
 constexpr float kButtonsY = -800;
 constexpr float kHintY = -578;
 constexpr float kTrainerY = 148;
-// Above the row's centre: half a card and the rise of a held card.
-constexpr float kRaisedCardTop = 190;
+// Above the row's centre: the top of the WILD marker over a held wild card (half a card, the
+// marker and the card's rise).
+constexpr float kRaisedCardTop = 233;
 }  // namespace layout
 
 // Pay-table rows from the lowest paying hand (row 0) to the royal flush (row 9); row 0's name

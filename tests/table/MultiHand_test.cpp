@@ -215,12 +215,20 @@ TEST_F(MultiHandTest, AtFiftyAndAHundredHandsEveryCardReadsOnAPhoneAndAFingerRea
     std::string why;
     draw::Fonts* fonts = draw::Fonts::Shared(why);
     ASSERT_TRUE(fonts) << why;
-    for (const int hands : {50, 100}) {
+    // A hundred hands of Deuces Wild with a deuce dealt: held and marked WILD by itself.
+    const struct {
+        int hands;
+        GameMode mode;
+        const char* deal;
+    } kCases[] = {{50, GameMode::JACKS_OR_BETTER, ""},
+                  {100, GameMode::DEUCES_WILD, "7c 9d 2h Js Kd"}};
+    for (const auto& [hands, mode, deal] : kCases) {
         SCOPED_TRACE(hands);
-        OpenWith(hands);
+        OpenWith(hands, mode);
+        if (*deal) Stack(deal);
         TapOrFail("Deal");
         Run(2.0);
-        // Two cards held: they rise, and stay clear of the grid.
+        // Two more cards held: they rise, and they and their markers stay clear of the grid.
         for (size_t i = 0; i < 2; ++i)
             ASSERT_TRUE(
                 engine::TapElement(eng.world(), table->deck->HandCards()[i]->element(), why))
@@ -240,7 +248,19 @@ TEST_F(MultiHandTest, AtFiftyAndAHundredHandsEveryCardReadsOnAPhoneAndAFingerRea
         const Box viewBox = BoxOf(view);
         for (Card* card : table->deck->HandCards()) {
             EXPECT_LE(BoxOf(card->element()).y1, viewBox.y0);
+            for (const auto& marker : card->element().children()) {
+                if (marker->activeSelf()) {
+                    EXPECT_LE(BoxOf(*marker).y1, viewBox.y0) << marker->name;
+                }
+            }
             EXPECT_NE(engine::ScrollTarget(eng.world(), card->element().WorldPosition()), list);
+        }
+        if (*deal) {
+            int wild = 0;
+            for (Card* card : table->deck->HandCards())
+                wild += card->cardFace.name == "card_2_of_hearts" &&
+                        card->element().Find("WildCard")->activeSelf();
+            EXPECT_EQ(wild, 1);
         }
 
         std::vector<Box> boxes;
