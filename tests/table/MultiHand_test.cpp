@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 
@@ -264,7 +263,7 @@ TEST_F(MultiHandTest, AtFiftyAndAHundredHandsEveryCardReadsOnAPhoneAndAFingerRea
         }
 
         std::vector<Box> boxes;
-        std::map<std::string, int> sizes;  // painted tile sizes already measured
+        std::set<std::string> measured;  // a face at a size is painted and measured once
         for (int h = 1; h < hands; ++h) {
             SCOPED_TRACE(h);
             const std::string hand = "ExtraHands/Hand" + std::to_string(h);
@@ -279,13 +278,12 @@ TEST_F(MultiHandTest, AtFiftyAndAHundredHandsEveryCardReadsOnAPhoneAndAFingerRea
                 const int w = static_cast<int>(std::lround(card.size.x * kPhoneScale));
                 const int ht = static_cast<int>(std::lround(card.size.y * kPhoneScale));
                 const std::string key = img->sprite.name + "@" + std::to_string(w);
-                if (sizes.count(key)) continue;
+                if (!measured.insert(key).second) continue;
                 const draw::Bitmap tile = art::PaintPicture(img->sprite.name, w, ht, *fonts);
                 const int rank = InkHeight(tile, 1, w * 11 / 20);
                 const int suit = InkHeight(tile, w * 11 / 20, w - 1);
                 EXPECT_GE(rank, kLegiblePx) << img->sprite.name << " " << w << "x" << ht;
                 EXPECT_GE(suit, kLegiblePx) << img->sprite.name << " " << w << "x" << ht;
-                sizes[key] = rank;
             }
         }
         for (size_t a = 0; a < boxes.size(); ++a)
