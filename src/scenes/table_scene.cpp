@@ -51,6 +51,9 @@ constexpr std::array<float, 5> kChipX = {-400, -200, 0, 200, 400};
 constexpr float kButtonsY = -800;
 constexpr float kHintY = -578;
 constexpr float kTrainerY = 148;
+// Above the row's centre: the top of the WILD marker over a held wild card (half a card, the
+// marker and the card's rise).
+constexpr float kRaisedCardTop = 233;
 }  // namespace layout
 
 // Pay-table rows from the lowest paying hand (row 0) to the royal flush (row 9); row 0's name
@@ -451,8 +454,17 @@ void BuildTable(engine::World& world) {
     PayTable(canvas, table);
     ChestBar(canvas, table);
     Dealer(canvas);
-    MultiHandLook(canvas, table);
-    // The extra hands lie under the chest bar, the HANDS control beside the bet.
+    // Between the top bar and the raised cards of the main hand, wherever they are laid out. In
+    // the top bar's frame: the folded pay table, the chest bar and the extra hands keep to the
+    // top with it, and on a taller screen the band reaches down to the cards in the felt's
+    // middle.
+    MultiHandLook(canvas, table, [c = &canvas] {
+        const Element* top = c->Find("TopUI");
+        const Element* deck = c->Find("Deck");
+        if (!top || !deck) return HandsArea{};
+        return HandsArea{top->localPosition.y - top->size.y / 2,
+                         deck->WorldPosition().y - top->AnchorShift().y + layout::kRaisedCardTop};
+    });
     table.extraHands->SetAnchor(engine::Anchor::Top);
     table.handsButton->SetAnchor(engine::Anchor::Bottom);
     auto& hold = Label(canvas, "HoldText", "TAP THE CARDS YOU WANT TO HOLD",

@@ -595,8 +595,10 @@ async function memoryFigures(hands) {
   return { heap, js, mb };
 }
 
+// At 9:16, so that the page lays the scenes out on the 1080 x 1920 canvas the headless runner
+// has and a script's canvas points (its drags) mean the same.
 async function runScenario(file) {
-  const { context, page } = await phone(390, 844, 3);
+  const { context, page } = await phone(360, 640, 3);
   const t = Date.now();
   figures.firstFrame.push(await load(page, `?seed=7&script=scenarios/${file}`));
   await until(page, file + ' did not end', () =>

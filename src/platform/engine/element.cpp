@@ -128,10 +128,10 @@ void Element::ApplyAnchors() {
         const Vector2 canvas = world_ ? world_->canvasSize() : kCanvasSize;
         const Insets safe = world_ ? world_->safeArea() : Insets{};
         const float extraW = canvas.x - kCanvasSize.x, extraH = canvas.y - kCanvasSize.y;
-        size = laidOut_;
-        if (wide_) size.x += extraW;
-        if (anchor_ == Anchor::Cover) size.y += extraH;
-        if (anchor_ == Anchor::Middle) size.y += extraH - safe.top - safe.bottom;
+        // A top or bottom anchor only moves the element: its size stays the scene's.
+        if (wide_) size.x = laidOut_.x + extraW;
+        if (anchor_ == Anchor::Cover) size.y = laidOut_.y + extraH;
+        if (anchor_ == Anchor::Middle) size.y = laidOut_.y + extraH - safe.top - safe.bottom;
     }
     for (auto& ch : children_)
         ch->ApplyAnchors();

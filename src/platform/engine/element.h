@@ -54,8 +54,12 @@ class Element : public Object {
     // wide: it also grows with the canvas's extra width (a bar across the screen).
     void SetAnchor(Anchor anchor, bool wide = false);
     Anchor anchor() const { return anchor_; }
-    // The size the scene laid the element out at, before its anchor grew it.
-    Vector2 laidOutSize() const { return anchor_ == Anchor::None && !wide_ ? size : laidOut_; }
+    // The size the scene laid the element out at, before its anchor grew it (a size its anchor
+    // does not grow is what it is now).
+    Vector2 laidOutSize() const {
+        const bool tall = anchor_ == Anchor::Middle || anchor_ == Anchor::Cover;
+        return {wide_ ? laidOut_.x : size.x, tall ? laidOut_.y : size.y};
+    }
     // The move its anchor gives it on the world's canvas, in its parent's units.
     Vector2 AnchorShift() const;
 

@@ -14,6 +14,13 @@ void ScrollView::Add(Element& item) {
     Apply();
 }
 
+void ScrollView::Clear() {
+    items_.clear();
+    samples_.clear();
+    offset_ = velocity_ = 0;
+    dragging_ = false;
+}
+
 double ScrollView::Now() const {
     return Time().unscaledTime();
 }
@@ -82,12 +89,16 @@ void ScrollView::Relayout() {
 }
 
 void ScrollView::Apply() {
-    // How far the view's top moved from where the scene laid it out.
+    // How far the view's top moved from where the scene laid it out: within the view by what
+    // it grew, beside it by its anchor's move as well.
     const Element& view = element();
-    const float top = view.AnchorShift().y + (view.size.y - view.laidOutSize().y) / 2;
+    const float grown = (view.size.y - view.laidOutSize().y) / 2;
+    const float moved = view.AnchorShift().y + grown;
     for (Item& item : items_)
-        if (Element* e = item.element.get())
+        if (Element* e = item.element.get()) {
+            const float top = e->parent() == &view ? grown : moved;
             e->localPosition = {item.rest.x, item.rest.y + top + offset_, item.rest.z};
+        }
 }
 
 ScrollView* ScrollTarget(const World& world, Vector3 p) {

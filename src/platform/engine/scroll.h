@@ -39,6 +39,8 @@ class ScrollView : public Component {
 
     // Adds an item to move with the scroll, clipped to the view.
     void Add(Element& item);
+    // Forgets every item and goes back to the top: a scene about to lay its list out again.
+    void Clear();
 
     // The largest offset at the view's size now: less by what the view grew.
     float MaxOffset() const;
