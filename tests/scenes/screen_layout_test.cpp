@@ -89,6 +89,10 @@ const View kViews[] = {
     {"table settings", scenes::kTableScene, {"Canvas/TopUI/Settings"}},
     {"table store", scenes::kTableScene, {"Canvas/TopUI/Store"}},
     {"table ten hands", scenes::kTableScene, {"Canvas/Hands", "Canvas/Hands", "Canvas/Hands"}},
+    {"table a hundred hands",
+     scenes::kTableScene,
+     {"Canvas/Hands", "Canvas/Hands", "Canvas/Hands", "Canvas/Hands", "Canvas/Hands",
+      "Canvas/Hands"}},
     {"spin wheel", scenes::kSpinWheelScene, {}},
 };
 
