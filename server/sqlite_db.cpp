@@ -56,7 +56,12 @@ class SqliteConnection : public Connection {
         // RETURNING collects its rows in a temporary table for every statement; in memory
         // that costs a few allocations, not a pager of its own.
         Query("PRAGMA temp_store=MEMORY", {});
-        // The checkpointer thread keeps the log short; this is only the backstop should it lag.
+        // The checkpointer thread copies the log into the file off the writers' path, but under
+        // steady writes the log only starts again from its beginning once a writer finds it
+        // all copied, which this checkpoint after a commit does (cheaply, the thread having
+        // copied most of it). Until then every commit appends to a growing file, and syncing
+        // an append costs about twice as much as syncing an overwrite: with a limit of 20,000
+        // pages, flat-out commits took 260 us instead of 130.
         Query("PRAGMA wal_autocheckpoint=1000", {});
     }
     ~SqliteConnection() override {
