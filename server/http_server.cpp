@@ -143,7 +143,7 @@ struct HttpServer::Impl {
         std::thread thread;
         // Answers the store's thread left for this loop, resumed together in one turn: a
         // committed batch wakes a loop once, not once per write. Declared after the context,
-        // so answers never run end before it.
+        // so answers a stop left unresumed go before it.
         std::mutex inboxMutex;
         std::vector<std::unique_ptr<Answer>> inbox;
 
