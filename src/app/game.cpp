@@ -150,6 +150,10 @@ Game::~Game() {
 void Game::Start() {
     using quorl::VideoPoker::VideoPokerController;
     auto& world = engine_->world();
+    if (options_.screen) {
+        const engine::ScreenFit fit = engine::FitScreen(options_.screen->x, options_.screen->y);
+        world.SetCanvas(fit.canvas, fit.safe);
+    }
     scenes::RegisterScenes(world);
     world.LoadSceneNow(scenes::kStartScene);
     // The round a closed game left is finished now; a dealt hand waits at the table.

@@ -31,6 +31,8 @@ struct GameOptions {
     // platform has them; false does their work on the main thread between frames, as a
     // platform without threads does, so a seed replays a run exactly (the play tests).
     bool threads = engine::kThreadsByDefault;
+    // The pixels of the screen the scenes lay out for; empty: the plain 1080 x 1920 canvas.
+    std::optional<engine::Vector2> screen{};
 };
 
 // The files the game itself writes in its data directory.

@@ -30,6 +30,18 @@ std::string WindowUnavailable() {
 #endif
 }
 
+#if VP_HAVE_DESKTOP
+// The window opens at --screen's size when given.
+desktop::WindowOptions WindowFor(const app::Options& o) {
+    desktop::WindowOptions w;
+    if (o.screen) {
+        w.width = o.screen->width;
+        w.height = o.screen->height;
+    }
+    return w;
+}
+#endif
+
 std::unique_ptr<app::Game> StartGame(const app::Options& o, int& rc) {
     std::string error;
     auto game = app::StartGame(o, error);
@@ -49,7 +61,7 @@ int RunDesktop(const app::Options& o) {
     auto game = StartGame(o, rc);
     if (!game) return rc;
 #if VP_HAVE_DESKTOP
-    rc = desktop::RunWindow(game->engine(), art::GameRecipes(), desktop::WindowOptions{});
+    rc = desktop::RunWindow(game->engine(), art::GameRecipes(), WindowFor(o));
 #endif
     game->Flush();
     return rc;
@@ -78,9 +90,8 @@ int RunScript(const app::Options& o) {
     runner.Load(script);
 #if VP_HAVE_DESKTOP
     if (o.window) {
-        const int windowRc =
-            desktop::RunWindow(host.engine(), art::GameRecipes(), desktop::WindowOptions{},
-                               [&](engine::Engine&) { return runner.Poll(); });
+        const int windowRc = desktop::RunWindow(host.engine(), art::GameRecipes(), WindowFor(o),
+                                                [&](engine::Engine&) { return runner.Poll(); });
         if (!runner.finished())
             runner.Abort(windowRc ? "the window failed (" + std::to_string(windowRc) + ")"
                                   : "the window was closed before the script ended");

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <tuple>
 
 #include "common/GameMode.h"
 #include "platform/engine/culture.h"
@@ -14,16 +15,17 @@ namespace app {
 std::string Usage() {
     return "usage: videopoker [--data-dir DIR] [--seed N] [--mode NAME] [--culture NAME] "
            "[--fresh]\n"
-           "                  [--content FILE] [--cloud URL] [--verbose]\n"
+           "                  [--content FILE] [--cloud URL] [--screen WxH] [--verbose]\n"
            "       videopoker --headless --script FILE [--seed N] [--data-dir DIR] [--mode NAME]\n"
            "                  [--screenshot FILE] [--window] [--fresh] [--culture NAME]\n"
-           "                  [--content FILE] [--cloud URL] [--verbose]\n";
+           "                  [--content FILE] [--cloud URL] [--screen WxH] [--verbose]\n";
 }
 
 namespace {
 
-constexpr const char* kValued[] = {"--script",     "--seed",    "--data-dir", "--mode",
-                                   "--screenshot", "--culture", "--content",  "--cloud"};
+constexpr const char* kValued[] = {"--script",  "--seed",       "--data-dir",
+                                   "--mode",    "--screenshot", "--culture",
+                                   "--content", "--cloud",      "--screen"};
 constexpr const char* kFlags[] = {"--headless", "--window", "--fresh", "--verbose", "--help"};
 
 // The option a CLI11 error is about: its message starts with the option's name, with or
@@ -33,6 +35,21 @@ std::string OptionOf(const CLI::Error& e) {
     name.resize(std::min(name.find_first_of(": "), name.size()));
     if (!name.starts_with("-")) name = "--" + name;
     return name;
+}
+
+// "390x844": two whole numbers of pixels, each from 1 to 10000.
+std::optional<ScreenSize> ParseScreen(const std::string& v) {
+    const size_t x = v.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    ScreenSize s;
+    for (auto [from, to, out] :
+         {std::tuple{size_t{0}, x, &s.width}, std::tuple{x + 1, v.size(), &s.height}}) {
+        const char* end = v.data() + to;
+        auto [p, ec] = std::from_chars(v.data() + from, end, *out);
+        if (ec != std::errc() || p != end || from == to || *out < 1 || *out > 10000)
+            return std::nullopt;
+    }
+    return s;
 }
 
 std::string SeedError(const std::string& v) {
@@ -101,6 +118,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("--cloud: this build has no worker threads, so no cloud services");
         if (!services::ParseCloudUrl(value["--cloud"], why)) return fail("--cloud: " + why);
         o.cloud = value["--cloud"];
+    }
+    if (given("--screen")) {
+        o.screen = ParseScreen(value["--screen"]);
+        if (!o.screen)
+            return fail("--screen needs WIDTHxHEIGHT in pixels, each 1 to 10000 (390x844), not '" +
+                        value["--screen"] + "'");
     }
     if (given("--culture")) {
         const std::string& v = value["--culture"];

@@ -9,6 +9,10 @@
 
 namespace app {
 
+struct ScreenSize {
+    int width = 0, height = 0;
+};
+
 // What the command line asked for.
 struct Options {
     bool help = false;
@@ -26,6 +30,9 @@ struct Options {
     std::optional<std::string> content;
     // The videopoker-server to keep the cloud record and the account on (http://HOST:PORT).
     std::optional<std::string> cloud;
+    // A screen of this many pixels: the window opens at that size, a headless run lays the
+    // scenes out for it (and its screenshot is of that shape).
+    std::optional<ScreenSize> screen;
 };
 
 struct ParseResult {

@@ -142,6 +142,19 @@ std::string CmdFrames(State& s, Args& a) {
     return {};
 }
 
+// A screen of W x H pixels: the canvas takes its shape and the scenes lay out for it at once.
+std::string CmdScreen(State& s, Args& a) {
+    const auto w = a.Word(), h = a.Word();
+    long width = 0, height = 0;
+    if (!w || !h || !a.AtEnd() || !ParseNumber(*w, width) || !ParseNumber(*h, height) ||
+        width < 1 || height < 1 || width > 10000 || height > 10000)
+        return "usage";
+    const engine::ScreenFit fit =
+        engine::FitScreen(static_cast<float>(width), static_cast<float>(height));
+    s.host.engine().world().SetCanvas(fit.canvas, fit.safe);
+    return {};
+}
+
 std::string CmdStep(State& s, Args& a) {
     const auto w = a.Word();
     float len = 0;
@@ -560,6 +573,7 @@ const std::vector<Command>& Commands() {
         {"wait", "SECONDS", CmdWait},
         {"frames", "N", CmdFrames},
         {"step", "SECONDS", CmdStep},
+        {"screen", "W H", CmdScreen},
         {"tap", "PATH", CmdTap},
         {"drag", "X1 Y1 X2 Y2 SECONDS", CmdDrag},
         {"press", "PATH", CmdPress},

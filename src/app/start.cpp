@@ -25,6 +25,9 @@ std::unique_ptr<Game> StartGame(const Options& o, std::string& error) {
     go.culture = engine::Culture::Find(o.culture);
     go.mode = o.mode;
     go.verbose = o.verbose;
+    if (o.screen)
+        go.screen = engine::Vector2{static_cast<float>(o.screen->width),
+                                    static_cast<float>(o.screen->height)};
     if (o.content) go.contentFile = *o.content;
     if (o.cloud) go.cloud = *o.cloud;
     auto game = Game::Create(std::move(go), error);

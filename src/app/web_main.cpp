@@ -71,6 +71,16 @@ EMSCRIPTEN_KEEPALIVE int vp_qa_rect(const char* path, float* out) {
     return 1;
 }
 
+// The canvas's size in canvas units (width, height) and its safe edges (top, right, bottom,
+// left): the page's shape as the scenes lay out for it.
+EMSCRIPTEN_KEEPALIVE void vp_qa_canvas(float* out) {
+    const engine::World& world = g_host->engine().world();
+    const engine::Insets& safe = world.safeArea();
+    const float v[6] = {world.canvasSize().x, world.canvasSize().y, safe.top,
+                        safe.right,           safe.bottom,          safe.left};
+    std::copy(std::begin(v), std::end(v), out);
+}
+
 // The text the element shows (as `print` gives it), "" when none; null when it is missing.
 EMSCRIPTEN_KEEPALIVE const char* vp_qa_text(const char* path) {
     static std::string text;

@@ -44,6 +44,7 @@ void BuildCardsTestScene(engine::World& world) {
     auto& table = world.CreateRoot("CardsTableHost").AddComponent<GamePlayVideoPoker>();
     auto& root = world.CreateRoot("CardsTable");
     root.size = engine::kCanvasSize;
+    root.SetAnchor(engine::Anchor::Cover);
     root.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& dealer = root.AddComponent<CardsTestDealer>();
 

@@ -32,7 +32,9 @@ using engine::Vector3;
 using quorl::VideoPoker::MainMenuVP;
 using namespace scenes::ui;
 
-// The lobby, top to bottom on the canvas.
+// The lobby, top to bottom on the 1080 x 1920 canvas. On a taller screen the bars, the chest
+// bar and the logo keep to the top, the offers, more games and the bottom bar to the bottom,
+// and the lobby's list grows between them, showing more rows.
 namespace layout {
 constexpr float kTopBarY = 870;
 constexpr float kChestY = 712;
@@ -53,7 +55,7 @@ constexpr float kMaxSpeed = 6000;
 constexpr float kWheelStep = 140;
 constexpr float kPageStep = kRowStep * kRowsShown;
 constexpr float kOffersY = -470;
-constexpr float kMoreGamesY = -630;
+constexpr float kMoreGamesY = -622;  // clear of the bottom reward's sign
 constexpr float kBottomY = -830;
 }  // namespace layout
 
@@ -68,6 +70,7 @@ engine::AnimationClip StillClip(float length) {
 void TopBar(Element& canvas, MainMenuVP& menu) {
     Element& top =
         Picture(canvas, "TopUI", "menu_top_bar", {0, layout::kTopBarY}, {1080, 180}).element();
+    top.SetAnchor(engine::Anchor::Top, true);
     Element& chips = Picture(top, "Chips", "menu_balance", {-120, 0}, {520, 96}).element();
     Picture(chips, "Coin", "coin", {-215, 0}, {76, 76});
     Label(chips, "Text", "0", {30, 0}, {380, 72}, 48, kWhite, engine::Text::Align::Right).bold =
@@ -80,6 +83,7 @@ void TopBar(Element& canvas, MainMenuVP& menu) {
 
 void ChestBar(Element& canvas, MainMenuVP& menu) {
     Element& bar = Node(canvas, "ChestBar", {0, layout::kChestY}, {1040, 130});
+    bar.SetAnchor(engine::Anchor::Top);
     engine::Button& chest = PressButton(bar, "topChest", "chest_closed", {-430, 0}, {130, 116}, "",
                                         [m = &menu] { m->OnClickTopChest(); });
     AddChestAnimations(chest.element().AddComponent<engine::Animator>());
@@ -123,6 +127,7 @@ Element& VariantTile(Element& canvas, MainMenuVP& menu, int index) {
 // ... "Canvas/mode10") and the list moves them. A drag between tiles scrolls too.
 void Lobby(Element& canvas, MainMenuVP& menu) {
     Element& view = Node(canvas, "Lobby", {0, layout::kLobbyY}, {1080, layout::kLobbyHeight});
+    view.SetAnchor(engine::Anchor::Middle, true);
     auto& catcher = view.AddComponent<engine::Image>();
     catcher.color.a = 0;
     catcher.raycastTarget = true;
@@ -152,6 +157,7 @@ void Offers(Element& canvas, MainMenuVP& menu) {
         PressButton(canvas, "freeVideo", "button_green", {layout::kTileX[0], layout::kOffersY},
                     {460, 140}, "", [m = &menu] { m->ShowFreeCoinsAds(); });
     free.interactable = false;
+    free.element().SetAnchor(engine::Anchor::Bottom);
     Picture(free.element(), "Icon", "menu_video", {-170, 0}, {96, 96});
     menu.videoDlayTimerText =
         &Label(free.element(), "videoDlayTimerText", "Free Chips", {50, 0}, {320, 80}, 50, kWhite);
@@ -161,12 +167,14 @@ void Offers(Element& canvas, MainMenuVP& menu) {
     engine::Button& daily =
         PressButton(canvas, "DailyBonus", "button_blue", {layout::kTileX[1], layout::kOffersY},
                     {460, 140}, "", [m = &menu] { m->OnClickDailyBonus(); });
+    daily.element().SetAnchor(engine::Anchor::Bottom);
     Picture(daily.element(), "Icon", "menu_daily", {-170, 0}, {96, 96});
     Label(daily.element(), "Text", "DAILY BONUS", {50, 0}, {320, 80}, 46, kWhite).bold = true;
 }
 
 void MoreGames(Element& canvas, MainMenuVP& menu) {
     Element& row = Node(canvas, "MoreGames", {0, layout::kMoreGamesY}, {1040, 140});
+    row.SetAnchor(engine::Anchor::Bottom);
     Label(row, "Title", "MORE GAMES", {-370, 0}, {260, 60}, 38, kGold).bold = true;
     const std::array<void (MainMenuVP::*)(), 3> open = {&MainMenuVP::OnClickSiblingApp1Btn,
                                                         &MainMenuVP::OnClickSiblingApp2Btn,
@@ -181,7 +189,10 @@ void MoreGames(Element& canvas, MainMenuVP& menu) {
 
 void BottomBar(Element& canvas, MainMenuVP& menu) {
     Element& bottom = Node(canvas, "BottomUI", {0, layout::kBottomY}, {1080, 260});
-    Picture(bottom, "Bar", "menu_bottom_bar", {}, {1080, 260});
+    bottom.SetAnchor(engine::Anchor::Bottom, true);
+    Picture(bottom, "Bar", "menu_bottom_bar", {}, {1080, 260})
+        .element()
+        .SetAnchor(engine::Anchor::None, true);
     engine::Button& ad = PressButton(bottom, "ViewAd", "menu_video", {-380, 20}, {150, 150}, "",
                                      [m = &menu] { m->OnClickViewAd(); });
     ad.interactable = false;
@@ -237,16 +248,21 @@ void BuildMenu(engine::World& world) {
     const Content& c = CurrentContent();
     Element& canvas = world.CreateRoot("Canvas");
     canvas.size = engine::kCanvasSize;
+    canvas.SetAnchor(engine::Anchor::Cover);
     canvas.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& menu = canvas.AddComponent<MainMenuVP>();
     menu.canvas = &canvas;
     menu.numberOfVideosCount = c.numberOfVideosCount;
     menu.delayForNextVideo = c.delayForNextVideo;
 
-    Picture(canvas, "Background", "menu_bg", {}, engine::kCanvasSize);
+    Picture(canvas, "Background", "menu_bg", {}, engine::kCanvasSize)
+        .element()
+        .SetAnchor(engine::Anchor::Cover);
     TopBar(canvas, menu);
     ChestBar(canvas, menu);
-    Picture(canvas, "Logo", "menu_logo", {0, layout::kLogoY}, {820, 170});
+    Picture(canvas, "Logo", "menu_logo", {0, layout::kLogoY}, {820, 170})
+        .element()
+        .SetAnchor(engine::Anchor::Top);
     Lobby(canvas, menu);
     Offers(canvas, menu);
     MoreGames(canvas, menu);
@@ -254,6 +270,7 @@ void BuildMenu(engine::World& world) {
 
     // The scene loads at the end of the frame of the press: the fade only marks the moment.
     Element& fade = Node(canvas, "transition", {}, engine::kCanvasSize);
+    fade.SetAnchor(engine::Anchor::Cover);
     fade.AddComponent<engine::Animator>().clips["fadeOut"] = StillClip(0.3f);
     menu.transition = &fade;
 

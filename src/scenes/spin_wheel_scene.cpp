@@ -33,7 +33,10 @@ constexpr float kWinTextY = -450;
 
 void TopBar(Element& canvas, SpinController& spin) {
     Element& top = Node(canvas, "TopUI", {0, layout::kTopBarY}, {1080, 180});
-    Picture(top, "bg", "spin_top_bar", {}, {1080, 180});
+    top.SetAnchor(engine::Anchor::Top, true);
+    Picture(top, "bg", "spin_top_bar", {}, {1080, 180})
+        .element()
+        .SetAnchor(engine::Anchor::None, true);
     PressButton(top, "Back", "icon_back", {-480, 0}, {96, 96}, "",
                 [s = &spin] { s->OnClickback(); });
     Label(top, "Title", "SPIN & WIN", {-150, 0}, {420, 90}, 60, kGold).bold = true;
@@ -116,12 +119,15 @@ void BuildSpinWheel(engine::World& world) {
     const Content& c = CurrentContent();
     Element& canvas = world.CreateRoot("Canvas");
     canvas.size = engine::kCanvasSize;
+    canvas.SetAnchor(engine::Anchor::Cover);
     canvas.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& spin = canvas.AddComponent<SpinController>();
     spin.cooldownSeconds = 60.0 * c.spinWheelCooldownMinutes;
     spin.tickSound = {"wheelTickSound", art::SynthClipLength("wheelTickSound")};
 
-    Picture(canvas, "Background", "spin_wheel_bg", {}, engine::kCanvasSize);
+    Picture(canvas, "Background", "spin_wheel_bg", {}, engine::kCanvasSize)
+        .element()
+        .SetAnchor(engine::Anchor::Cover);
     TopBar(canvas, spin);
     Wheel(canvas, spin, c);
     SpinButton(canvas, spin, c);

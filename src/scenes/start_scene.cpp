@@ -12,13 +12,19 @@ void BuildStartScene(engine::World& world) {
     AddProcessWideObjects(world);
     engine::Element& canvas = world.CreateRoot("Canvas");
     canvas.size = engine::kCanvasSize;
+    canvas.SetAnchor(engine::Anchor::Cover);
     auto& splash = canvas.AddComponent<SplashVP>();
 
     engine::Element& picture = Node(canvas, "SplashElements", {}, engine::kCanvasSize);
-    Picture(picture, "Background", "table_bg_jacks_or_better", {}, engine::kCanvasSize);
+    picture.SetAnchor(engine::Anchor::Cover);
+    Picture(picture, "Background", "table_bg_jacks_or_better", {}, engine::kCanvasSize)
+        .element()
+        .SetAnchor(engine::Anchor::Cover);
     Picture(picture, "Logo", "logo_jacks_or_better", {0, 300}, {640, 140});
     Label(picture, "Title", "VIDEO POKER", {0, 100}, {1000, 120}, 96, kGold).bold = true;
-    Label(picture, "Status", "Signing in...", {0, -700}, {900, 70}, 44);
+    Label(picture, "Status", "Signing in...", {0, -700}, {900, 70}, 44)
+        .element()
+        .SetAnchor(engine::Anchor::Bottom);
     splash.splashElements = &picture;
 
     engine::Element& login = Node(canvas, "LoginElements", {}, engine::kCanvasSize);

@@ -35,7 +35,9 @@ using quorl::VideoPoker::GameMode;
 using quorl::VideoPoker::GamePlayVideoPoker;
 using namespace scenes::ui;
 
-// The machine, top to bottom on the canvas.
+// The machine, top to bottom on the 1080 x 1920 canvas. On a taller screen the top bar, the
+// pay table and the chest bar keep to the top, the chips, the hint and the buttons to the
+// bottom; the cards stay in the middle of the felt, which takes the extra height.
 namespace layout {
 constexpr float kTopBarY = 870;
 constexpr float kPayTableY = 545;
@@ -258,7 +260,8 @@ void DealAgainPrompt(Element& canvas, GamePlayVideoPoker& table) {
 
 void TopBar(Element& canvas, GamePlayVideoPoker& table) {
     Element& top = Node(canvas, "TopUI", {0, layout::kTopBarY}, {1080, 180});
-    Picture(top, "bg", "", {}, {1080, 180});
+    top.SetAnchor(engine::Anchor::Top, true);
+    Picture(top, "bg", "", {}, {1080, 180}).element().SetAnchor(engine::Anchor::None, true);
     PressButton(top, "Back", "icon_back", {-480, 0}, {96, 96}, "",
                 [t = &table] { t->BackButton(); });
     table.currentGameLogo = &Picture(top, "Logo", "", {-230, 0}, {360, 110}).element();
@@ -310,6 +313,7 @@ void PayTable(Element& canvas, GamePlayVideoPoker& table) {
     Element& pay = Picture(canvas, "PayTable", "panel_dark", {0, layout::kPayTableY},
                            {1040, 10 * layout::kPayRowHeight + 16})
                        .element();
+    pay.SetAnchor(engine::Anchor::Top);
     for (size_t i = 0; i < kMostPayRows; ++i) {
         // The royal flush on top, as on a machine; rows past the tenth are the titles', which
         // the table spaces within the same panel.
@@ -350,6 +354,7 @@ void PayTable(Element& canvas, GamePlayVideoPoker& table) {
 
 void ChestBar(Element& canvas, GamePlayVideoPoker& table) {
     Element& bar = Node(canvas, "ChestBar", {0, layout::kChestY}, {1040, 140});
+    bar.SetAnchor(engine::Anchor::Top);
     engine::Button& chest = PressButton(bar, "TopChest", "chest_closed", {-430, 0}, {120, 110}, "",
                                         [t = &table] { t->OnClickTopChest(); });
     AddChestAnimations(chest.element().AddComponent<engine::Animator>());
@@ -380,7 +385,8 @@ void Dealer(Element& canvas) {
 
 void BottomBar(Element& canvas, GamePlayVideoPoker& table) {
     Element& bottom = Node(canvas, "BottomUI", {0, layout::kButtonsY}, {1080, 320});
-    Picture(bottom, "Bar", "", {}, {1080, 320});
+    bottom.SetAnchor(engine::Anchor::Bottom, true);
+    Picture(bottom, "Bar", "", {}, {1080, 320}).element().SetAnchor(engine::Anchor::None, true);
     Element& chips = Node(bottom, "Chips", {0, layout::kChipsY - layout::kButtonsY}, {1040, 200});
     for (size_t i = 0; i < layout::kChipX.size(); ++i) {
         Element& chip =
@@ -428,6 +434,7 @@ void BuildTable(engine::World& world) {
     AddProcessWideObjects(world);
     Element& canvas = world.CreateRoot("Canvas");
     canvas.size = engine::kCanvasSize;
+    canvas.SetAnchor(engine::Anchor::Cover);
     canvas.AddComponent<quorl::Utils::CoroutineUtility>();
     auto& table = canvas.AddComponent<GamePlayVideoPoker>();
     canvas.AddComponent<quorl::VideoPoker::GameRecall>();
@@ -440,19 +447,26 @@ void BuildTable(engine::World& world) {
     for (int m = 0; m < quorl::VideoPoker::kGameModeCount; ++m)
         table.cardTypebackground.push_back(CardBack(static_cast<GameMode>(m)));
 
-    Picture(canvas, "Background", "", {}, engine::kCanvasSize);
+    Picture(canvas, "Background", "", {}, engine::kCanvasSize)
+        .element()
+        .SetAnchor(engine::Anchor::Cover);
     TopBar(canvas, table);
     PayTable(canvas, table);
     ChestBar(canvas, table);
     Dealer(canvas);
-    // Between the top bar and the raised cards of the main hand, wherever they are laid out.
+    // Between the top bar and the raised cards of the main hand, wherever they are laid out. In
+    // the top bar's frame: the folded pay table, the chest bar and the extra hands keep to the
+    // top with it, and on a taller screen the band reaches down to the cards in the felt's
+    // middle.
     MultiHandLook(canvas, table, [c = &canvas] {
         const Element* top = c->Find("TopUI");
         const Element* deck = c->Find("Deck");
         if (!top || !deck) return HandsArea{};
         return HandsArea{top->localPosition.y - top->size.y / 2,
-                         deck->localPosition.y + layout::kRaisedCardTop};
+                         deck->WorldPosition().y - top->AnchorShift().y + layout::kRaisedCardTop};
     });
+    table.extraHands->SetAnchor(engine::Anchor::Top);
+    table.handsButton->SetAnchor(engine::Anchor::Bottom);
     auto& hold = Label(canvas, "HoldText", "TAP THE CARDS YOU WANT TO HOLD",
                        {0, layout::kHoldTextY}, {1000, 70}, 42, kGold);
     hold.element().SetActive(false);
@@ -463,11 +477,13 @@ void BuildTable(engine::World& world) {
         canvas, "Deal", "button_deal", {360, layout::kButtonsY}, {300, 170}, "Deal",
         [t = &table] { t->Deal(); }, 64)
         .interactable = false;
+    canvas.Find("Deal")->SetAnchor(engine::Anchor::Bottom);
     // Between the chips and the bet buttons: lights the best hold while cards may be held.
     table.hintButton = &PressButton(
                             canvas, "Hint", "button_green", {0, layout::kHintY}, {260, 90}, "HINT",
                             [t = &table] { t->ShowHint(); }, 44)
                             .element();
+    table.hintButton->SetAnchor(engine::Anchor::Bottom);
     // Over the row, under the chest bar: the trainer's note on a costly hold.
     auto& note = Label(canvas, "TrainerNote", "", {0, layout::kTrainerY}, {1060, 64}, 38, kGold);
     note.bold = true;

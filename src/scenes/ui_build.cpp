@@ -49,6 +49,7 @@ engine::Button& PressButton(engine::Element& parent, const std::string& name,
 engine::Element& Panel(engine::Element& root, engine::Vector2 bodySize,
                        const std::string& bodyPicture, engine::Vector3 bodyPosition) {
     root.size = engine::kCanvasSize;
+    root.SetAnchor(engine::Anchor::Cover);
     auto& dim = root.AddComponent<engine::Image>();
     dim.sprite = {"overlay_dim"};
     dim.raycastTarget = true;

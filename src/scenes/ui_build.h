@@ -31,7 +31,8 @@ engine::Button& PressButton(engine::Element& parent, const std::string& name,
                             const std::string& picture, engine::Vector3 pos, engine::Vector2 size,
                             const std::string& label, std::function<void()> action,
                             float fontSize = 44);
-// Every pop-up panel is built the same way: the root covers the canvas with a dim, and the
+// Every pop-up panel is built the same way: the root covers the canvas with a dim (on any
+// screen: its anchor grows it with the canvas), and the
 // body "Image" (the part that grows in and out) carries the picture and an optional title.
 // Both take touches from the moment the panel shows: nothing it covers can be pressed
 // through it.

@@ -12,10 +12,10 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(OptionsTest, ReadsEveryOption) {
-    const auto r = app::ParseCommandLine({"--headless", "--script", "a.vps", "--seed=7",
-                                          "--data-dir", "/tmp/d", "--mode", "DEUCES_WILD",
-                                          "--screenshot", "s.png", "--window", "--fresh",
-                                          "--culture", "de-DE", "--content=c.json", "--verbose"});
+    const auto r = app::ParseCommandLine(
+        {"--headless", "--script", "a.vps", "--seed=7", "--data-dir", "/tmp/d", "--mode",
+         "DEUCES_WILD", "--screenshot", "s.png", "--window", "--fresh", "--culture", "de-DE",
+         "--content=c.json", "--verbose", "--screen", "390x844"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.window && o.fresh);
@@ -27,6 +27,9 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.culture, "de-DE");
     EXPECT_EQ(o.content, "c.json");
     EXPECT_TRUE(o.verbose);
+    ASSERT_TRUE(o.screen);
+    EXPECT_EQ(o.screen->width, 390);
+    EXPECT_EQ(o.screen->height, 844);
 }
 
 // A build without threads has no cloud services to offer.
@@ -94,6 +97,16 @@ TEST(OptionsTest, NamesTheProblemWithABadCommandLine) {
          "JOKER_POKER, BONUS_POKER, BONUS_POKER_DELUXE, DOUBLE_BONUS, DOUBLE_DOUBLE_BONUS, "
          "TRIPLE_DOUBLE_BONUS, ACES_AND_FACES)"},
         {{"--culture", "xx-XX"}, "unknown --culture 'xx-XX'"},
+        {{"--screen", "390"},
+         "--screen needs WIDTHxHEIGHT in pixels, each 1 to 10000 (390x844), not '390'"},
+        {{"--screen", "390x"},
+         "--screen needs WIDTHxHEIGHT in pixels, each 1 to 10000 (390x844), not '390x'"},
+        {{"--screen", "0x844"},
+         "--screen needs WIDTHxHEIGHT in pixels, each 1 to 10000 (390x844), not '0x844'"},
+        {{"--screen", "390x844x2"},
+         "--screen needs WIDTHxHEIGHT in pixels, each 1 to 10000 (390x844), not '390x844x2'"},
+        {{"--screen", "-390x844"},
+         "--screen needs WIDTHxHEIGHT in pixels, each 1 to 10000 (390x844), not '-390x844'"},
     };
     for (const auto& c : cases) {
         const auto r = app::ParseCommandLine(c.args);

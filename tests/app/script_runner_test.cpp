@@ -99,12 +99,33 @@ TEST_F(ScriptRunnerTest, RejectsUnknownCommandsAndBadArguments) {
         {"clock +1h", "line 1: clock: usage: clock YYYY-MM-DDTHH:MM:SS|+SECONDS|-SECONDS"},
         {"scene Nowhere", "line 1: scene: no scene named 'Nowhere'"},
         {"restart", "line 1: restart: no restart in this test"},
+        {"screen 390", "line 1: screen: usage: screen W H"},
+        {"screen 0 844", "line 1: screen: usage: screen W H"},
+        {"screen 390 844 3", "line 1: screen: usage: screen W H"},
+        {"screen 390 10001", "line 1: screen: usage: screen W H"},
     };
     for (const auto& c : cases) {
         err.str("");
         EXPECT_EQ(Run(c.line), 1) << c.line;
         EXPECT_EQ(err.str(), std::string(c.error) + "\n") << c.line;
     }
+}
+
+// A phone's screen: the canvas takes its shape, and a top bar moves with its edge, so a tap
+// finds it there.
+TEST_F(ScriptRunnerTest, ScreenLaysTheScenesOutForAPhonesShape) {
+    auto& canvas = world().CreateRoot("Canvas");
+    auto& back = canvas.CreateChild("Back");
+    back.localPosition = {0, 900, 0};
+    back.size = {100, 100};
+    back.AddComponent<engine::Button>();
+    back.SetAnchor(engine::Anchor::Top);
+    ASSERT_EQ(Run("screen 390 844\ntap Canvas/Back\n"), 0) << err.str();
+    EXPECT_EQ(world().canvasSize(), (engine::Vector2{1080, 2337}));
+    EXPECT_FLOAT_EQ(back.WorldPosition().y, 900 + (2337 - 1920) / 2.0f);
+    ASSERT_EQ(Run("screen 768 1024\n"), 0) << err.str();
+    EXPECT_EQ(world().canvasSize(), (engine::Vector2{1440, 1920}));
+    EXPECT_FLOAT_EQ(back.WorldPosition().y, 900);
 }
 
 TEST_F(ScriptRunnerTest, TapPressesOnlyWhatAFingerReachesAndPressIgnoresCovers) {

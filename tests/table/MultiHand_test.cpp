@@ -132,10 +132,11 @@ TEST_F(MultiHandTest, TheCountIsSavedPerTitleAndADamagedOneIsOneHand) {
     EXPECT_TRUE(warned);
 }
 
-// After a draw, drawn as a phone of 390 x 844 shows the canvas (letterboxed, as the browser
-// draws it): the extra hands' cards face up, the ranks and suits painted at that size. The
-// pictures stay in BUILD/screenshots (table_hands_N-390x844.png) for a person to look at.
+// After a draw, drawn as a phone of 390 x 844 shows the table (laid out for its shape, as the
+// browser draws it): the extra hands' cards face up, the ranks and suits painted at that size.
+// The pictures stay in BUILD/screenshots (table_hands_N-390x844.png) for a person to look at.
 TEST_F(MultiHandTest, AfterADrawTheHandsAreDrawnAtAPhonesSize) {
+    eng.world().SetCanvas(engine::FitScreen(390, 844).canvas);
     std::string why;
     draw::Fonts* fonts = draw::Fonts::Shared(why);
     ASSERT_TRUE(fonts) << why;

@@ -14,6 +14,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { wholeScreen } from './whole_screen.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -141,27 +142,31 @@ async function load(page, query = '', from = origin) {
 // Where a finger touches to press the element, in CSS pixels; null when nothing reaches it.
 function touchPoint(page, element) {
   return page.evaluate((p) => {
-    const buf = Module._malloc(8);
+    const buf = Module._malloc(24);  // the point, then the canvas's size and safe edges
     const ok = Module.ccall('vp_qa_point', 'number', ['string', 'number'], [p, buf]);
     const x = Module.HEAPF32[buf >> 2], y = Module.HEAPF32[(buf >> 2) + 1];
+    Module.ccall('vp_qa_canvas', null, ['number'], [buf]);
+    const cw = Module.HEAPF32[buf >> 2], ch = Module.HEAPF32[(buf >> 2) + 1];
     Module._free(buf);
     if (!ok) return null;
     const r = Module.canvas.getBoundingClientRect();
-    return { x: r.left + (x + 540) / 1080 * r.width, y: r.top + (960 - y) / 1920 * r.height };
+    return { x: r.left + (x + cw / 2) / cw * r.width, y: r.top + (ch / 2 - y) / ch * r.height };
   }, element);
 }
 
 // The element's bounds in canvas pixels.
 function bounds(page, element) {
   return page.evaluate((p) => {
-    const buf = Module._malloc(16);
+    const buf = Module._malloc(24);
     const ok = Module.ccall('vp_qa_rect', 'number', ['string', 'number'], [p, buf]);
     const v = Array.from(Module.HEAPF32.subarray(buf >> 2, (buf >> 2) + 4));
+    Module.ccall('vp_qa_canvas', null, ['number'], [buf]);
+    const cw = Module.HEAPF32[buf >> 2], ch = Module.HEAPF32[(buf >> 2) + 1];
     Module._free(buf);
     if (!ok) return null;
     const w = Module.canvas.width, h = Module.canvas.height;
-    return { left: (v[0] + 540) / 1080 * w, top: (960 - v[1]) / 1920 * h,
-             right: (v[2] + 540) / 1080 * w, bottom: (960 - v[3]) / 1920 * h };
+    return { left: (v[0] + cw / 2) / cw * w, top: (ch / 2 - v[1]) / ch * h,
+             right: (v[2] + cw / 2) / cw * w, bottom: (ch / 2 - v[3]) / ch * h };
   }, element);
 }
 
@@ -590,8 +595,10 @@ async function memoryFigures(hands) {
   return { heap, js, mb };
 }
 
+// At 9:16, so that the page lays the scenes out on the 1080 x 1920 canvas the headless runner
+// has and a script's canvas points (its drags) mean the same.
 async function runScenario(file) {
-  const { context, page } = await phone(390, 844, 3);
+  const { context, page } = await phone(360, 640, 3);
   const t = Date.now();
   figures.firstFrame.push(await load(page, `?seed=7&script=scenarios/${file}`));
   await until(page, file + ' did not end', () =>
@@ -617,9 +624,14 @@ async function dragsTheLobby() {
   if (await touchPoint(page, 'Canvas/mode10')) fail('the last title is in reach before a drag');
   const r = await page.evaluate(() => {
     const b = Module.canvas.getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
+    const buf = Module._malloc(24);
+    Module.ccall('vp_qa_canvas', null, ['number'], [buf]);
+    const units = Module.HEAPF32[(buf >> 2) + 1];
+    Module._free(buf);
+    return { left: b.left, top: b.top, width: b.width, height: b.height, units };
   });
-  const at = (y) => ({ x: r.left + r.width * 0.25, y: r.top + (960 - y) / 1920 * r.height });
+  const at = (y) => ({ x: r.left + r.width * 0.25,
+                       y: r.top + (r.units / 2 - y) / r.units * r.height });
   // Three slow drags up over the third title's column, 600 canvas units each.
   for (let i = 0; i < 3; i++) {
     const from = at(-300), to = at(300);
@@ -702,6 +714,9 @@ for (const f of scenarios) {
     console.log(`browser test: scenario ${name} passed (${ms} ms)`);
   }
 }
+
+if (!skipPlay || process.argv.includes('--screens'))
+  await wholeScreen({ phone, load, until, touch, touchPoint, shown, text, fail, outDir, path });
 
 if (!skipPlay || process.argv.includes('--two-tabs')) await twoTabs();
 

@@ -24,8 +24,6 @@ namespace desktop {
 
 using draw::Bitmap;
 using draw::Fonts;
-using draw::kCanvasHeight;
-using draw::kCanvasWidth;
 using draw::Renderer;
 
 namespace {
@@ -105,19 +103,12 @@ class QueuedOutput final : public engine::AudioOutput {
     std::vector<std::function<void(engine::AudioOutput&)>> calls_;
 };
 
-// Where the canvas sits in the window: scaled to fit, centred, black bars around.
-struct Viewport {
-    float x = 0, y = 0, scale = 1;
-};
-
-Viewport Fit(SDL_Renderer* r) {
+// Where the canvas sits in the window: the window's shape within 9:16 to 9:21 (and 3:4), as
+// large as it holds, centred, black bars beyond.
+engine::ScreenFit Fit(SDL_Renderer* r) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
-    Viewport v;
-    v.scale = std::min(w / static_cast<float>(kCanvasWidth), h / static_cast<float>(kCanvasHeight));
-    v.x = (w - kCanvasWidth * v.scale) / 2;
-    v.y = (h - kCanvasHeight * v.scale) / 2;
-    return v;
+    return engine::FitScreen(static_cast<float>(w), static_cast<float>(h));
 }
 
 // Canvas units (origin at the centre, y up) of a point in window coordinates.
@@ -126,9 +117,8 @@ engine::Vector3 ToCanvas(SDL_Window* win, SDL_Renderer* r, float wx, float wy) {
     SDL_GetWindowSize(win, &ww, &wh);
     SDL_GetRendererOutputSize(r, &ow, &oh);
     const float px = wx * ow / std::max(1, ww), py = wy * oh / std::max(1, wh);
-    const Viewport v = Fit(r);
-    return {(px - v.x) / v.scale - kCanvasWidth / 2.0f, kCanvasHeight / 2.0f - (py - v.y) / v.scale,
-            0};
+    const engine::ScreenFit v = Fit(r);
+    return {(px - v.x) / v.scale - v.canvas.x / 2, v.canvas.y / 2 - (py - v.y) / v.scale, 0};
 }
 
 struct Sdl {
@@ -325,6 +315,11 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
             }
         }
         if (!running) break;
+        // A resized window lays the scenes out for its new shape before the frame.
+        {
+            const engine::ScreenFit v = Fit(sdl.renderer);
+            eng.world().SetCanvas(v.canvas, v.safe);
+        }
 
         // A wait at rest stays under kMaxFrame, so it passes in full; a longer stall (a slow
         // frame, a dragged window) is cut short.
@@ -336,11 +331,11 @@ int RunWindow(engine::Engine& eng, const draw::Recipes& recipes, const WindowOpt
         eng.Step(static_cast<float>(dt));
         if (hooks.quit) break;
 
-        const Viewport v = Fit(sdl.renderer);
-        const int fw =
-            std::clamp(static_cast<int>(std::lround(kCanvasWidth * v.scale)), 90, 2 * kCanvasWidth);
-        const int fh = std::clamp(static_cast<int>(std::lround(kCanvasHeight * v.scale)), 160,
-                                  2 * kCanvasHeight);
+        const engine::ScreenFit v = Fit(sdl.renderer);
+        const int fw = std::clamp(static_cast<int>(std::lround(v.canvas.x * v.scale)), 90,
+                                  static_cast<int>(2 * v.canvas.x));
+        const int fh = std::clamp(static_cast<int>(std::lround(v.canvas.y * v.scale)), 160,
+                                  static_cast<int>(2 * v.canvas.y));
         if (frame.width != fw || frame.height != fh || !sdl.texture) {
             if (sdl.texture) SDL_DestroyTexture(sdl.texture);
             sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,

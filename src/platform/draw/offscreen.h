@@ -14,7 +14,7 @@ class World;
 
 namespace draw {
 
-// A frame of the canvas's size and the renderer that fills it, without any display.
+// A frame of the world's canvas's size and the renderer that fills it, without any display.
 class Offscreen {
   public:
     // workers: threads compositing beside the caller (-1: by machine).
@@ -34,7 +34,7 @@ class Offscreen {
     Bitmap frame_;
 };
 
-// Draws the current element tree of eng offscreen at the canvas's size and writes a PNG.
+// Draws the current element tree of eng offscreen at its canvas's size and writes a PNG.
 bool SaveScreenshot(engine::Engine& eng, const Recipes& recipes, const std::string& pngPath,
                     std::string& error);
 

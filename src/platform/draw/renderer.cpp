@@ -222,7 +222,7 @@ void Renderer::Build(const engine::World& world, int frameWidth, int frameHeight
     ++frame_;
     Evict();
     commands_.clear();
-    scale_ = static_cast<float>(frameWidth) / kCanvasWidth;
+    scale_ = static_cast<float>(frameWidth) / world.canvasSize().x;
     // Canvas units, origin at the centre and y up, to frame pixels.
     canvas_ = {scale_, 0, 0, -scale_, frameWidth / 2.0f, frameHeight / 2.0f};
     for (auto& root : world.roots())

@@ -30,7 +30,7 @@ class Renderer {
     Renderer(Fonts& fonts, const Recipes& recipes, int workers = -1)
         : fonts_(fonts), recipes_(recipes), bands_(workers) {}
 
-    // Draws the world onto frame (any size; the canvas is scaled to the frame's width).
+    // Draws the world onto frame (any size; the world's canvas is scaled to the frame's width).
     void Render(const engine::World& world, Bitmap& frame);
     // The same, compositing only the bands whose draw commands differ from the last frame this
     // renderer drew; frame must still hold that frame's pixels (a frame of another size or

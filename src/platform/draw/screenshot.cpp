@@ -1,5 +1,6 @@
 #include "platform/draw/offscreen.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/draw/png.h"
@@ -19,6 +20,10 @@ Offscreen* Offscreen::Shared(const Recipes& recipes, std::string& why) {
 }
 
 const Bitmap& Offscreen::Draw(const engine::World& world) {
+    const engine::Vector2 canvas = world.canvasSize();
+    const int w = static_cast<int>(std::lround(canvas.x)),
+              h = static_cast<int>(std::lround(canvas.y));
+    if (frame_.width != w || frame_.height != h) frame_ = Bitmap(w, h);
     renderer_.RenderChanged(world, frame_);
     return frame_;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/world.h"
 
@@ -114,6 +115,43 @@ void Element::SetWorldRecursive(World* w) {
         ch->SetWorldRecursive(w);
 }
 
+void Element::SetAnchor(Anchor anchor, bool wide) {
+    if (anchor_ == Anchor::None && !wide_) laidOut_ = size;
+    anchor_ = anchor;
+    wide_ = wide || anchor == Anchor::Cover;
+    ApplyAnchors();
+}
+
+void Element::ApplyAnchors() {
+    if (anchor_ != Anchor::None || wide_) {
+        // Outside a world (a template being built) the canvas is the laid-out one.
+        const Vector2 canvas = world_ ? world_->canvasSize() : kCanvasSize;
+        const Insets safe = world_ ? world_->safeArea() : Insets{};
+        const float extraW = canvas.x - kCanvasSize.x, extraH = canvas.y - kCanvasSize.y;
+        // A top or bottom anchor only moves the element: its size stays the scene's.
+        if (wide_) size.x = laidOut_.x + extraW;
+        if (anchor_ == Anchor::Cover) size.y = laidOut_.y + extraH;
+        if (anchor_ == Anchor::Middle) size.y = laidOut_.y + extraH - safe.top - safe.bottom;
+    }
+    for (auto& ch : children_)
+        ch->ApplyAnchors();
+}
+
+Vector2 Element::AnchorShift() const {
+    if (!world_ || anchor_ == Anchor::None || anchor_ == Anchor::Cover) return {};
+    const Insets safe = world_->safeArea();
+    const float half = (world_->canvasSize().y - kCanvasSize.y) / 2;
+    const float x = (safe.left - safe.right) / 2;
+    switch (anchor_) {
+        case Anchor::Top:
+            return {x, half - safe.top};
+        case Anchor::Bottom:
+            return {x, safe.bottom - half};
+        default:
+            return {x, (safe.bottom - safe.top) / 2};
+    }
+}
+
 int Element::SiblingIndex() const {
     if (!parent_) return 0;
     auto& sib = parent_->children_;
@@ -194,7 +232,13 @@ Affine LocalAffine(const Element& e) {
     // Rotation about y flattens x (a card turning over): cos of the y angle.
     const float flip = std::cos(e.localRotation.y * std::numbers::pi_v<float> / 180.0f);
     const float sx = e.localScale.x * flip, sy = e.localScale.y;
-    return {cs * sx, -sn * sy, sn * sx, cs * sy, e.localPosition.x, e.localPosition.y};
+    const Vector2 shift = e.AnchorShift();
+    return {cs * sx,
+            -sn * sy,
+            sn * sx,
+            cs * sy,
+            e.localPosition.x + shift.x,
+            e.localPosition.y + shift.y};
 }
 }  // namespace
 
@@ -204,8 +248,10 @@ Affine Element::WorldTransform() const {
 }
 
 Vector3 Element::WorldPosition() const {
-    if (!parent_) return localPosition;
-    Vector3 p = parent_->WorldTransform().Apply(localPosition);
+    const Vector2 shift = AnchorShift();
+    const Vector3 at{localPosition.x + shift.x, localPosition.y + shift.y, localPosition.z};
+    if (!parent_) return at;
+    Vector3 p = parent_->WorldTransform().Apply(at);
     p.z = localPosition.z;
     return p;
 }
@@ -260,6 +306,7 @@ void Element::SetParent(Element* newParent, bool keepWorldPosition) {
     parent_ = newParent;
     if (newParent) {
         SetWorldRecursive(newParent->world_);
+        ApplyAnchors();
         newParent->children_.push_back(std::move(self));
     } else if (w) {
         w->roots_.push_back(std::move(self));
@@ -282,13 +329,15 @@ void Element::SetParent(Element* newParent, bool keepWorldPosition) {
             EnableTree(true);
     }
     if (keepWorldPosition) {
+        const Vector2 shift = AnchorShift();
         if (newParent) {
-            localPosition = newParent->WorldTransform().InverseApply(worldPos);
+            localPosition =
+                newParent->WorldTransform().InverseApply(worldPos) - Vector3{shift.x, shift.y, 0};
             const Vector3 ps = newParent->WorldScale();
             if (ps.x != 0 && ps.y != 0 && ps.z != 0)
                 localScale = {worldScale.x / ps.x, worldScale.y / ps.y, worldScale.z / ps.z};
         } else {
-            localPosition = worldPos;
+            localPosition = worldPos - Vector3{shift.x, shift.y, 0};
             localScale = worldScale;
         }
     }

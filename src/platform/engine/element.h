@@ -14,6 +14,19 @@ namespace engine {
 
 class World;
 
+// Where an element stays on a canvas larger than the 1080 x 1920 its scene was laid out on, for
+// an element whose parent covers the canvas: a top bar keeps to the top of the safe area, the
+// bottom controls to its bottom, a list or the felt between them takes the extra height, and a
+// background or a pop-up's dim covers the whole canvas. Applied in the element's transform and
+// size, so what is drawn and what a touch finds stay the same.
+enum class Anchor : unsigned char {
+    None,    // stays where it was laid out, from the centre
+    Top,     // moves with the safe area's top edge
+    Bottom,  // moves with the safe area's bottom edge
+    Middle,  // grows with the safe area's height, centred in it
+    Cover,   // grows to the whole canvas (its size is the canvas's)
+};
+
 // 2-D affine transform of the canvas: x' = a*x + b*y + tx, y' = c*x + d*y + ty.
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -36,6 +49,19 @@ class Element : public Object {
     Vector3 localScale = Vector3::One();
     Vector3 localRotation;   // degrees
     Vector2 size{100, 100};  // canvas units
+
+    // Sets where the element stays on a larger canvas (its size now is the laid-out one);
+    // wide: it also grows with the canvas's extra width (a bar across the screen).
+    void SetAnchor(Anchor anchor, bool wide = false);
+    Anchor anchor() const { return anchor_; }
+    // The size the scene laid the element out at, before its anchor grew it (a size its anchor
+    // does not grow is what it is now).
+    Vector2 laidOutSize() const {
+        const bool tall = anchor_ == Anchor::Middle || anchor_ == Anchor::Cover;
+        return {wide_ ? laidOut_.x : size.x, tall ? laidOut_.y : size.y};
+    }
+    // The move its anchor gives it on the world's canvas, in its parent's units.
+    Vector2 AnchorShift() const;
 
     bool activeSelf() const { return active_; }
     bool ActiveInHierarchy() const;
@@ -110,6 +136,8 @@ class Element : public Object {
     void EnableTree(bool parentActive);
     void DisableTree();
     void SetWorldRecursive(World* w);
+    // Sizes this subtree's anchored elements for the world's canvas.
+    void ApplyAnchors();
     // What the walks visit: taken before any hook runs, checked before each.
     std::vector<Ref<Component>> ComponentsView() const;
     std::vector<Ref<Element>> ChildrenView() const;
@@ -124,6 +152,9 @@ class Element : public Object {
     bool ending_ = false;    // its destroy hooks have begun: it is going
     bool survives_ = false;  // meaningful on roots
     bool onTop_ = false;     // a root kept after the others
+    Anchor anchor_ = Anchor::None;
+    bool wide_ = false;
+    Vector2 laidOut_;
 };
 
 }  // namespace engine

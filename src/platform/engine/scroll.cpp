@@ -33,7 +33,7 @@ void ScrollView::BeginDrag() {
 
 void ScrollView::DragBy(float dy) {
     if (!dragging_) BeginDrag();
-    offset_ = std::clamp(offset_ + dy, 0.0f, maxOffset);
+    offset_ = std::clamp(offset_ + dy, 0.0f, MaxOffset());
     const double now = Now();
     samples_.push_back({now, offset_});
     while (samples_.size() > 2 && samples_[1].time < now - velocityWindow)
@@ -64,7 +64,7 @@ void ScrollView::ScrollBy(float dy) {
 
 void ScrollView::ScrollTo(float offset) {
     velocity_ = 0;
-    offset_ = std::clamp(offset, 0.0f, maxOffset);
+    offset_ = std::clamp(offset, 0.0f, MaxOffset());
     Apply();
 }
 
@@ -73,15 +73,32 @@ void ScrollView::Update() {
     const float dt = Time().unscaledDeltaTime();
     offset_ += velocity_ * dt;
     velocity_ *= std::exp(-friction * dt);
-    if (offset_ <= 0 || offset_ >= maxOffset || std::fabs(velocity_) < stopSpeed) velocity_ = 0;
-    offset_ = std::clamp(offset_, 0.0f, maxOffset);
+    const float most = MaxOffset();
+    if (offset_ <= 0 || offset_ >= most || std::fabs(velocity_) < stopSpeed) velocity_ = 0;
+    offset_ = std::clamp(offset_, 0.0f, most);
+    Apply();
+}
+
+float ScrollView::MaxOffset() const {
+    return std::max(0.0f, maxOffset - (element().size.y - element().laidOutSize().y));
+}
+
+void ScrollView::Relayout() {
+    offset_ = std::clamp(offset_, 0.0f, MaxOffset());
     Apply();
 }
 
 void ScrollView::Apply() {
+    // How far the view's top moved from where the scene laid it out: within the view by what
+    // it grew, beside it by its anchor's move as well.
+    const Element& view = element();
+    const float grown = (view.size.y - view.laidOutSize().y) / 2;
+    const float moved = view.AnchorShift().y + grown;
     for (Item& item : items_)
-        if (Element* e = item.element.get())
-            e->localPosition = {item.rest.x, item.rest.y + offset_, item.rest.z};
+        if (Element* e = item.element.get()) {
+            const float top = e->parent() == &view ? grown : moved;
+            e->localPosition = {item.rest.x, item.rest.y + top + offset_, item.rest.z};
+        }
 }
 
 ScrollView* ScrollTarget(const World& world, Vector3 p) {

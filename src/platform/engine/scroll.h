@@ -22,11 +22,12 @@ class ClipToView : public Component {
 // A list that scrolls vertically, as on a phone: a finger drags it, and on release it glides
 // on with the finger's speed, slowing down, and stops at either end. The component sits on the
 // view (the visible window of the list); its items are moved by the offset from where they
-// were added, whoever their parent is, so their paths stay what they were.
+// were added, whoever their parent is, so their paths stay what they were. On a taller canvas
+// the view grows (its anchor) and the items keep to its top: the list shows more of them.
 class ScrollView : public Component {
   public:
-    // Set by the scene: how far the items reach below the view's bottom at offset 0, in canvas
-    // units (the largest offset), and how the glide behaves.
+    // Set by the scene: how far the items reach below the view's bottom at offset 0 at the size
+    // it was laid out at, in canvas units, and how the glide behaves.
     float maxOffset = 0;
     float friction = 4;           // per second: the speed falls to 1/e in 1/friction seconds
     float stopSpeed = 20;         // canvas units per second below which the glide stops
@@ -41,7 +42,9 @@ class ScrollView : public Component {
     // Forgets every item and goes back to the top: a scene about to lay its list out again.
     void Clear();
 
-    // 0 at the top; maxOffset at the bottom. Positive moves the items up.
+    // The largest offset at the view's size now: less by what the view grew.
+    float MaxOffset() const;
+    // 0 at the top; MaxOffset() at the bottom. Positive moves the items up.
     float offset() const { return offset_; }
     float velocity() const { return velocity_; }
     bool dragging() const { return dragging_; }
@@ -55,6 +58,10 @@ class ScrollView : public Component {
     void ScrollBy(float dy);
     void ScrollTo(float offset);
 
+    // After the view moved or grew: the items follow its top, within the ends.
+    void Relayout();
+
+    void OnEnable() override { Relayout(); }
     void Update() override;
 
   private:

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scroll.h"
 
 namespace engine {
 
@@ -11,6 +12,17 @@ std::unique_ptr<Element> Template::Build() const {
     auto root = std::make_unique<Element>(name_);
     if (build_) (*build_)(*root);
     return root;
+}
+
+void World::SetCanvas(Vector2 size, Insets safe) {
+    if (size == canvas_ && safe == safe_) return;
+    canvas_ = size;
+    safe_ = safe;
+    for (auto& r : roots_)
+        r->ApplyAnchors();
+    // The lists keep their items under the tops of their views.
+    for (ScrollView* list : FindObjectsOfType<ScrollView>())
+        list->Relayout();
 }
 
 World::~World() {
@@ -34,6 +46,7 @@ Element& World::Instantiate(const Template& tmpl, Element* parent, bool keepWorl
     std::unique_ptr<Element> tree = tmpl.Build();
     Element& ref = *tree;
     tree->SetWorldRecursive(this);
+    tree->ApplyAnchors();
     const Vector3 pos = tree->localPosition;
     if (parent) {
         tree->parent_ = parent;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/canvas.h"
 #include "platform/engine/element.h"
 
 namespace engine {
@@ -40,6 +41,13 @@ class World {
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
+
+    // The canvas the platform shows (1080 x 1920 until it says otherwise) and the edges of it
+    // that are not safe for buttons, in canvas units. Setting them lays the anchored elements
+    // out again.
+    void SetCanvas(Vector2 size, Insets safe = {});
+    Vector2 canvasSize() const { return canvas_; }
+    const Insets& safeArea() const { return safe_; }
 
     // A new root element of the current scene. Live at once unless a scene is being built.
     Element& CreateRoot(std::string name);
@@ -117,6 +125,8 @@ class World {
     void EndRoots(const std::function<bool(const Element&)>& which);
 
     std::vector<std::unique_ptr<Element>> roots_;
+    Vector2 canvas_ = kCanvasSize;
+    Insets safe_;
     std::map<std::string, SceneBuilder> scenes_;
     std::string active_;
     std::string pendingScene_;

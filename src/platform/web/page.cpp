@@ -23,9 +23,6 @@
 
 namespace web {
 
-using draw::kCanvasHeight;
-using draw::kCanvasWidth;
-
 namespace {
 
 // The page's side lives in the page's script (Module.vpPage); these only hand calls over.
@@ -83,6 +80,7 @@ struct Page {
     double last = -1;
     std::uint64_t writesStored = 0;
     int cssW = 1, cssH = 1;
+    int pixelW = 1, pixelH = 1;
     bool scriptRunning = false;
     bool framePending = false;  // an animation frame is asked for
     long sleepTimer = 0;        // the timeout that ends a sleep at rest, 0 when none
@@ -108,8 +106,27 @@ engine::Engine* CurrentEngine() {
 engine::Vector3 ToCanvas(float x, float y) {
     const float w = static_cast<float>(std::max(1, g_page->cssW));
     const float h = static_cast<float>(std::max(1, g_page->cssH));
-    return {x / w * kCanvasWidth - kCanvasWidth / 2.0f,
-            kCanvasHeight / 2.0f - y / h * kCanvasHeight, 0};
+    const engine::Vector2 canvas =
+        g_page->engine ? g_page->engine->world().canvasSize() : engine::kCanvasSize;
+    return {x / w * canvas.x - canvas.x / 2, canvas.y / 2 - y / h * canvas.y, 0};
+}
+
+// The canvas element's size, and the scenes laid out for its shape and the edges of it the
+// phone's notch and corners take (the page sized it for the screen's shape).
+void Layout(engine::Engine& eng) {
+    Page& p = *g_page;
+    // Pixel width, height; CSS width, height; the unsafe CSS pixels at its top, right, bottom
+    // and left.
+    int layout[8] = {1, 1, 1, 1, 0, 0, 0, 0};
+    vp_page_layout(layout);
+    p.pixelW = layout[0];
+    p.pixelH = layout[1];
+    p.cssW = std::max(1, layout[2]);
+    p.cssH = std::max(1, layout[3]);
+    const auto f = [](int v) { return static_cast<float>(v); };
+    const engine::ScreenFit fit = engine::FitScreen(
+        f(p.cssW), f(p.cssH), {f(layout[4]), f(layout[5]), f(layout[6]), f(layout[7])});
+    eng.world().SetCanvas(fit.canvas, fit.safe);
 }
 
 void StoreIfWritten() {
@@ -121,12 +138,9 @@ void StoreIfWritten() {
 
 void Draw(engine::Engine& eng) {
     Page& p = *g_page;
-    int layout[4] = {1, 1, 1, 1};  // pixel width, height; CSS width, height
-    vp_page_layout(layout);
-    p.cssW = layout[2];
-    p.cssH = layout[3];
-    const int w = std::clamp(layout[0], 9, 4 * kCanvasWidth);
-    const int h = std::clamp(layout[1], 16, 4 * kCanvasHeight);
+    const engine::Vector2 canvas = eng.world().canvasSize();
+    const int w = std::clamp(p.pixelW, 9, 4 * static_cast<int>(canvas.x));
+    const int h = std::clamp(p.pixelH, 16, 4 * static_cast<int>(canvas.y));
     if (p.frame.width != w || p.frame.height != h) {
         p.frame = draw::Bitmap(w, h);
         p.rgba.assign(static_cast<size_t>(w) * kBlitRows, 0);
@@ -194,6 +208,7 @@ EM_BOOL Frame(double now, void*) {
     engine::Engine* eng = CurrentEngine();
     if (!eng || vp_page_stopped()) return EM_FALSE;
     const double start = emscripten_get_now();
+    Layout(*eng);
     if (p.scriptRunning) {
         // As many frames of the virtual clock as fit, then one picture.
         while (emscripten_get_now() - start < kScriptSlice) {
@@ -213,6 +228,7 @@ EM_BOOL Frame(double now, void*) {
     }
     p.last = now;
     const bool whole = p.wholeFrame;
+    Layout(*eng);  // a script's restart brings a new engine
     Draw(*eng);
     StoreIfWritten();
     const bool changed = whole || !p.renderer.changedRows().empty();

@@ -146,6 +146,52 @@ constexpr Area kThreeOfAKindAmount{400, 428, 470, 442};
 constexpr Area kBackArrow{-530, 840, -430, 900};
 constexpr Area kCentre{-300, -300, 300, 300};
 
+// The menu and the table as phones and a tablet show them (`--screen`): the canvas takes the
+// screen's shape, the bars keep to its edges and no black band is left above or below.
+// BUILD/screenshots keeps them as NAME-WxH.png.
+TEST(ScreenshotsAtScreenSizes, TheMenuAndTheTableFillEveryScreensShape) {
+    struct Size {
+        const char* screen;
+        int width, height;  // the canvas
+    };
+    const Size sizes[] = {{"390x844", 1080, 2337},
+                          {"412x915", 1080, 2399},
+                          {"360x640", 1080, 1920},
+                          {"768x1024", 1440, 1920}};
+    const fs::path out = fs::path(VP_BINARY_DIR) / "screenshots";
+    fs::create_directories(out);
+    for (const char* name : {"menu_rest", "table_rest"})
+        for (const Size& s : sizes) {
+            const std::string shot = std::string(name) + "-" + s.screen;
+            SCOPED_TRACE(shot);
+            const fs::path png = out / (shot + ".png");
+            fs::remove(png);
+            const std::string cmd =
+                "timeout -k 5 300 env -u DISPLAY -u WAYLAND_DISPLAY '" VP_BINARY_DIR
+                "/src/app/videopoker' --headless --script '" VP_SOURCE_DIR "/tests/screenshots/" +
+                std::string(name) + ".vps' --seed 7 --fresh --data-dir '" +
+                (out / (shot + "-data")).string() + "' --screen " + s.screen + " --screenshot '" +
+                png.string() + "' >'" + (out / (shot + ".log")).string() + "' 2>&1";
+            const int status = std::system(cmd.c_str());
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "see " << (out / shot).string() << ".log";
+            Bitmap b;
+            std::string why;
+            ASSERT_TRUE(draw::ReadPng(png.string(), b, why)) << why;
+            ASSERT_EQ(b.width, s.width);
+            ASSERT_EQ(b.height, s.height);
+            // The top and bottom rows are the bars' pictures, not a black band.
+            for (int y : {1, 30, b.height - 30, b.height - 2}) {
+                int dark = 0;
+                for (int x = 0; x < b.width; ++x) {
+                    const std::uint32_t p = b.Row(y)[x];
+                    dark += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) < 24;
+                }
+                EXPECT_LT(dark, b.width * 9 / 10) << "row " << y;
+            }
+        }
+}
+
 TEST_F(ScreenshotsTest, TheTableScreensAreDrawnAndDifferWhereTheyMust) {
     EachScreenIsDrawnAtFullSize();
     HeldCardsAreRaisedAndTheOthersStay();

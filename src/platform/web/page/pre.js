@@ -110,6 +110,9 @@ Module.vpPage = (function () {
       }
       HEAP32[out] = w; HEAP32[out + 1] = h;
       HEAP32[out + 2] = Math.max(1, Math.round(r.width)); HEAP32[out + 3] = Math.max(1, Math.round(r.height));
+      // The unsafe CSS pixels of the canvas's edges, as the page's fit measured them.
+      const safe = canvas.vpSafe || [0, 0, 0, 0];
+      for (let i = 0; i < 4; ++i) HEAP32[out + 4 + i] = Math.round(safe[i]);
     },
     blit: function (ptr, w, rows, y) {
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * rows * 4);
