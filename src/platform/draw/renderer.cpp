@@ -16,9 +16,11 @@ namespace draw {
 
 namespace {
 
-// Budgets of the caches; entries not drawn this frame go first when a budget is exceeded.
-constexpr size_t kPictureBudget = 72u << 20;
-constexpr size_t kTextBudget = 12u << 20;
+// Budgets of the caches, in whole frames' worth of pixels, so that they follow the frame's
+// resolution: a screen's pictures and the last screen's backdrops, and its texts. Entries not
+// drawn this frame go first when a budget is exceeded.
+constexpr size_t kPictureBudgetFrames = 4;
+constexpr size_t kTextBudgetFrames = 1;
 
 PixelTransform FromAffine(const engine::Affine& a) {
     return {a.a, a.b, a.c, a.d, a.tx, a.ty};
@@ -70,7 +72,8 @@ void Renderer::PaintPending() {
     size_t need = 0;
     for (const Pending& p : pending_)
         need += static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4;
-    Trim(pictures_, pictureBytes_, need < kPictureBudget ? kPictureBudget - need : 0);
+    const size_t budget = PictureBudget(frameWidth_, frameHeight_);
+    Trim(pictures_, pictureBytes_, need < budget ? budget - need : 0);
     // Biggest first, shared out to the bands' threads one picture at a time.
     std::sort(pending_.begin(), pending_.end(),
               [](const Pending& a, const Pending& b) { return a.w * a.h > b.w * b.h; });
@@ -192,13 +195,23 @@ void Renderer::Trim(std::unordered_map<std::string, Entry>& map, size_t& bytes, 
     bytes -= freed;
 }
 
+size_t Renderer::PictureBudget(int frameWidth, int frameHeight) {
+    return kPictureBudgetFrames * FrameBytes(frameWidth, frameHeight);
+}
+
+size_t Renderer::TextBudget(int frameWidth, int frameHeight) {
+    return kTextBudgetFrames * FrameBytes(frameWidth, frameHeight);
+}
+
 void Renderer::Evict() {
-    Trim(pictures_, pictureBytes_, kPictureBudget);
-    Trim(texts_, textBytes_, kTextBudget);
+    Trim(pictures_, pictureBytes_, PictureBudget(frameWidth_, frameHeight_));
+    Trim(texts_, textBytes_, TextBudget(frameWidth_, frameHeight_));
 }
 
 void Renderer::Build(const engine::World& world, int frameWidth, int frameHeight) {
     ++frame_;
+    frameWidth_ = frameWidth;
+    frameHeight_ = frameHeight;
     Evict();
     commands_.clear();
     scale_ = static_cast<float>(frameWidth) / kCanvasWidth;

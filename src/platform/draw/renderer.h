@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,15 @@ class Renderer {
     int bandsComposited() const { return bandsComposited_; }
     // Bytes the painted pictures and texts kept for the next frames hold.
     size_t CacheBytes() const { return pictureBytes_ + textBytes_; }
+    size_t PictureBytes() const { return pictureBytes_; }
+    size_t TextBytes() const { return textBytes_; }
+    // What the caches may hold for frames of this size (a screen's pictures may go over).
+    static size_t PictureBudget(int frameWidth, int frameHeight);
+    static size_t TextBudget(int frameWidth, int frameHeight);
+    static size_t FrameBytes(int frameWidth, int frameHeight) {
+        return static_cast<size_t>(std::max(frameWidth, 1)) *
+               static_cast<size_t>(std::max(frameHeight, 1)) * 4;
+    }
 
     // The two halves of Render: building the draw list (painting what is missing), then
     // compositing rows [y0, y1) of it, which may run on several threads at once.
@@ -93,6 +103,7 @@ class Renderer {
     const Recipes& recipes_;
     BandPool bands_;
     float scale_ = 1;  // frame pixels per canvas unit
+    int frameWidth_ = kCanvasWidth, frameHeight_ = kCanvasHeight;
     PixelTransform canvas_;
     std::vector<DrawCommand> commands_;
     std::unordered_map<std::string, Entry> pictures_, texts_;

@@ -221,24 +221,25 @@ TEST_F(RendererTest, ANewScreensPicturesReplaceTheLastOnesWithinTheCacheBudget) 
     ASSERT_NE(fonts, nullptr) << why;
     draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
     Bitmap frame(1080, 1920);
-    constexpr size_t kBudget = 72u << 20;  // the renderer's picture budget
-    // Eight whole-screen backdrops a screen (each of a size of its own): 66 MB.
+    const size_t budget = draw::Renderer::PictureBudget(frame.width, frame.height);
+    // Four whole-screen backdrops a screen (each of a size of its own): most of the budget.
+    constexpr int kBackdrops = 4;
     std::vector<Element*> backdrops;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kBackdrops; ++i) {
         backdrops.push_back(&root->CreateChild("Backdrop" + std::to_string(i)));
         backdrops.back()->AddComponent<Image>().sprite = {"menu_bg"};
     }
     auto screen = [&](int first) {
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kBackdrops; ++i)
             backdrops[i]->size = {static_cast<float>(1080 - first - i), 1920};
     };
     screen(0);
     renderer.Render(eng.world(), frame);
     const size_t one = renderer.CacheBytes();
-    EXPECT_GT(one, 60u << 20);
-    screen(8);
+    EXPECT_GT(one, budget / 2);
+    screen(kBackdrops);
     renderer.Render(eng.world(), frame);
-    EXPECT_LE(renderer.CacheBytes(), kBudget);
+    EXPECT_LE(renderer.CacheBytes(), budget);
     EXPECT_GE(renderer.CacheBytes(), one - (1u << 20));  // the new screen's are all there
 }
 
