@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -49,12 +50,26 @@ std::vector<std::string> SplitLines(const std::string& s) {
 
 }  // namespace
 
-const Renderer::Entry& Renderer::Request(const std::string& name, int w, int h) {
+namespace {
+
+std::string PictureKey(const std::string& name, int w, int h) {
     std::string key = name;
     key += '@';
     key += std::to_string(w);
     key += 'x';
     key += std::to_string(h);
+    return key;
+}
+
+}  // namespace
+
+const Renderer::Entry& Renderer::Request(const std::string& name, int w, int h) {
+    if (queueing_) {
+        static const Entry kNone;
+        warm_.push_back({name, w, h});
+        return kNone;
+    }
+    std::string key = PictureKey(name, w, h);
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         it = pictures_.emplace(std::move(key), Entry{}).first;
@@ -87,6 +102,51 @@ void Renderer::PaintPending() {
     for (const Pending& p : pending_)
         pictureBytes_ += p.entry->bitmap.Bytes();
     pending_.clear();
+}
+
+void Renderer::QueueWarm(const engine::World& aside, int frameWidth, int frameHeight) {
+    const float scale = scale_;
+    const PixelTransform canvas = canvas_;
+    const size_t commands = commands_.size();
+    warm_.clear();
+    scale_ = static_cast<float>(frameWidth) / kCanvasWidth;
+    canvas_ = {scale_, 0, 0, -scale_, frameWidth / 2.0f, frameHeight / 2.0f};
+    queueing_ = true;
+    for (auto& root : aside.roots())
+        Visit(*root, 1.0f, {INT32_MIN, INT32_MAX});
+    queueing_ = false;
+    commands_.resize(commands);  // the last frame's list stays as it was
+    scale_ = scale;
+    canvas_ = canvas;
+}
+
+bool Renderer::WarmSome(double ms) {
+    const auto start = std::chrono::steady_clock::now();
+    const size_t budget = PictureBudget(frameWidth_, frameHeight_);
+    size_t done = 0;
+    while (done < warm_.size()) {
+        const Warm& w = warm_[done];
+        std::string key = PictureKey(w.name, w.w, w.h);
+        if (!pictures_.count(key)) {
+            // Never at the cost of what the frames now show.
+            if (pictureBytes_ + static_cast<size_t>(w.w) * w.h * 4 > budget) {
+                done = warm_.size();
+                break;
+            }
+            Entry e;
+            e.id = ++nextId_;
+            e.used = frame_;
+            e.bitmap = recipes_.Picture(w.name, w.w, w.h, fonts_);
+            pictureBytes_ += e.bitmap.Bytes();
+            pictures_.emplace(std::move(key), std::move(e));
+        }
+        ++done;
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count() >= ms)
+            break;
+    }
+    warm_.erase(warm_.begin(), warm_.begin() + static_cast<std::ptrdiff_t>(done));
+    return !warm_.empty();
 }
 
 const Renderer::Entry& Renderer::TextBitmap(const std::string& text, int px, bool bold, int align,
@@ -299,7 +359,7 @@ void Renderer::Visit(const engine::Element& e, float dim, Rows clip) {
 
 void Renderer::DrawText(const engine::Element& e, const engine::Text& t,
                         const PixelTransform& world, float dim) {
-    if (t.text.empty() || t.color.a <= 0 || t.fontSize <= 0) return;
+    if (t.text.empty() || t.color.a <= 0 || t.fontSize <= 0 || queueing_) return;
     const int align = t.align == engine::Text::Align::Left     ? 0
                       : t.align == engine::Text::Align::Center ? 1
                                                                : 2;

@@ -59,6 +59,14 @@ class Renderer {
                static_cast<size_t>(std::max(frameHeight, 1)) * 4;
     }
 
+    // Ahead of a screen: the pictures another element tree (the next screen, built aside)
+    // shows in a frame of this size are queued, then WarmSome paints them a few at a time
+    // while the frames have nothing else to do, so that the screen's first frame finds them.
+    void QueueWarm(const engine::World& aside, int frameWidth, int frameHeight);
+    // Paints queued pictures for about `ms` (one at least, none beyond the picture budget);
+    // true while some are left.
+    bool WarmSome(double ms);
+
     // The two halves of Render: building the draw list (painting what is missing), then
     // compositing rows [y0, y1) of it, which may run on several threads at once.
     void Build(const engine::World& world, int frameWidth, int frameHeight);
@@ -108,6 +116,12 @@ class Renderer {
     std::vector<DrawCommand> commands_;
     std::unordered_map<std::string, Entry> pictures_, texts_;
     std::vector<Pending> pending_;
+    struct Warm {
+        std::string name;
+        int w, h;
+    };
+    std::vector<Warm> warm_;  // still to paint, in the order the walk met them
+    bool queueing_ = false;   // a walk that only queues what it would paint
     size_t pictureBytes_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t nextId_ = 0;
