@@ -20,8 +20,8 @@ namespace {
 // Budgets of the caches, in whole frames' worth of pixels, so that they follow the frame's
 // resolution: a screen's pictures and the last screen's backdrops, and its texts. Entries not
 // drawn this frame go first when a budget is exceeded.
-constexpr size_t kPictureBudgetFrames = 4;
-constexpr size_t kTextBudgetFrames = 1;
+constexpr double kPictureBudgetFrames = 4;
+constexpr double kTextBudgetFrames = 0.5;
 
 PixelTransform FromAffine(const engine::Affine& a) {
     return {a.a, a.b, a.c, a.d, a.tx, a.ty};
@@ -97,6 +97,7 @@ void Renderer::PaintPending() {
         for (size_t i; (i = next++) < pending_.size();) {
             const Pending& p = pending_[i];
             p.entry->bitmap = recipes_.Picture(p.name, p.w, p.h, fonts_);
+            p.entry->bitmap.Compact();
         }
     });
     for (const Pending& p : pending_)
@@ -137,6 +138,7 @@ bool Renderer::WarmSome(double ms) {
             e.id = ++nextId_;
             e.used = frame_;
             e.bitmap = recipes_.Picture(w.name, w.w, w.h, fonts_);
+            e.bitmap.Compact();
             pictureBytes_ += e.bitmap.Bytes();
             pictures_.emplace(std::move(key), std::move(e));
         }
@@ -256,11 +258,13 @@ void Renderer::Trim(std::unordered_map<std::string, Entry>& map, size_t& bytes, 
 }
 
 size_t Renderer::PictureBudget(int frameWidth, int frameHeight) {
-    return kPictureBudgetFrames * FrameBytes(frameWidth, frameHeight);
+    return static_cast<size_t>(kPictureBudgetFrames *
+                               static_cast<double>(FrameBytes(frameWidth, frameHeight)));
 }
 
 size_t Renderer::TextBudget(int frameWidth, int frameHeight) {
-    return kTextBudgetFrames * FrameBytes(frameWidth, frameHeight);
+    return static_cast<size_t>(kTextBudgetFrames *
+                               static_cast<double>(FrameBytes(frameWidth, frameHeight)));
 }
 
 void Renderer::Evict() {

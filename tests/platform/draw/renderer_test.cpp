@@ -243,6 +243,45 @@ TEST_F(RendererTest, ANewScreensPicturesReplaceTheLastOnesWithinTheCacheBudget) 
     EXPECT_GE(renderer.CacheBytes(), one - (1u << 20));  // the new screen's are all there
 }
 
+// A picture of one colour (a dimming overlay) is kept as one pixel and composites exactly as
+// the whole one: placed, scaled, turned, tinted and filled.
+TEST(CompactPicture, CompositesAsTheWholePicture) {
+    Bitmap whole(200, 120, draw::PackArgb(128, 10, 20, 30));
+    whole.Finish();
+    Bitmap one = whole;
+    one.Compact();
+    EXPECT_EQ(one.Bytes(), 4u);
+    EXPECT_TRUE(one.compact());
+    struct Case {
+        const char* what;
+        draw::PixelTransform m;
+        bool tint;
+        float fill;
+    };
+    const Case cases[] = {
+        {"placed", {1, 0, 0, 1, 30, 40}, false, 1},
+        {"tinted and half filled", {1, 0, 0, 1, 30, 40}, true, 0.5f},
+        {"scaled", {1.37f, 0, 0, 0.8f, 10.3f, 20.6f}, false, 1},
+        {"turned and tinted", {0.9f, -0.4f, 0.4f, 0.9f, 120, 10}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap a(320, 240), b(320, 240);
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                a.Row(y)[x] = b.Row(y)[x] = draw::PackArgb(255, x % 256, y, (x + y) % 256);
+        draw::DrawCommand cmd;
+        cmd.m = c.m;
+        cmd.fill = c.fill;
+        if (c.tint) draw::SetTint(cmd, 0.9f, 0.5f, 0.2f, 0.7f);
+        cmd.bitmap = &whole;
+        draw::Composite(a, cmd, 0, 240);
+        cmd.bitmap = &one;
+        draw::Composite(b, cmd, 0, 240);
+        EXPECT_EQ(a.px, b.px);
+    }
+}
+
 TEST_F(RendererTest, BadValuesDrawNothingRatherThanFail) {
     const float nan = std::nanf(""), inf = INFINITY;
     Box(*root, "nan", {nan, 0}, {100, 100}, kRed);
