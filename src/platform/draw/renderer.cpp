@@ -17,9 +17,9 @@ namespace draw {
 
 namespace {
 
-// Budgets of the caches, in whole frames' worth of pixels, so that they follow the frame's
-// resolution: a screen's pictures and the last screen's backdrops, and its texts. Entries not
-// drawn this frame go first when a budget is exceeded.
+// Budgets of the caches in frames' worth of pixels, so that they follow the frame's resolution:
+// four for a screen's pictures and the last screen's backdrops, half of one for the texts.
+// Entries not drawn this frame go first when a budget is exceeded.
 constexpr double kPictureBudgetFrames = 4;
 constexpr double kTextBudgetFrames = 0.5;
 
@@ -37,6 +37,15 @@ int Px(float v) {
     return std::clamp(static_cast<int>(std::lround(v)), 1, 4096);
 }
 
+std::string PictureKey(const std::string& name, int w, int h) {
+    std::string key = name;
+    key += '@';
+    key += std::to_string(w);
+    key += 'x';
+    key += std::to_string(h);
+    return key;
+}
+
 std::vector<std::string> SplitLines(const std::string& s) {
     std::vector<std::string> out(1);
     for (char c : s) {
@@ -46,19 +55,6 @@ std::vector<std::string> SplitLines(const std::string& s) {
             out.back() += c;
     }
     return out;
-}
-
-}  // namespace
-
-namespace {
-
-std::string PictureKey(const std::string& name, int w, int h) {
-    std::string key = name;
-    key += '@';
-    key += std::to_string(w);
-    key += 'x';
-    key += std::to_string(h);
-    return key;
 }
 
 }  // namespace

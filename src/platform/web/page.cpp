@@ -51,7 +51,7 @@ constexpr double kMaxFrame = 0.1;    // the longest step: a hidden tab's pause i
 constexpr double kIdleWake = 0.095;  // the longest sleep at rest, under kMaxFrame
 constexpr double kScriptSlice = 12;  // ms of script frames per animation frame
 constexpr int kBlitRows = 64;        // rows turned into the canvas's byte order at a time
-constexpr double kWarmSlice = 8;     // ms of an idle frame spent painting the next screen's
+constexpr double kWarmSlice = 8;     // ms of an idle frame for the next screen's pictures
 
 class Hooks final : public engine::DeviceHooks {
   public:
