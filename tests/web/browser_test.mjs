@@ -437,7 +437,7 @@ async function frameFigures() {
 // Table frames with a hundred hands on screen at 1080 x 1920: the table set to 100 hands by a
 // QA script, then rounds played by touch (deal, all five held, draw, collect); the frame
 // times the page measured (game step, compositing, colour swap, blit) of the frames that
-// drew something from the first draw on.
+// drew something: while the hundred hands draw, and all of them from the first draw on.
 async function hundredHandFrameFigures() {
   fs.writeFileSync(path.join(site, 'hundred_hands.vps'), ['frames 1', 'scene GamePlayVideoPoker',
     'tap Canvas/NewPlayerBonus/Image/Take', 'wait 1', 'scene Splash', 'mode JACKS_OR_BETTER',
@@ -448,25 +448,32 @@ async function hundredHandFrameFigures() {
   page.vpErrors = [];
   await load(page, '?seed=7&script=hundred_hands.vps');
   await scriptPassed(page, 'the hundred-hand set-up');
-  let times = [];
+  // The page keeps its last 600.
+  const take = () => page.evaluate(() => Module.vpPage.frameTimes.splice(0));
+  let times = [], drawing = [];
   for (let i = 0; i < 3; i++) {
     await touch(page, 'Canvas/Deal');  // deal
     await until(page, 'no draw', async () => (await text(page, 'Canvas/Deal/Text')) === 'Draw');
     for (let c = 1; c <= 5; c++) await touch(page, `Canvas/Deck/#${c}`);
-    if (i === 0) await page.evaluate(() => { Module.vpPage.frameTimes.length = 0; });
-    await touch(page, 'Canvas/Deal');  // draw
-    await page.waitForTimeout(4000);
+    times = times.concat(i === 0 ? [] : await take());
+    if (i === 0) await take();
+    await touch(page, 'Canvas/Deal');  // draw: the hundred hands turn their cards for about 2 s
+    await page.waitForTimeout(2000);
+    const turning = await take();
+    drawing = drawing.concat(turning);
+    times = times.concat(turning);
+    await page.waitForTimeout(2000);
     if ((await shown(page, '**/Image/Collect')) === 1) await touch(page, '**/Image/Collect');
     await page.waitForTimeout(1500);
-    // The page keeps its last 600.
-    times = times.concat(await page.evaluate(() => Module.vpPage.frameTimes.splice(0)));
+    times = times.concat(await take());
   }
   const hands = await page.evaluate(() => Module.ccall('vp_qa_shown', 'number', ['string'],
                                                        ['Canvas/ExtraHands/Hand99']));
   await context.close();
   if (hands !== 1) fail('the table does not show a hundred hands');
   const sorted = [...times].sort((a, b) => a - b);
-  return { median: median(times), p90: sorted[Math.floor(sorted.length * 0.9)], frames: times.length };
+  return { median: median(times), p90: sorted[Math.floor(sorted.length * 0.9)], frames: times.length,
+           drawing: median(drawing), drawingFrames: drawing.length };
 }
 
 // What a QA script run in the page printed as `balance: N`, in order.
@@ -774,9 +781,10 @@ if (!skipPlay) {
 }
 if (!skipPlay || process.argv.includes('--hundred')) {
   const h = await hundredHandFrameFigures();
-  console.log(`browser test: table frame with 100 hands at 1080 x 1920: ${h.median.toFixed(2)} ms ` +
-              `median, ${h.p90.toFixed(2)} ms at the 90th percentile, of ${h.frames} drawn frames ` +
-              `from the draw on (target 8 ms)`);
+  console.log(`browser test: table frame with 100 hands at 1080 x 1920: ${h.drawing.toFixed(2)} ms ` +
+              `median of ${h.drawingFrames} frames while they draw; of all ${h.frames} drawn frames ` +
+              `from the first draw on ${h.median.toFixed(2)} ms median, ${h.p90.toFixed(2)} ms at ` +
+              `the 90th percentile (target 8 ms)`);
 }
 if (!skipPlay) {
   // A player's visit: the page alone, as `make serve` serves it, in a fresh profile each time.
