@@ -4,10 +4,12 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <regex>
 #include <set>
+#include <stdexcept>
 
 #include "picture.h"
 #include "server_log.h"
@@ -115,7 +117,19 @@ bool CreateAccountFlag(const json& body) {
 
 const std::regex kTitle("[A-Za-z0-9_-]{1,32}");
 const std::regex kStatName("[A-Za-z0-9_.-]{1,64}");
-const std::regex kRecordPath("users/([0-9a-f]{32})/credits");
+// The uid of a record path, "users/" 32 lowercase hex digits "/credits"; nullopt for any
+// other path.
+std::optional<std::string> RecordUid(std::string_view path) {
+    constexpr std::string_view kPrefix = "users/", kSuffix = "/credits";
+    constexpr size_t kUid = 32;
+    if (path.size() != kPrefix.size() + kUid + kSuffix.size() ||
+        path.substr(0, kPrefix.size()) != kPrefix || path.substr(kPrefix.size() + kUid) != kSuffix)
+        return std::nullopt;
+    std::string_view uid = path.substr(kPrefix.size(), kUid);
+    for (char c : uid)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+    return std::string(uid);
+}
 
 std::string Title(const Request& req) {
     std::string title = req.matches[1];
@@ -177,9 +191,9 @@ std::map<std::string, std::string> Query(const Request& req,
 Routes::CreditsPut CreditsPutOf(const Request& req, const std::string& recordPath) {
     Routes::CreditsPut put;
     put.tokenHash = BearerToken(req);
-    std::smatch m;
-    if (!std::regex_match(recordPath, m, kRecordPath)) Refuse(404, "no such record path");
-    put.uid = m[1];
+    auto uid = RecordUid(recordPath);
+    if (!uid) Refuse(404, "no such record path");
+    put.uid = std::move(*uid);
     json body = ObjectBody(req);
     OnlyFields(body, {"value", "seq"});
     if (!body.contains("value")) Refuse(400, "missing \"value\"");
@@ -258,14 +272,62 @@ Response Routes::CreditsAnswer(const Request& request, const CreditsPut& put,
 void Routes::Add(const std::string& pattern, std::map<std::string, Handler> handlers) {
     for (auto& [method, handler] : handlers)
         handler = Guarded(std::move(handler));
-    routes_.push_back({std::regex(pattern), std::move(handlers)});
+    routes_.push_back({PatternOf(pattern), std::move(handlers)});
+}
+
+Routes::Pattern Routes::PatternOf(const std::string& text) {
+    constexpr std::string_view kSegment = "([^/]*)", kRest = "(.*)";
+    Pattern p;
+    p.literals.emplace_back();
+    for (size_t at = 0; at < text.size();) {
+        std::string_view left = std::string_view(text).substr(at);
+        bool segment = left.substr(0, kSegment.size()) == kSegment;
+        if (segment || left.substr(0, kRest.size()) == kRest) {
+            p.toEnd.push_back(!segment);
+            p.literals.emplace_back();
+            at += segment ? kSegment.size() : kRest.size();
+        } else {
+            p.literals.back() += text[at++];
+        }
+    }
+    // A segment ends at the next '/' and the rest at the end: what a regex would capture too,
+    // as long as a segment is followed by '/' or the end and the rest comes last.
+    for (size_t i = 0; i < p.toEnd.size(); ++i) {
+        const auto& next = p.literals[i + 1];
+        if (p.toEnd[i] ? !next.empty() || i + 1 != p.toEnd.size() : !next.empty() && next[0] != '/')
+            throw std::logic_error("a route pattern the router cannot match: " + text);
+    }
+    return p;
+}
+
+bool Routes::Matches(const Pattern& pattern, std::string_view path,
+                     std::vector<std::string>* captures) {
+    auto literal = [&](size_t i, size_t& at) {
+        const auto& text = pattern.literals[i];
+        if (path.substr(at, text.size()) != text) return false;
+        at += text.size();
+        return true;
+    };
+    size_t at = 0;
+    if (!literal(0, at)) return false;
+    if (captures) {
+        captures->clear();
+        captures->emplace_back(path);
+    }
+    for (size_t i = 0; i < pattern.toEnd.size(); ++i) {
+        size_t end = pattern.toEnd[i] ? path.size() : std::min(path.find('/', at), path.size());
+        if (captures) captures->emplace_back(path.substr(at, end - at));
+        at = end;
+        if (!literal(i + 1, at)) return false;
+    }
+    return at == path.size();
 }
 
 Response Routes::Handle(Request request) const {
     Response res;
     for (const auto& route : routes_) {
-        std::smatch m;
-        if (!std::regex_match(request.path, m, route.pattern)) continue;
+        std::vector<std::string> m;
+        if (!Matches(route.pattern, request.path, &m)) continue;
         auto it = route.handlers.find(request.method);
         if (it == route.handlers.end()) {
             Reply(res, {{"error", "method " + request.method + " is not allowed here"}}, 405);
@@ -275,7 +337,7 @@ Response Routes::Handle(Request request) const {
             res.SetHeader("Allow", allow);
             return res;
         }
-        request.matches.assign(m.begin(), m.end());
+        request.matches = std::move(m);
         it->second(request, res);
         return res;
     }
@@ -286,7 +348,7 @@ Response Routes::Handle(Request request) const {
 std::vector<std::string> Routes::Allowed(const std::string& path) const {
     std::vector<std::string> methods;
     for (const auto& route : routes_) {
-        if (!std::regex_match(path, route.pattern)) continue;
+        if (!Matches(route.pattern, path, nullptr)) continue;
         // The usual order, GET first.
         for (const char* m : {"GET", "POST", "PUT", "PATCH", "DELETE"})
             if (route.handlers.count(m)) methods.push_back(m);
@@ -316,9 +378,9 @@ Routes::Routes(Store& store, const Limits& limits) {
     auto record = [&](const Request& req) {
         std::string caller = AuthUser(store, req);
         std::string path = req.matches[1];
-        std::smatch m;
-        if (!std::regex_match(path, m, kRecordPath)) Refuse(404, "no such record path");
-        if (m[1] != caller) Refuse(403, "this token may not touch another player's record");
+        auto uid = RecordUid(path);
+        if (!uid) Refuse(404, "no such record path");
+        if (*uid != caller) Refuse(403, "this token may not touch another player's record");
         return caller;
     };
     Add("/v1/db/(.*)", {{"GET",

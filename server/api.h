@@ -4,8 +4,8 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "http_message.h"
@@ -42,8 +42,20 @@ class Routes {
     using Handler = std::function<void(const Request&, Response&)>;
 
   private:
+    // A route's path: literal text and captures, "([^/]*)" for one segment (followed by '/' or
+    // the end) and "(.*)" for the rest of the path (last). Every request is routed on an event
+    // loop, so this is matched by hand, not by a regex engine.
+    struct Pattern {
+        std::vector<std::string> literals;  // before each capture, then after the last
+        std::vector<bool> toEnd;            // for each capture: "(.*)"
+    };
+    static Pattern PatternOf(const std::string& text);
+    // On a match, `captures` (when given) holds the whole path, then each capture.
+    static bool Matches(const Pattern& pattern, std::string_view path,
+                        std::vector<std::string>* captures);
+
     struct Route {
-        std::regex pattern;
+        Pattern pattern;
         std::map<std::string, Handler> handlers;  // by method
     };
     void Add(const std::string& pattern, std::map<std::string, Handler> handlers);

@@ -21,6 +21,13 @@ struct DbError : std::runtime_error {
 using Param = std::variant<std::string, int64_t>;
 using Row = std::vector<std::optional<std::string>>;  // every column as text; NULL is nullopt
 
+// What the record holds after a credits write, and whether the write applied.
+struct WrittenCredits {
+    bool applied = false;
+    int64_t value = 0;
+    int64_t seq = 0;
+};
+
 // One connection to the database. Statements use $1, $2, ... placeholders on every store.
 class Connection {
   public:
@@ -38,6 +45,10 @@ class Connection {
     // A connection that failed at the network or file level is dropped, not reused.
     virtual bool Healthy() = 0;
     virtual bool TableExists(const std::string& table) = 0;
+    // One credits write (sql::kWriteCredits, then a read of the record when it was stale)
+    // inside the caller's write transaction. A store may run it on statements it keeps.
+    virtual WrittenCredits WriteCredits(const std::string& uid, int64_t value, int64_t seq,
+                                        int64_t now);
 };
 
 // A fixed number of connections shared by the request threads.

@@ -131,11 +131,40 @@ struct HttpServer::Impl {
         beast::tcp_stream* stream;
         bool busy = false;  // a request is being answered: a stop lets it finish
     };
+    // A committed write's answer, to resume its request on the loop that serves it.
+    struct Answer {
+        virtual ~Answer() = default;
+        virtual void Resume() = 0;
+    };
     struct Loop {
         std::set<Connection*> open;  // declared first: the context's end destroys sessions
         net::io_context context{1};
         std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
         std::thread thread;
+        // Answers the store's thread left for this loop, resumed together in one turn: a
+        // committed batch wakes a loop once, not once per write. Declared after the context,
+        // so answers a stop left unresumed go before it.
+        std::mutex inboxMutex;
+        std::vector<std::unique_ptr<Answer>> inbox;
+
+        void Deliver(std::unique_ptr<Answer> answer) {
+            bool first;
+            {
+                std::lock_guard lock(inboxMutex);
+                first = inbox.empty();
+                inbox.push_back(std::move(answer));
+            }
+            if (!first) return;  // a turn to resume them is already on its way
+            net::post(context, [this] {
+                std::vector<std::unique_ptr<Answer>> ready;
+                {
+                    std::lock_guard lock(inboxMutex);
+                    ready.swap(inbox);
+                }
+                for (auto& a : ready)
+                    a->Resume();
+            });
+        }
     };
 
     Impl(const HttpOptions& o, Routes& r, Store& s) : options(o), routes(r), store(s) {}
@@ -192,26 +221,27 @@ struct HttpServer::Impl {
     // Hands a credits write to the store's committers and resumes the caller on its own loop
     // once its batch is committed: no pool thread waits for the commit, and the answer comes
     // back with one hand-off.
-    net::awaitable<Store::WriteOutcome> Commit(const Routes::CreditsPut& put) {
-        auto initiate = [this, &put](auto handler) {
-            ++inStore;
-            auto guard = net::make_work_guard(net::get_associated_executor(handler));
-            auto done = [this, handler = std::move(handler),
-                         guard = std::move(guard)](Store::WriteOutcome outcome) mutable {
-                // Everything that refers to the loop moves into the loop's queue before the
-                // count falls: once it is 0 the loops may go.
-                auto home = guard.get_executor();
-                net::post(home, [handler = std::move(handler), guard = std::move(guard),
-                                 outcome = std::move(outcome)]() mutable {
-                    handler(std::move(outcome));
-                });
-                --inStore;
+    net::awaitable<Store::WriteOutcome> Commit(const Routes::CreditsPut& put, Loop& loop) {
+        auto initiate = [this, &put, &loop](auto handler) {
+            using Handler = decltype(handler);
+            struct Resumption : Answer {
+                explicit Resumption(Handler h) : handler(std::move(h)) {}
+                void Resume() override { handler(std::move(outcome)); }
+                Handler handler;
+                Store::WriteOutcome outcome;
             };
+            ++inStore;
+            auto answer = std::make_shared<std::unique_ptr<Resumption>>(
+                std::make_unique<Resumption>(std::move(handler)));
             // WriteDone is a std::function, which needs a copyable target.
-            auto shared = std::make_shared<decltype(done)>(std::move(done));
-            store.WriteOwnCreditsAsync(
-                put.tokenHash, put.uid, put.value, put.seq,
-                [shared](Store::WriteOutcome o) { (*shared)(std::move(o)); });
+            store.WriteOwnCreditsAsync(put.tokenHash, put.uid, put.value, put.seq,
+                                       [this, &loop, answer](Store::WriteOutcome o) {
+                                           (*answer)->outcome = std::move(o);
+                                           // The answer is in the loop's inbox before the count
+                                           // falls: once it is 0 the loops may go.
+                                           loop.Deliver(std::move(*answer));
+                                           --inStore;
+                                       });
         };
         co_return co_await net::async_initiate<const net::use_awaitable_t<>&,
                                                void(Store::WriteOutcome)>(std::move(initiate),
@@ -228,7 +258,7 @@ struct HttpServer::Impl {
         return methods;
     }
 
-    net::awaitable<Response> Dispatch(Request req, bool head) {
+    net::awaitable<Response> Dispatch(Request req, bool head, Loop& loop) {
         if (req.path == "/metrics") {
             Response res;
             res.body = metrics.Text();
@@ -262,7 +292,7 @@ struct HttpServer::Impl {
             co_return file ? std::move(*file) : ErrorResponse(404, "no such file");
         }
         if (auto put = Routes::CreditsWrite(req)) {
-            auto outcome = co_await Commit(*put);
+            auto outcome = co_await Commit(*put, loop);
             co_return Routes::CreditsAnswer(req, *put, outcome);
         }
         if (head) req.method = "GET";  // answered as GET, sent without its body
@@ -481,7 +511,7 @@ struct HttpServer::Impl {
 
             req.body = std::move(parser.get().body());
             self.busy = true;
-            Response res = co_await Dispatch(req, isHead);
+            Response res = co_await Dispatch(req, isHead, loop);
             keep = keep && !stopping;
             int status = res.status;
             uint64_t bytes = isHead ? 0 : res.body.size();

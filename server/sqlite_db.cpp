@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "credits_sql.h"
 #include "db.h"
 
 namespace vpserver {
@@ -52,8 +53,16 @@ class SqliteConnection : public Connection {
         Query("PRAGMA journal_mode=WAL", {});
         Query(syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", {});
         Query("PRAGMA foreign_keys=ON", {});
-        // The checkpointer thread keeps the log short; this is only the backstop should it lag.
-        Query("PRAGMA wal_autocheckpoint=20000", {});
+        // RETURNING collects its rows in a temporary table for every statement; in memory
+        // that costs a few allocations, not a pager of its own.
+        Query("PRAGMA temp_store=MEMORY", {});
+        // The checkpointer thread copies the log into the file off the writers' path, but under
+        // steady writes the log only starts again from its beginning once a writer finds it
+        // all copied, which this checkpoint after a commit does (cheaply, the thread having
+        // copied most of it). Until then every commit appends to a growing file, and syncing
+        // an append costs about twice as much as syncing an overwrite: with a limit of 20,000
+        // pages, flat-out commits took 260 us instead of 130.
+        Query("PRAGMA wal_autocheckpoint=1000", {});
     }
     ~SqliteConnection() override {
         if (inWrite_) writer_.unlock();
@@ -130,6 +139,44 @@ class SqliteConnection : public Connection {
                     .empty();
     }
 
+    // The busiest statement: kept at hand, its uid bound in place and its columns read as
+    // numbers, with none of Query's copies.
+    WrittenCredits WriteCredits(const std::string& uid, int64_t value, int64_t seq,
+                                int64_t now) override {
+        if (!writeCredits_) writeCredits_ = Prepare(sql::kWriteCredits);
+        if (!readCredits_) readCredits_ = Prepare("SELECT value, seq FROM credits WHERE uid = $1");
+        WrittenCredits out;
+        sqlite3_stmt* stmt = writeCredits_;
+        if (sqlite3_bind_text(stmt, 1, uid.data(), static_cast<int>(uid.size()), SQLITE_STATIC) !=
+                SQLITE_OK ||
+            sqlite3_bind_int64(stmt, 2, value) != SQLITE_OK ||
+            sqlite3_bind_int64(stmt, 3, seq) != SQLITE_OK ||
+            sqlite3_bind_int64(stmt, 4, now) != SQLITE_OK)
+            Fail(stmt, "bind");
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            out = {true, sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1)};
+            rc = sqlite3_step(stmt);
+        }
+        if (rc != SQLITE_DONE) Fail(stmt, "step");
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);  // nothing refers to `uid` once this returns
+        if (out.applied) return out;
+        // Stale: what the record holds.
+        stmt = readCredits_;
+        if (sqlite3_bind_text(stmt, 1, uid.data(), static_cast<int>(uid.size()), SQLITE_STATIC) !=
+            SQLITE_OK)
+            Fail(stmt, "bind");
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(stmt, "step");
+        bool found = rc == SQLITE_ROW;
+        if (found) out = {false, sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1)};
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (!found) throw DbError("a stale credits write found no record");
+        return out;
+    }
+
   private:
     sqlite3_stmt* Prepare(const std::string& sql) {
         auto it = statements_.find(sql);
@@ -158,6 +205,8 @@ class SqliteConnection : public Connection {
     std::mutex& writer_;
     bool inWrite_ = false;
     std::map<std::string, sqlite3_stmt*> statements_;
+    sqlite3_stmt* writeCredits_ = nullptr;  // both in statements_ too, which finalises them
+    sqlite3_stmt* readCredits_ = nullptr;
 };
 
 }  // namespace

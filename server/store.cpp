@@ -145,6 +145,7 @@ Store::Store(const std::string& databaseUrl, size_t connections, bool syncEveryC
     // One writer at a time on a SQLite file; PostgreSQL flushes concurrent commits together.
     size_t committers =
         sqlite_ ? 1 : std::clamp<size_t>(connections / kConnectionsPerCommitter, 1, kMaxCommitters);
+    answerer_ = std::thread([this] { AnswerLoop(); });
     for (size_t i = 0; i < committers; ++i)
         committers_.emplace_back([this] { CommitLoop(); });
 }
@@ -157,6 +158,12 @@ Store::~Store() {
     batchQueued_.notify_all();
     for (auto& t : committers_)
         t.join();
+    {
+        std::lock_guard lock(answerMutex_);
+        answersStopping_ = true;
+    }
+    answerQueued_.notify_all();
+    answerer_.join();
 }
 
 template <typename F>
@@ -219,19 +226,14 @@ std::optional<Store::Credits> Store::ReadCredits(const std::string& uid) {
     });
 }
 
-namespace {
-
-// One write on `c`, inside the caller's transaction on SQLite.
-Store::CreditsWrite WriteOn(Connection& c, const std::string& uid, int64_t value, int64_t seq,
-                            int64_t now) {
-    auto rows = c.Query(sql::kWriteCredits, {uid, value, seq, now});
+WrittenCredits Connection::WriteCredits(const std::string& uid, int64_t value, int64_t seq,
+                                        int64_t now) {
+    auto rows = Query(sql::kWriteCredits, {uid, value, seq, now});
     if (!rows.empty()) return {true, Int(rows[0][0]), Int(rows[0][1])};
-    rows = c.Query("SELECT value, seq FROM credits WHERE uid = $1", {uid});
+    rows = Query("SELECT value, seq FROM credits WHERE uid = $1", {uid});
     if (rows.empty()) throw DbError("a stale credits write found no record");
     return {false, Int(rows[0][0]), Int(rows[0][1])};
 }
-
-}  // namespace
 
 Store::OwnWrite Store::WriteOwnCredits(const std::string& tokenHash, const std::string& uid,
                                        int64_t value, int64_t seq) {
@@ -282,19 +284,22 @@ std::string ArrayOf(const std::vector<T>& items, F&& field) {
 
 }  // namespace
 
-std::vector<Store::WriteOutcome> Store::CommitSqlite(std::vector<PendingWrite>& batch) {
-    std::vector<WriteOutcome> out(batch.size());
+void Store::CommitSqlite(Batch& batch) {
+    auto& writes = batch.writes;
+    auto& out = batch.outcomes;
+    // The owners of the batch's tokens, from the cache under one lock.
+    {
+        std::lock_guard lock(tokenMutex_);
+        for (size_t i = 0; i < writes.size(); ++i)
+            if (auto it = tokenOwners_.find(writes[i].tokenHash); it != tokenOwners_.end())
+                out[i].write.caller = it->second;
+    }
     std::vector<std::pair<std::string, std::string>> found;  // tokens to remember, with owners
     Transaction(true, [&](Connection& c) {
         int64_t now = UnixNow();
-        for (size_t i = 0; i < batch.size(); ++i) {
-            const auto& w = batch[i];
-            std::optional<std::string> caller;
-            {
-                std::lock_guard lock(tokenMutex_);
-                if (auto it = tokenOwners_.find(w.tokenHash); it != tokenOwners_.end())
-                    caller = it->second;
-            }
+        for (size_t i = 0; i < writes.size(); ++i) {
+            const auto& w = writes[i];
+            auto& caller = out[i].write.caller;
             if (!caller) {
                 auto rows = c.Query("SELECT uid FROM users WHERE token_hash = $1", {w.tokenHash});
                 if (!rows.empty() && rows[0][0]) {
@@ -302,35 +307,35 @@ std::vector<Store::WriteOutcome> Store::CommitSqlite(std::vector<PendingWrite>& 
                     found.emplace_back(w.tokenHash, *caller);
                 }
             }
-            out[i].write.caller = caller;
             if (caller != w.uid) continue;
-            auto written = WriteOn(c, w.uid, w.value, w.seq, now);
-            out[i].write = Outcome(caller, written.applied, written.value, written.seq);
+            auto written = c.WriteCredits(w.uid, w.value, w.seq, now);
+            out[i].write.write = CreditsWrite{written.applied, written.value, written.seq};
         }
     });
+    if (found.empty()) return;
     std::lock_guard lock(tokenMutex_);
     for (auto& [token, uid] : found) {
         if (tokenOwners_.size() >= kMaxCachedTokens) tokenOwners_.clear();
         tokenOwners_.emplace(std::move(token), std::move(uid));
     }
-    return out;
 }
 
-std::vector<Store::WriteOutcome> Store::CommitPostgres(std::vector<PendingWrite>& batch) {
-    std::vector<WriteOutcome> out(batch.size());
+void Store::CommitPostgres(Batch& batch) {
+    const auto& writes = batch.writes;
+    auto& out = batch.outcomes;
     Read([&](Connection& c) {
         // One statement is one transaction: durable once it returns.
         auto rows =
             c.Query(sql::kWriteOwnCreditsBatch,
-                    {ArrayOf(batch, [](const PendingWrite& w) { return w.tokenHash; }),
-                     ArrayOf(batch, [](const PendingWrite& w) { return w.uid; }),
-                     ArrayOf(batch, [](const PendingWrite& w) { return std::to_string(w.value); }),
-                     ArrayOf(batch, [](const PendingWrite& w) { return std::to_string(w.seq); }),
+                    {ArrayOf(writes, [](const PendingWrite& w) { return w.tokenHash; }),
+                     ArrayOf(writes, [](const PendingWrite& w) { return w.uid; }),
+                     ArrayOf(writes, [](const PendingWrite& w) { return std::to_string(w.value); }),
+                     ArrayOf(writes, [](const PendingWrite& w) { return std::to_string(w.seq); }),
                      UnixNow()});
-        if (rows.size() != batch.size()) throw DbError("a credits batch lost rows");
-        for (size_t i = 0; i < batch.size(); ++i) {
+        if (rows.size() != writes.size()) throw DbError("a credits batch lost rows");
+        for (size_t i = 0; i < writes.size(); ++i) {
             const auto& row = rows[i];
-            const auto& w = batch[i];
+            const auto& w = writes[i];
             auto& o = out[i].write;
             o.caller = row[0];
             if (o.caller != w.uid) continue;
@@ -347,50 +352,84 @@ std::vector<Store::WriteOutcome> Store::CommitPostgres(std::vector<PendingWrite>
             }
         }
     });
-    return out;
 }
 
-void Store::CommitBatch(std::vector<PendingWrite>& batch) {
-    std::vector<WriteOutcome> outcomes;
+void Store::CommitBatch(Batch& batch) {
+    batch.outcomes.assign(batch.writes.size(), WriteOutcome{});
     try {
-        outcomes = sqlite_ ? CommitSqlite(batch) : CommitPostgres(batch);
+        if (sqlite_)
+            CommitSqlite(batch);
+        else
+            CommitPostgres(batch);
     } catch (...) {
-        outcomes.assign(batch.size(), WriteOutcome{{}, std::current_exception()});
+        batch.outcomes.assign(batch.writes.size(), WriteOutcome{{}, std::current_exception()});
     }
     {
         std::lock_guard lock(batchMutex_);
-        for (const auto& w : batch)
+        for (const auto& w : batch.writes)
             committing_.erase(w.uid);
     }
     // Writes to these records that waited for this batch may go now.
     batchQueued_.notify_all();
-    for (size_t i = 0; i < batch.size(); ++i)
-        batch[i].done(std::move(outcomes[i]));
+    {
+        std::lock_guard lock(answerMutex_);
+        answers_.push_back(std::move(batch));
+    }
+    answerQueued_.notify_one();
 }
 
 void Store::CommitLoop() {
     constexpr size_t kMaxBatch = 256;
+    Batch batch;
     std::unique_lock lock(batchMutex_);
-    std::vector<PendingWrite> batch;
     for (;;) {
         // The queued writes whose records no batch holds, oldest first.
-        for (auto it = pending_.begin(); it != pending_.end() && batch.size() < kMaxBatch;) {
+        for (auto it = pending_.begin(); it != pending_.end() && batch.writes.size() < kMaxBatch;) {
             if (committing_.insert(it->uid).second) {
-                batch.push_back(std::move(*it));
+                batch.writes.push_back(std::move(*it));
                 it = pending_.erase(it);
             } else {
                 ++it;
             }
         }
-        if (batch.empty()) {
-            if (stopping_ && pending_.empty()) return;  // every write is answered
+        if (batch.writes.empty()) {
+            if (stopping_ && pending_.empty()) return;  // every write is committed
             batchQueued_.wait(lock);
             continue;
         }
         lock.unlock();
         CommitBatch(batch);
-        batch.clear();
+        // The next batch fills a vector an answered one left, so it need not grow again.
+        {
+            std::lock_guard answerLock(answerMutex_);
+            if (!spare_.empty()) {
+                batch = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
         lock.lock();
+    }
+}
+
+void Store::AnswerLoop() {
+    // A few answered batches are kept, about as many as may be in flight at once.
+    constexpr size_t kMaxSpare = 8;
+    std::unique_lock lock(answerMutex_);
+    for (;;) {
+        if (answers_.empty()) {
+            if (answersStopping_) return;  // the committers are gone: every write is answered
+            answerQueued_.wait(lock);
+            continue;
+        }
+        Batch batch = std::move(answers_.front());
+        answers_.pop_front();
+        lock.unlock();
+        for (size_t i = 0; i < batch.writes.size(); ++i)
+            batch.writes[i].done(std::move(batch.outcomes[i]));
+        batch.writes.clear();
+        batch.outcomes.clear();
+        lock.lock();
+        if (spare_.size() < kMaxSpare) spare_.push_back(std::move(batch));
     }
 }
 

@@ -117,10 +117,18 @@ class Store {
         int64_t seq;
         WriteDone done;
     };
-    void CommitBatch(std::vector<PendingWrite>& batch);
-    std::vector<WriteOutcome> CommitSqlite(std::vector<PendingWrite>& batch);
-    std::vector<WriteOutcome> CommitPostgres(std::vector<PendingWrite>& batch);
+    // A batch and, once committed, what became of each of its writes.
+    struct Batch {
+        std::vector<PendingWrite> writes;
+        std::vector<WriteOutcome> outcomes;
+    };
+    void CommitBatch(Batch& batch);
+    void CommitSqlite(Batch& batch);
+    void CommitPostgres(Batch& batch);
     void CommitLoop();
+    // Runs the committed writes' callbacks, so a committer starts its next batch the moment
+    // its commit ends instead of handing out answers first.
+    void AnswerLoop();
 
     bool sqlite_ = false;
     std::mutex batchMutex_;
@@ -143,9 +151,19 @@ class Store {
     template <typename F>
     auto Read(F&& body);
 
+    // Committed batches waiting for their answers, and answered ones kept for their room.
+    std::mutex answerMutex_;
+    std::condition_variable answerQueued_;
+    std::deque<Batch> answers_;
+    std::vector<Batch> spare_;
+    bool answersStopping_ = false;
+
     std::unique_ptr<ConnectionPool> pool_;
     std::unique_ptr<Checkpointer> checkpointer_;
-    std::vector<std::thread> committers_;  // joined by the destructor, before the pool goes
+    // Joined by the destructor, the committers first (their last batches still answer) and
+    // both before the pool goes.
+    std::vector<std::thread> committers_;
+    std::thread answerer_;
 };
 
 }  // namespace vpserver

@@ -49,6 +49,9 @@ constexpr std::array<float, 5> kChipX = {-400, -200, 0, 200, 400};
 constexpr float kButtonsY = -800;
 constexpr float kHintY = -578;
 constexpr float kTrainerY = 148;
+// Above the row's centre: the top of the WILD marker over a held wild card (half a card, the
+// marker and the card's rise).
+constexpr float kRaisedCardTop = 233;
 }  // namespace layout
 
 // Pay-table rows from the lowest paying hand (row 0) to the royal flush (row 9); row 0's name
@@ -442,7 +445,14 @@ void BuildTable(engine::World& world) {
     PayTable(canvas, table);
     ChestBar(canvas, table);
     Dealer(canvas);
-    MultiHandLook(canvas, table);
+    // Between the top bar and the raised cards of the main hand, wherever they are laid out.
+    MultiHandLook(canvas, table, [c = &canvas] {
+        const Element* top = c->Find("TopUI");
+        const Element* deck = c->Find("Deck");
+        if (!top || !deck) return HandsArea{};
+        return HandsArea{top->localPosition.y - top->size.y / 2,
+                         deck->localPosition.y + layout::kRaisedCardTop};
+    });
     auto& hold = Label(canvas, "HoldText", "TAP THE CARDS YOU WANT TO HOLD",
                        {0, layout::kHoldTextY}, {1000, 70}, 42, kGold);
     hold.element().SetActive(false);

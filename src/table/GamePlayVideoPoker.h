@@ -73,6 +73,9 @@ class GamePlayVideoPoker : public CardTable, public BalanceScreen {
     std::function<void(int hands)> layOutHands;
     std::function<void(engine::Element& place, const engine::Picture& face, bool faceUp)>
         showHandCard;
+    // What a hand's "Name" says on a win where its category's name has no room (a compact
+    // grid's short mark); unset, the name itself.
+    std::function<std::string(std::int32_t pokerHaneId)> handMark;
 
     // Found below the table's own element at set-up.
     engine::Image* background = nullptr;

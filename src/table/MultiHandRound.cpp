@@ -72,7 +72,8 @@ void GamePlayVideoPoker::ShowHandName(int hand, int pokerHaneId) {
     if (!extraHands) return;
     engine::Element* name = extraHands->Find("Hand" + std::to_string(hand) + "/Name");
     if (!name) return;
-    const std::string label(PokerHand::CategoryLabel(pokerHaneId));
+    std::string label(PokerHand::CategoryLabel(pokerHaneId));
+    if (handMark && !label.empty()) label = handMark(pokerHaneId);
     SetText(name, label);
     // Shown on a win only.
     name->SetActive(!label.empty());

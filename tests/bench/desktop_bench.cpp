@@ -125,8 +125,9 @@ BENCHMARK(BM_DrawGameTableMidRound)
     ->ArgName("workers")
     ->Unit(benchmark::kMillisecond);
 
-// A hundred hands on the table after their draw, the win collected: the row, 99 hands of
-// tiles, the pay table counting. Target: median <= 4 ms at 1080 x 1920.
+// A hundred hands on the table after their draw, the win collected, as the player sees it:
+// the row, the grid of the 99 others at rest (the rows its view shows; the rest scrolled out
+// of it), the pay table counting. Target: median <= 4 ms at 1080 x 1920.
 void BM_DrawGameTableHundredHands(benchmark::State& state) {
     auto* fonts = SharedFonts(state);
     if (!fonts) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@ using nlohmann::json;
 using vptest::CreditsPath;
 
 namespace {
+
+std::string Upper(std::string text) {
+    for (auto& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 // Two players on the same server: the victim holds a balance and statistics, the other one
 // tries to reach them, and bad requests of every kind must change none of it.
@@ -107,7 +114,15 @@ TEST_P(ServerSecurity, RefusesEveryRequestThatIsNotTheCallersOwnAndWellFormed) {
         {"an encoded climb", "PUT", "/v1/db/users/" + uid + "%2F..%2F" + otherUid + "/credits",
          R"({"value": 1})", bearer, 404},
         {"the database root", "GET", "/v1/db/", "", bearer, 404},
+        {"the uid in capitals", "PUT", "/v1/db/users/" + Upper(uid) + "/credits", R"({"value": 1})",
+         bearer, 404},
+        {"the uid a digit short", "PUT", "/v1/db/users/" + uid.substr(1) + "/credits",
+         R"({"value": 1})", bearer, 404},
+        {"a trailing slash", "PUT", mine + "/", R"({"value": 1})", bearer, 404},
         {"an unknown endpoint", "GET", "/v1/admin", "", bearer, 404},
+        {"a route's path with more after it", "GET", "/v1/auth/me/x", "", bearer, 404},
+        {"a title of two segments", "GET", "/v1/backend/42/43/statistics", "", "Bearer " + session,
+         404},
         {"a wrong method", "DELETE", mine, "", bearer, 405},
         // What: the credits value.
         {"malformed JSON", "PUT", mine, R"({"value": )", bearer, 400},

@@ -164,12 +164,15 @@ double Pgbench(const std::string& url, int clients, double seconds, const std::s
 }
 
 // SQLite's limit for batched writes: the server's statement for `clients` players, one
-// transaction per round of them, on the file at `path` with the same sync setting.
+// transaction per round of them, on the file at `path` with the server's settings (the same
+// sync setting, temporary tables in memory, a checkpoint every 1,000 pages of log).
 double SqliteBatchedLimit(const std::string& path, int clients, double seconds, bool syncFull) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 0;
     std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
-                        (syncFull ? "FULL" : "NORMAL") + "; PRAGMA foreign_keys=ON; BEGIN;";
+                        (syncFull ? "FULL" : "NORMAL") +
+                        "; PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY;"
+                        " PRAGMA wal_autocheckpoint=1000; BEGIN;";
     for (int c = 0; c < clients; ++c) {
         std::string n = std::to_string(c);
         setup += "INSERT INTO users VALUES ('limit" + n + "', 'limit" + n + "', 0);";

@@ -33,6 +33,27 @@ PixelTransform RectFromTexels(int w, int h, float cx, float cy, float rw, float 
     return {rw / w, 0, 0, -rh / h, cx - rw / 2, cy + rh / 2};
 }
 
+// The element's own space maps to frame pixels at the canvas's scale alone: no scale or
+// rotation of its own or its parents'.
+bool Upright(const PixelTransform& m, float scale) {
+    const float eps = scale * 1e-4f;
+    return std::fabs(m.a - scale) < eps && std::fabs(m.d + scale) < eps && std::fabs(m.b) < eps &&
+           std::fabs(m.c) < eps;
+}
+
+// A rectangle of half-size hw x hh centred on the origin of an element's space lies wholly
+// outside the frame rows of clip.
+bool OutsideRows(const PixelTransform& m, float hw, float hh, Renderer::Rows clip) {
+    if (clip.y0 == INT32_MIN && clip.y1 == INT32_MAX) return false;
+    float lo = 1e30f, hi = -1e30f;
+    for (float x : {-hw, hw})
+        for (float y : {-hh, hh}) {
+            lo = std::min(lo, m.c * x + m.d * y + m.ty);
+            hi = std::max(hi, m.c * x + m.d * y + m.ty);
+        }
+    return hi < static_cast<float>(clip.y0) - 1 || lo > static_cast<float>(clip.y1) + 1;
+}
+
 int Px(float v) {
     return std::clamp(static_cast<int>(std::lround(v)), 1, 4096);
 }
@@ -317,12 +338,20 @@ void Renderer::Visit(const engine::Element& e, float dim, Rows clip) {
                         rh = rw / aspect;
                 }
             if (rw <= 0 || rh <= 0) continue;
+            // Scrolled wholly out of its view: neither painted nor listed.
+            if (OutsideRows(world, rw / 2, rh / 2, clip)) continue;
             // Painted after the walk: the size is what was asked for.
             const int tw = Px(rw * scale_), th = Px(rh * scale_);
             const Entry& tex = Request(pic.name, tw, th);
             DrawCommand cmd;
             cmd.bitmap = &tex.bitmap;
             cmd.contentId = tex.id;
+            // Painted at the size it is shown: an upright, unscaled element draws its picture
+            // pixel for pixel (a copy, not a resampling) within the half pixel of rounding.
+            if (Upright(world, scale_)) {
+                rw = static_cast<float>(tw) / scale_;
+                rh = static_cast<float>(th) / scale_;
+            }
             cmd.m = world.Then(RectFromTexels(tw, th, 0, 0, rw, rh));
             cmd.fill = engine::Clamp01(img->fillAmount);
             const engine::Color& c = img->color;
@@ -330,6 +359,9 @@ void Renderer::Visit(const engine::Element& e, float dim, Rows clip) {
                 SetTint(cmd, c.r * dim, c.g * dim, c.b * dim, c.a);
             commands_.push_back(cmd);
         } else if (auto* text = dynamic_cast<const engine::Text*>(comp.get())) {
+            // Letters may spill over their box (a shadow, a size too large to fit): a margin
+            // of the box's height or twice the letters', whichever is more.
+            if (OutsideRows(world, w / 2, std::max(h * 1.5f, text->fontSize * 2), clip)) continue;
             DrawText(e, *text, world, dim);
         } else if (auto* fx = dynamic_cast<const engine::ParticleEffect*>(comp.get())) {
             if (fx->particles().empty()) continue;

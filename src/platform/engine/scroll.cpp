@@ -14,6 +14,13 @@ void ScrollView::Add(Element& item) {
     Apply();
 }
 
+void ScrollView::Clear() {
+    items_.clear();
+    samples_.clear();
+    offset_ = velocity_ = 0;
+    dragging_ = false;
+}
+
 double ScrollView::Now() const {
     return Time().unscaledTime();
 }

@@ -38,6 +38,8 @@ class ScrollView : public Component {
 
     // Adds an item to move with the scroll, clipped to the view.
     void Add(Element& item);
+    // Forgets every item and goes back to the top: a scene about to lay its list out again.
+    void Clear();
 
     // 0 at the top; maxOffset at the bottom. Positive moves the items up.
     float offset() const { return offset_; }

@@ -14,6 +14,7 @@
 #include "platform/draw/png.h"
 #include "platform/draw/renderer.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scroll.h"
 #include "platform/engine/ui.h"
 
 using namespace engine;
@@ -112,6 +113,46 @@ TEST_F(RendererTest, PositionScaleAndRotationComposeDownTheTree) {
     const Bitmap& h = Draw();
     EXPECT_TRUE(Near(At(h, 150 + 8, 50), {255, 0, 0}));
     EXPECT_TRUE(Near(At(h, 150 + 13, 50), {0, 0, 0}));
+}
+
+// At a phone's scale a picture is painted at its whole-pixel size: upright and unscaled, it is
+// copied pixel for pixel (no resampling blur); scaled, it is still resampled to its size. What
+// a scroll view's clip leaves wholly out of sight is not listed at all.
+TEST_F(RendererTest, UprightPicturesAreCopiedWholeAndWhatAViewHidesIsNotListed) {
+    std::string why;
+    draw::Fonts* fonts = draw::Fonts::Shared(why);
+    ASSERT_NE(fonts, nullptr) << why;
+    Element& tile = Box(*root, "tile", {100.3f, 50}, {84, 58}, {1, 1, 1, 1});
+    tile.GetComponent<Image>()->sprite = {"tile_king_of_hearts"};
+    Element& half = Box(*root, "half", {-300, 50}, {84, 58}, {1, 1, 1, 1});
+    half.GetComponent<Image>()->sprite = {"tile_queen_of_spades"};
+    half.localScale = Vector3::Uniform(0.5f);
+    Element& view = root->CreateChild("view");
+    view.localPosition = {0, -400};
+    view.size = {1080, 200};
+    auto& list = view.AddComponent<ScrollView>();
+    list.maxOffset = 1000;
+    Element& seen = Box(*root, "seen", {0, -400}, {100, 100}, {0, 1, 0, 1});
+    Element& gone = Box(*root, "gone", {0, -700}, {100, 100}, {0, 0, 1, 1});
+    list.Add(seen);
+    list.Add(gone);
+
+    draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
+    Bitmap frame(390, 844);
+    renderer.Render(eng.world(), frame);
+    const auto& cmds = renderer.commands();
+    ASSERT_EQ(cmds.size(), 3u);  // the tile, the half-size tile, the green box in the view
+    EXPECT_NEAR(cmds[0].m.a, 1, 1e-4);
+    EXPECT_NEAR(cmds[0].m.d, 1, 1e-4);
+    EXPECT_EQ(cmds[0].bitmap->width, 30);  // 84 x 0.361 px
+    EXPECT_NEAR(cmds[1].m.a, 0.5, 0.02);
+    EXPECT_EQ(cmds[2].tint[1], 256);
+    // Scrolled: the green box leaves the view and the blue one takes its place.
+    list.ScrollTo(300);
+    renderer.Render(eng.world(), frame);
+    ASSERT_EQ(renderer.commands().size(), 3u);
+    EXPECT_EQ(renderer.commands()[2].tint[1], 0);
+    EXPECT_EQ(renderer.commands()[2].tint[2], 256);
 }
 
 TEST_F(RendererTest, PicturesAreTintedFilledFromTheLeftAndOverridden) {

@@ -40,6 +40,7 @@ const char* const kShots[] = {"table_rest",
                               "table_hands_5",
                               "table_hands_10",
                               "table_hands_100",
+                              "table_hands_100_top",
                               "menu_lobby_scrolled"};
 
 // Canvas rectangle (origin at the centre, y up) given by its left, bottom, right and top.
@@ -172,6 +173,13 @@ void ScreenshotsTest::ExtraHandsLieAboveTheRow() {
     }
     EXPECT_GT(Changed(Shot("table_hands_5"), Shot("table_hands_100"), kExtraHands), 0.3);
     EXPECT_GT(Changed(Shot("table_hands_10"), Shot("table_hands_100"), kExtraHands), 0.3);
+    // Flicked to its top, the grid shows other hands in its view; the row and the pay table
+    // above the grid stay as they were.
+    const Bitmap& top = Shot("table_hands_100_top");
+    EXPECT_GT(White(top, kExtraHands), 0.2);
+    EXPECT_GT(Changed(Shot("table_hands_100"), top, kExtraHands), 0.1);
+    EXPECT_LT(Changed(Shot("table_hands_100"), top, CardBody(-410)), 0.02);
+    EXPECT_LT(Changed(Shot("table_hands_100"), top, Area{-520, 600, 520, 770}), 0.02);
 }
 
 void ScreenshotsTest::EachScreenIsDrawnAtFullSize() {
