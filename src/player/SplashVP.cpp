@@ -71,6 +71,8 @@ void SplashVP::GoToMainMenu() {
     if (IsInvoking("loadMainMenu")) return;  // on its way already
     fetchUserDataFromCloud();
     Invoke("loadMainMenu", kMenuDelay, [this] { loadMainMenu(); });
+    // The menu's pictures can be painted during the wait, so that its first frame is quick.
+    engine::Scenes().ExpectScene(kMainMenu);
 }
 
 void SplashVP::loadMainMenu() {

@@ -1,6 +1,8 @@
 #include "table/HoldAdvice.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "cards/Card.h"
 #include "cards/PokerHand.h"
@@ -29,18 +31,48 @@ HoldTables::Variant& HoldTables::Of(GameMode mode) {
 
 void HoldTables::Prepare(GameMode mode) {
     Variant& v = Of(mode);
+    v.prepared = ++asks_;
     if (v.tables || v.builder || v.job.valid()) return;
+    // Room first: the new tables must not come on top of a full set of old ones.
+    DropOld(kKept - 1);
     if (threads) {
         // The pays are read here: the player state is the main thread's and may go meanwhile.
         v.job = std::async(std::launch::async, [mode, pays = GamePays(mode)] {
             return strategy::BuildTables(mode, pays);
         });
-        return;
+    } else {
+        // Slices build one variant at a time: the one now in play.
+        if (slicing_ && *slicing_ != mode) Of(*slicing_).builder.reset();
+        v.builder = std::make_unique<strategy::TableBuilder>(mode, GamePays(mode));
+        slicing_ = mode;
     }
-    // Slices build one variant at a time: the one now in play.
-    if (slicing_ && *slicing_ != mode) Of(*slicing_).builder.reset();
-    v.builder = std::make_unique<strategy::TableBuilder>(mode, GamePays(mode));
-    slicing_ = mode;
+}
+
+void HoldTables::DropOld(int keep) {
+    std::vector<Variant*> kept;
+    for (Variant& v : variants_)
+        if (v.tables || v.builder || v.job.valid()) kept.push_back(&v);
+    if (static_cast<int>(kept.size()) <= keep) return;
+    std::sort(kept.begin(), kept.end(),
+              [](const Variant* a, const Variant* b) { return a->prepared > b->prepared; });
+    // A build under way on a thread is left to finish (dropping its future would wait for it).
+    for (std::size_t i = static_cast<std::size_t>(keep); i < kept.size(); ++i) {
+        Variant& old = *kept[i];
+        if (old.job.valid() &&
+            old.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            continue;
+        old.job = {};
+        old.tables.reset();
+        if (old.builder) {
+            old.builder.reset();
+            slicing_.reset();
+        }
+    }
+}
+
+bool HoldTables::Kept(GameMode mode) const {
+    const Variant& v = variants_[static_cast<std::size_t>(mode) % variants_.size()];
+    return v.tables || v.builder || v.job.valid();
 }
 
 void HoldTables::Pump() {

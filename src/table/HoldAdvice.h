@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <optional>
@@ -20,8 +21,9 @@ strategy::Pays GamePays(GameMode mode);
 
 // The analysis tables of the variants played (about 7 MB each), built behind the game when a
 // table opens: on a worker thread where there are threads, else a few slices each frame, well
-// inside a frame's time. Kept for the rest of the run, so going back to a variant costs
-// nothing.
+// inside a frame's time. Only the variant asked for last keeps its tables, and they are
+// dropped before another's are built: a session through every title would otherwise keep them
+// all (a page's memory, once grown, stays). Another table builds its own again.
 class HoldTables {
   public:
     static HoldTables& Shared();
@@ -35,6 +37,10 @@ class HoldTables {
     const strategy::Tables& Get(GameMode mode);
     bool Ready(GameMode mode) const;
 
+    // Whether mode's tables are kept (built or being built).
+    bool Kept(GameMode mode) const;
+
+    static constexpr int kKept = 1;  // variants whose tables stay
     // Threads or slices; the benchmarks and tests pick.
     bool threads;
     int slicesPerFrame = 12;
@@ -45,8 +51,12 @@ class HoldTables {
         std::unique_ptr<strategy::Tables> tables;
         std::unique_ptr<strategy::TableBuilder> builder;     // slices
         std::future<std::unique_ptr<strategy::Tables>> job;  // thread
+        std::uint64_t prepared = 0;                          // when last asked for
     };
     Variant& Of(GameMode mode);
+    // Drops the tables of the variants asked for longest ago beyond the `keep` last ones.
+    void DropOld(int keep);
+    std::uint64_t asks_ = 0;
     std::array<Variant, kGameModeCount> variants_;
     std::optional<GameMode> slicing_;  // the one variant built in slices
 };

@@ -21,15 +21,29 @@ engine::Routine WinPopUp::IncreseSizePopUp(engine::Ref<engine::Element> go) {
     if (handLabel) handLabel->element().SetActive(true);
     if (engine::Element* amt = element().Find("Amt")) amt->SetActive(true);
     if (engine::Element* up = element().Find("Doubleup")) up->SetActive(offerDoubleUp);
+    if (offerDoubleUp) StartPulse();
+}
+
+void WinPopUp::StartPulse() {
+    pulse_ = Pulse::Pulsing;
+    pulseFrom_ = engine::Time().unscaledTime();
     StartRoutine(DoubleUpBtnAnimation(DoubleUpBtn));
 }
 
 engine::Routine WinPopUp::DoubleUpBtnAnimation(engine::Ref<engine::Element> go) {
-    while (go) {
+    // Whole beats only, so that it rests at its own size.
+    while (go && engine::EndlessAnimationAwake(pulseFrom_)) {
         co_await Utils::ScaleBetween(go, go->localScale.x, 1.1f, 1.0f);
         if (!go) break;
         co_await Utils::ScaleBetween(go, 1.1f, 1.0f, 1.0f);
     }
+    pulse_ = Pulse::Resting;
+    restingFrom_ = engine::Time().unscaledTime();
+}
+
+void WinPopUp::Update() {
+    // A touch wakes the resting pulse (the frame it comes with runs this).
+    if (pulse_ == Pulse::Resting && engine::Time().lastInput() > restingFrom_) StartPulse();
 }
 
 void WinPopUp::ShowHand(int pokerHaneId) {

@@ -8,7 +8,9 @@
 namespace quorl::VideoPoker {
 
 // A win announcement: grows in, then shows the amount and a pulsing Double Up button. Collect
-// counts the table's win into the balance; Double Up stakes it in Double or Nothing.
+// counts the table's win into the balance; Double Up stakes it in Double or Nothing. The pulse
+// rests a few seconds after it starts or after the last touch (engine::kEndlessAnimationSeconds)
+// and the next touch starts it again: a pop-up left alone stops drawing.
 class WinPopUp : public engine::Component {
   public:
     engine::Element* winTypeBg = nullptr;
@@ -18,6 +20,7 @@ class WinPopUp : public engine::Component {
     bool offerDoubleUp = true;
 
     void Awake() override;
+    void Update() override;
 
     engine::Routine IncreseSizePopUp(engine::Ref<engine::Element> go);
     engine::Routine DoubleUpBtnAnimation(engine::Ref<engine::Element> go);
@@ -27,7 +30,12 @@ class WinPopUp : public engine::Component {
     void OnclickDoubleUpBtn();
 
   private:
+    enum class Pulse { NotYet, Pulsing, Resting };
+    void StartPulse();
+
     bool done_ = false;  // the pop-up lives to the end of the frame: one choice only
+    Pulse pulse_ = Pulse::NotYet;
+    double pulseFrom_ = 0, restingFrom_ = 0;  // unscaled clock
 };
 
 }  // namespace quorl::VideoPoker

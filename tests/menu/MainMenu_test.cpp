@@ -280,6 +280,41 @@ TEST_F(MenuTest, TheBottomRewardsRaysAndSparksRestWithoutATouch) {
     EXPECT_TRUE(drawn());
 }
 
+// The menu built aside while another screen shows, and its pictures painted ahead a slice at
+// a time (as the page does during the start-up screen's wait): building it woke nothing, and
+// its first frame finds its pictures but what its start turns on (the chosen tile's glow, an
+// OPEN reward's rays).
+TEST_F(MenuTest, ItsPicturesPaintedAheadLeaveItsFirstFrameLittleToPaint) {
+    std::string why;
+    draw::Fonts* fonts = draw::Fonts::Shared(why);
+    ASSERT_NE(fonts, nullptr) << why;
+    StartWith(500000);
+    eng.Step(kFrame);
+    draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
+    draw::Bitmap frame(540, 960);
+    renderer.Render(eng.world(), frame);
+    const size_t roots = eng.world().roots().size();
+    {
+        engine::World aside;
+        ASSERT_TRUE(eng.world().BuildAside(scenes::kMainMenuScene, aside));
+        EXPECT_EQ(engine::FindObjectOfType<MainMenuVP>(), nullptr);
+        renderer.QueueWarm(aside, frame.width, frame.height);
+        aside.DropAllNow();
+    }
+    EXPECT_EQ(eng.world().roots().size(), roots);
+    int slices = 1;
+    while (renderer.WarmSome(0))  // one picture a slice
+        ++slices;
+    EXPECT_GT(slices, 10);
+    const size_t warmed = renderer.PictureBytes();
+
+    eng.world().ExpectScene(scenes::kMainMenuScene);
+    Reopen(500000);
+    EXPECT_EQ(eng.world().expectedScene(), "");
+    renderer.Render(eng.world(), frame);
+    EXPECT_LT(renderer.PictureBytes() - warmed, warmed / 10);
+}
+
 // A stored reward time that does not read as a time costs one full wait, never a reward due.
 TEST_F(MenuTest, ADamagedRewardTimeStartsAFullWait) {
     eng.settings().SetString("RewardCollectTime", "tomorrow-ish");

@@ -1,4 +1,6 @@
 #include "table/WinPopUp.h"
+
+#include "platform/draw/input.h"
 #include "table/DoubleNothing.h"
 #include "table_fixture.h"
 
@@ -40,6 +42,46 @@ TEST_F(WinPopUpTest, GrowsInThenShowsTheAmountAndPulsesDoubleUp) {
     EXPECT_NEAR(up.localScale.x, 1.1f, 0.01f);
     Run(1.0);
     EXPECT_NEAR(up.localScale.x, 1.0f, 0.01f);
+}
+
+// Left alone, the pulse rests at the button's own size after its last whole beat a few
+// seconds on (nothing is due then: the table sleeps); a touch that presses nothing sets it
+// going again for as long once more.
+TEST_F(WinPopUpTest, TheDoubleUpPulseRestsWithoutATouchAndATouchRestartsIt) {
+    engine::Element& pop = FlushAnnounced();
+    Run(0.5 + kFrame);  // grown in: the pulse starts
+    engine::Element& up = *pop.Find("Doubleup");
+    auto beatsFor = [&](double seconds) {
+        int moving = 0;
+        float last = up.localScale.x;
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            eng.Step(kFrame);
+            moving += up.localScale.x != last ? 1 : 0;
+            last = up.localScale.x;
+        }
+        return moving;
+    };
+    // Three beats of two seconds fill the rest's six seconds, and it stops on the last.
+    static_assert(engine::kEndlessAnimationSeconds == 6);
+    EXPECT_GT(beatsFor(5.9), 300);
+    beatsFor(0.2);
+    EXPECT_EQ(beatsFor(3.0), 0);
+    EXPECT_FLOAT_EQ(up.localScale.x, 1.0f);
+    EXPECT_GT(eng.SecondsToNextWake(), 1.0);
+
+    // A finger on the banner, where it presses nothing.
+    const engine::Vector3 banner = pop.Find("Image")->WorldTransform().Apply({0, 0, 0});
+    draw::TapTracker finger;
+    finger.Down(eng.world(), 1, banner);
+    EXPECT_FALSE(finger.Up(eng.world(), 1, banner));
+    EXPECT_TRUE(PopUpNamed("WinPopUp1"));
+    Run(0.5);
+    EXPECT_GT(up.localScale.x, 1.02f);
+    EXPECT_EQ(eng.SecondsToNextWake(), 0);
+    // Six seconds after the touch, at rest again.
+    Run(5.6);
+    EXPECT_EQ(beatsFor(3.0), 0);
+    EXPECT_FLOAT_EQ(up.localScale.x, 1.0f);
 }
 
 TEST_F(WinPopUpTest, CollectCountsTheWinInOnceAndClosesAtOnce) {

@@ -439,6 +439,48 @@ async function frameFigures() {
   return { frame: median(times), frames: times.length, mb };
 }
 
+// Table frames with a hundred hands on screen at 1080 x 1920: the table set to 100 hands by a
+// QA script, then rounds played by touch (deal, all five held, draw, collect); the frame
+// times the page measured (game step, compositing, colour swap, blit) of the frames that
+// drew something: while the hundred hands draw, and all of them from the first draw on.
+async function hundredHandFrameFigures() {
+  fs.writeFileSync(path.join(site, 'hundred_hands.vps'), ['frames 1', 'scene GamePlayVideoPoker',
+    'tap Canvas/NewPlayerBonus/Image/Take', 'wait 1', 'scene Splash', 'mode JACKS_OR_BETTER',
+    'hands 100', 'scene GamePlayVideoPoker', 'expect Canvas/Hands/Amount 100'].join('\n') + '\n');
+  const context = await browser.newContext({ viewport: { width: 1080, height: 1920 },
+                                             deviceScaleFactor: 1, hasTouch: true });
+  const page = await context.newPage();
+  page.vpErrors = [];
+  await load(page, '?seed=7&script=hundred_hands.vps');
+  await scriptPassed(page, 'the hundred-hand set-up');
+  // The page keeps its last 600.
+  const take = () => page.evaluate(() => Module.vpPage.frameTimes.splice(0));
+  let times = [], drawing = [];
+  for (let i = 0; i < 3; i++) {
+    await touch(page, 'Canvas/Deal');  // deal
+    await until(page, 'no draw', async () => (await text(page, 'Canvas/Deal/Text')) === 'Draw');
+    for (let c = 1; c <= 5; c++) await touch(page, `Canvas/Deck/#${c}`);
+    times = times.concat(i === 0 ? [] : await take());
+    if (i === 0) await take();
+    await touch(page, 'Canvas/Deal');  // draw: the hundred hands turn their cards for about 2 s
+    await page.waitForTimeout(2000);
+    const turning = await take();
+    drawing = drawing.concat(turning);
+    times = times.concat(turning);
+    await page.waitForTimeout(2000);
+    if ((await shown(page, '**/Image/Collect')) === 1) await touch(page, '**/Image/Collect');
+    await page.waitForTimeout(1500);
+    times = times.concat(await take());
+  }
+  const hands = await page.evaluate(() => Module.ccall('vp_qa_shown', 'number', ['string'],
+                                                       ['Canvas/ExtraHands/Hand99']));
+  await context.close();
+  if (hands !== 1) fail('the table does not show a hundred hands');
+  const sorted = [...times].sort((a, b) => a - b);
+  return { median: median(times), p90: sorted[Math.floor(sorted.length * 0.9)], frames: times.length,
+           drawing: median(drawing), drawingFrames: drawing.length };
+}
+
 // What a QA script run in the page printed as `balance: N`, in order.
 async function balances(page) {
   return (await page.evaluate(() => Module.vpOut.join('\n')))
@@ -549,9 +591,19 @@ async function restFigures() {
   return rest;
 }
 
+// A round of a hundred hands on a stacked flush held whole (a flush on every hand), collected;
+// the table goes back to one hand.
+function hundredHandRound() {
+  return ['scene Splash', 'hands 100', 'next-cards 4d 6d 7d 8d Qd', 'scene GamePlayVideoPoker',
+          'tap Canvas/Deal', 'wait 2.5', ...[1, 2, 3, 4, 5].map((i) => `tap Canvas/Deck/#${i}`),
+          'tap Canvas/Deal', 'wait 4', 'tap Canvas/WinPopUp1/Image/Collect', 'wait 3',
+          'scene Splash', 'hands 1'];
+}
+
 // A long session as a QA script: 200 hands at the table (stacked: a loss, then a flush
 // collected, in turn), and every 20 hands the menu with its slot bonus, the spin wheel and
-// the other variants' tables. The script runs on the virtual clock as fast as the page can.
+// the other variants' tables, and a round of a hundred hands. The script runs on the virtual
+// clock as fast as the page can.
 function longSession(hands) {
   // Half an hour between the menu's visits, for its slot bonus, all in one day: the day's
   // bonus comes only on the first visit (the wheel's free spin too).
@@ -566,6 +618,7 @@ function longSession(hands) {
       lines.push('next-slot-row 3', 'tap Canvas/BottomUI/BottomReward', 'wait 8',
                  `mode ${variants[(h / 20 | 0) % 4]}`);
     }
+    if (h % 20 === 15) lines.push(...hundredHandRound());
     const win = h % 2 === 1;
     lines.push('scene Splash',
                win ? 'next-cards 4d 6s 7h 8d Qc 3d 5d 9d 10d Kd' : 'next-cards 2h 7s 9c Jd 4c 3h 8s Kd 5c Qd',
@@ -723,8 +776,8 @@ if (!skipPlay || process.argv.includes('--two-tabs')) await twoTabs();
 if (!skipPlay || process.argv.includes('--memory')) {
   const hands = 200;
   const m = await memoryFigures(hands);
-  console.log(`browser test: after ${hands} hands with the menu, its slot bonus, the spin wheel and ` +
-              `every variant: wasm heap ${Math.round(m.heap)} MB, JavaScript heap ${Math.round(m.js)} MB, renderer process ` +
+  console.log(`browser test: after ${hands} hands with the menu, its slot bonus, the spin wheel, ` +
+              `every variant and rounds of a hundred hands: wasm heap ${Math.round(m.heap)} MB, JavaScript heap ${Math.round(m.js)} MB, renderer process ` +
               `${Math.round(m.mb)} MB resident (target 250 MB)`);
 }
 
@@ -740,6 +793,15 @@ if (!skipPlay) {
   console.log(`browser test: frame at 1080 x 1920: ${f.frame.toFixed(2)} ms median of ${f.frames} ` +
               `drawn frames (target 5 ms)`);
   console.log(`browser test: renderer process: ${Math.round(f.mb)} MB resident (target 300 MB)`);
+}
+if (!skipPlay || process.argv.includes('--hundred')) {
+  const h = await hundredHandFrameFigures();
+  console.log(`browser test: table frame with 100 hands at 1080 x 1920: ${h.drawing.toFixed(2)} ms ` +
+              `median of ${h.drawingFrames} frames while they draw; of all ${h.frames} drawn frames ` +
+              `from the first draw on ${h.median.toFixed(2)} ms median, ${h.p90.toFixed(2)} ms at ` +
+              `the 90th percentile (target 8 ms)`);
+}
+if (!skipPlay) {
   // A player's visit: the page alone, as `make serve` serves it, in a fresh profile each time.
   // The first one counts what went over the wire until the game is cached for offline play.
   const visits = [], tappable = [];

@@ -49,6 +49,12 @@ void Bitmap::Finish() {
     }
 }
 
+void Bitmap::Compact() {
+    if (!Finished() || !uniform || px.size() <= 1) return;
+    px.assign(1, px[0]);
+    px.shrink_to_fit();
+}
+
 void SetTint(DrawCommand& cmd, float r, float g, float b, float a) {
     auto k = [](float v) {
         return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256));
@@ -145,17 +151,19 @@ void CompositeExact(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
         const Bitmap::Span& sp = src.spans[sy];
         const int b = std::max(sp.begin, xMin), e = std::min(sp.end, xMax);
         if (b >= e) continue;
-        const std::uint32_t* s = src.Row(sy);
         std::uint32_t* d = dst.Row(sy + oy) + ox;
-        if (tinted) {
-            TintRow(d + b, s + b, e - b, cmd.tint);
+        if (src.uniform) {
+            // One colour (tinted as TintRow would), filled.
+            const std::uint32_t c = tinted ? Mul(src.px[0], cmd.tint) : src.px[0];
+            if (c >> 24 == 255)
+                std::fill(d + b, d + e, c);
+            else
+                FillRow(d + b, c, e - b);
             continue;
         }
-        if (src.uniform) {
-            if (s[b] >> 24 == 255)
-                std::fill(d + b, d + e, s[b]);
-            else
-                FillRow(d + b, s[b], e - b);
+        const std::uint32_t* s = src.Row(sy);
+        if (tinted) {
+            TintRow(d + b, s + b, e - b, cmd.tint);
             continue;
         }
         const int sb = std::clamp(sp.solidBegin, b, e), se = std::clamp(sp.solidEnd, sb, e);
@@ -205,9 +213,10 @@ void CompositeGeneral(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
 
     const bool tinted = cmd.Tinted();
     const int sw = fillW, sh = src.height;
+    const bool one = src.compact();
     auto texel = [&](int x, int y) -> std::uint32_t {
         if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
-        return src.px[static_cast<size_t>(y) * src.width + x];
+        return one ? src.px[0] : src.px[static_cast<size_t>(y) * src.width + x];
     };
 
     for (int y = by0; y < by1; ++y) {
@@ -244,7 +253,9 @@ void CompositeGeneral(Bitmap& dst, const DrawCommand& cmd, int y0, int y1) {
             const std::uint32_t fx = static_cast<std::uint32_t>((u - fu) * 256);
             const std::uint32_t fy = static_cast<std::uint32_t>((v - fv) * 256);
             std::uint32_t p00, p10, p01, p11;
-            if (x0 >= 0 && yy0 >= 0 && x0 + 1 < sw && yy0 + 1 < sh) {
+            if (one && x0 >= 0 && yy0 >= 0 && x0 + 1 < sw && yy0 + 1 < sh) {
+                p00 = p10 = p01 = p11 = src.px[0];
+            } else if (x0 >= 0 && yy0 >= 0 && x0 + 1 < sw && yy0 + 1 < sh) {
                 const std::uint32_t* r0 = src.px.data() + static_cast<size_t>(yy0) * src.width + x0;
                 p00 = r0[0];
                 p10 = r0[1];

@@ -31,6 +31,10 @@ struct Bitmap {
     // Computes the spans; call once the pixels are final.
     void Finish();
     bool Finished() const { return static_cast<int>(spans.size()) == height; }
+    // A finished uniform bitmap keeps one pixel of its colour (a dimming overlay of a whole
+    // screen is then 4 bytes); only compositing reads it after.
+    void Compact();
+    bool compact() const { return uniform && px.size() == 1 && width * height > 1; }
 };
 
 // Maps source pixel coordinates (x right, y down, pixel centres at +0.5) to destination ones.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -16,9 +17,11 @@ namespace draw {
 
 namespace {
 
-// Budgets of the caches; entries not drawn this frame go first when a budget is exceeded.
-constexpr size_t kPictureBudget = 72u << 20;
-constexpr size_t kTextBudget = 12u << 20;
+// Budgets of the caches in frames' worth of pixels, so that they follow the frame's resolution:
+// four for a screen's pictures and the last screen's backdrops, half of one for the texts.
+// Entries not drawn this frame go first when a budget is exceeded.
+constexpr double kPictureBudgetFrames = 4;
+constexpr double kTextBudgetFrames = 0.5;
 
 PixelTransform FromAffine(const engine::Affine& a) {
     return {a.a, a.b, a.c, a.d, a.tx, a.ty};
@@ -55,6 +58,15 @@ int Px(float v) {
     return std::clamp(static_cast<int>(std::lround(v)), 1, 4096);
 }
 
+std::string PictureKey(const std::string& name, int w, int h) {
+    std::string key = name;
+    key += '@';
+    key += std::to_string(w);
+    key += 'x';
+    key += std::to_string(h);
+    return key;
+}
+
 std::vector<std::string> SplitLines(const std::string& s) {
     std::vector<std::string> out(1);
     for (char c : s) {
@@ -69,11 +81,12 @@ std::vector<std::string> SplitLines(const std::string& s) {
 }  // namespace
 
 const Renderer::Entry& Renderer::Request(const std::string& name, int w, int h) {
-    std::string key = name;
-    key += '@';
-    key += std::to_string(w);
-    key += 'x';
-    key += std::to_string(h);
+    if (queueing_) {
+        static const Entry kNone;
+        warm_.push_back({name, w, h});
+        return kNone;
+    }
+    std::string key = PictureKey(name, w, h);
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         it = pictures_.emplace(std::move(key), Entry{}).first;
@@ -91,7 +104,8 @@ void Renderer::PaintPending() {
     size_t need = 0;
     for (const Pending& p : pending_)
         need += static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4;
-    Trim(pictures_, pictureBytes_, need < kPictureBudget ? kPictureBudget - need : 0);
+    const size_t budget = PictureBudget(frameWidth_, frameHeight_);
+    Trim(pictures_, pictureBytes_, need < budget ? budget - need : 0);
     // Biggest first, shared out to the bands' threads one picture at a time.
     std::sort(pending_.begin(), pending_.end(),
               [](const Pending& a, const Pending& b) { return a.w * a.h > b.w * b.h; });
@@ -100,11 +114,58 @@ void Renderer::PaintPending() {
         for (size_t i; (i = next++) < pending_.size();) {
             const Pending& p = pending_[i];
             p.entry->bitmap = recipes_.Picture(p.name, p.w, p.h, fonts_);
+            p.entry->bitmap.Compact();
         }
     });
     for (const Pending& p : pending_)
         pictureBytes_ += p.entry->bitmap.Bytes();
     pending_.clear();
+}
+
+void Renderer::QueueWarm(const engine::World& aside, int frameWidth, int frameHeight) {
+    const float scale = scale_;
+    const PixelTransform canvas = canvas_;
+    const size_t commands = commands_.size();
+    warm_.clear();
+    scale_ = static_cast<float>(frameWidth) / kCanvasWidth;
+    canvas_ = {scale_, 0, 0, -scale_, frameWidth / 2.0f, frameHeight / 2.0f};
+    queueing_ = true;
+    for (auto& root : aside.roots())
+        Visit(*root, 1.0f, {INT32_MIN, INT32_MAX});
+    queueing_ = false;
+    commands_.resize(commands);  // the last frame's list stays as it was
+    scale_ = scale;
+    canvas_ = canvas;
+}
+
+bool Renderer::WarmSome(double ms) {
+    const auto start = std::chrono::steady_clock::now();
+    const size_t budget = PictureBudget(frameWidth_, frameHeight_);
+    size_t done = 0;
+    while (done < warm_.size()) {
+        const Warm& w = warm_[done];
+        std::string key = PictureKey(w.name, w.w, w.h);
+        if (!pictures_.count(key)) {
+            // Never at the cost of what the frames now show.
+            if (pictureBytes_ + static_cast<size_t>(w.w) * w.h * 4 > budget) {
+                done = warm_.size();
+                break;
+            }
+            Entry e;
+            e.id = ++nextId_;
+            e.used = frame_;
+            e.bitmap = recipes_.Picture(w.name, w.w, w.h, fonts_);
+            e.bitmap.Compact();
+            pictureBytes_ += e.bitmap.Bytes();
+            pictures_.emplace(std::move(key), std::move(e));
+        }
+        ++done;
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count() >= ms)
+            break;
+    }
+    warm_.erase(warm_.begin(), warm_.begin() + static_cast<std::ptrdiff_t>(done));
+    return !warm_.empty();
 }
 
 const Renderer::Entry& Renderer::TextBitmap(const std::string& text, int px, bool bold, int align,
@@ -213,13 +274,25 @@ void Renderer::Trim(std::unordered_map<std::string, Entry>& map, size_t& bytes, 
     bytes -= freed;
 }
 
+size_t Renderer::PictureBudget(int frameWidth, int frameHeight) {
+    return static_cast<size_t>(kPictureBudgetFrames *
+                               static_cast<double>(FrameBytes(frameWidth, frameHeight)));
+}
+
+size_t Renderer::TextBudget(int frameWidth, int frameHeight) {
+    return static_cast<size_t>(kTextBudgetFrames *
+                               static_cast<double>(FrameBytes(frameWidth, frameHeight)));
+}
+
 void Renderer::Evict() {
-    Trim(pictures_, pictureBytes_, kPictureBudget);
-    Trim(texts_, textBytes_, kTextBudget);
+    Trim(pictures_, pictureBytes_, PictureBudget(frameWidth_, frameHeight_));
+    Trim(texts_, textBytes_, TextBudget(frameWidth_, frameHeight_));
 }
 
 void Renderer::Build(const engine::World& world, int frameWidth, int frameHeight) {
     ++frame_;
+    frameWidth_ = frameWidth;
+    frameHeight_ = frameHeight;
     Evict();
     commands_.clear();
     scale_ = static_cast<float>(frameWidth) / world.canvasSize().x;
@@ -318,7 +391,7 @@ void Renderer::Visit(const engine::Element& e, float dim, Rows clip) {
 
 void Renderer::DrawText(const engine::Element& e, const engine::Text& t,
                         const PixelTransform& world, float dim) {
-    if (t.text.empty() || t.color.a <= 0 || t.fontSize <= 0) return;
+    if (t.text.empty() || t.color.a <= 0 || t.fontSize <= 0 || queueing_) return;
     const int align = t.align == engine::Text::Align::Left     ? 0
                       : t.align == engine::Text::Align::Center ? 1
                                                                : 2;

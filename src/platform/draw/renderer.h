@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,23 @@ class Renderer {
     int bandsComposited() const { return bandsComposited_; }
     // Bytes the painted pictures and texts kept for the next frames hold.
     size_t CacheBytes() const { return pictureBytes_ + textBytes_; }
+    size_t PictureBytes() const { return pictureBytes_; }
+    size_t TextBytes() const { return textBytes_; }
+    // What the caches may hold for frames of this size (a screen's pictures may go over).
+    static size_t PictureBudget(int frameWidth, int frameHeight);
+    static size_t TextBudget(int frameWidth, int frameHeight);
+    static size_t FrameBytes(int frameWidth, int frameHeight) {
+        return static_cast<size_t>(std::max(frameWidth, 1)) *
+               static_cast<size_t>(std::max(frameHeight, 1)) * 4;
+    }
+
+    // Ahead of a screen: the pictures another element tree (the next screen, built aside)
+    // shows in a frame of this size are queued, then WarmSome paints them a few at a time
+    // while the frames have nothing else to do, so that the screen's first frame finds them.
+    void QueueWarm(const engine::World& aside, int frameWidth, int frameHeight);
+    // Paints queued pictures for about `ms` (one at least, none beyond the picture budget);
+    // true while some are left.
+    bool WarmSome(double ms);
 
     // The two halves of Render: building the draw list (painting what is missing), then
     // compositing rows [y0, y1) of it, which may run on several threads at once.
@@ -93,10 +111,17 @@ class Renderer {
     const Recipes& recipes_;
     BandPool bands_;
     float scale_ = 1;  // frame pixels per canvas unit
+    int frameWidth_ = kCanvasWidth, frameHeight_ = kCanvasHeight;
     PixelTransform canvas_;
     std::vector<DrawCommand> commands_;
     std::unordered_map<std::string, Entry> pictures_, texts_;
     std::vector<Pending> pending_;
+    struct Warm {
+        std::string name;
+        int w, h;
+    };
+    std::vector<Warm> warm_;  // still to paint, in the order the walk met them
+    bool queueing_ = false;   // a walk that only queues what it would paint
     size_t pictureBytes_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t nextId_ = 0;

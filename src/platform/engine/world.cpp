@@ -116,6 +116,7 @@ void World::LoadSceneNow(const std::string& requested) {
         return;
     }
     pendingScene_.clear();
+    expected_.clear();
     // Everything but the surviving roots goes, hooks first. A hook may make new roots of the
     // old scene; they go too.
     EndRoots([](const Element& r) { return !r.survives_; });
@@ -246,6 +247,15 @@ void World::EndFrame(double now) {
     }
     if (!pendingScene_.empty()) LoadSceneNow(std::string(pendingScene_));
     graveyard_.clear();
+}
+
+bool World::BuildAside(const std::string& name, World& aside) const {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) return false;
+    aside.active_ = name;
+    aside.building_ = true;
+    it->second(aside);
+    return true;  // still building: nothing made in it later wakes either
 }
 
 double World::NextDue() const {

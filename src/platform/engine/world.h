@@ -73,6 +73,13 @@ class World {
     // load or a destroy waits for the end of the next frame.
     double NextDue() const;
     const std::string& activeSceneName() const { return active_; }
+    // The scene expected next, so that a platform can paint its pictures while this one
+    // waits (empty when none); a scene load clears it.
+    void ExpectScene(const std::string& name) { expected_ = name; }
+    const std::string& expectedScene() const { return expected_; }
+    // Builds the registered scene into `aside` as a load would, but asleep: no hook runs and
+    // nothing of this world changes. Drop it with aside.DropAllNow().
+    bool BuildAside(const std::string& name, World& aside) const;
 
     template <class T>
     T* FindObjectOfType() const {
@@ -130,6 +137,7 @@ class World {
     std::map<std::string, SceneBuilder> scenes_;
     std::string active_;
     std::string pendingScene_;
+    std::string expected_;
     bool building_ = false;
     bool anyOnTop_ = false;
     std::vector<Ref<Element>> pendingDestroy_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/draw/fonts.h"
@@ -47,6 +48,7 @@ constexpr double kMaxFrame = 0.1;    // the longest step: a hidden tab's pause i
 constexpr double kIdleWake = 0.095;  // the longest sleep at rest, under kMaxFrame
 constexpr double kScriptSlice = 12;  // ms of script frames per animation frame
 constexpr int kBlitRows = 64;        // rows turned into the canvas's byte order at a time
+constexpr double kWarmSlice = 8;     // ms of an idle frame for the next screen's pictures
 
 class Hooks final : public engine::DeviceHooks {
   public:
@@ -84,6 +86,7 @@ struct Page {
     bool scriptRunning = false;
     bool framePending = false;  // an animation frame is asked for
     long sleepTimer = 0;        // the timeout that ends a sleep at rest, 0 when none
+    std::string warmed;         // the expected scene whose pictures were queued
 };
 
 Page* g_page = nullptr;
@@ -169,6 +172,23 @@ void Draw(engine::Engine& eng) {
     }
 }
 
+// The expected next screen's pictures (the menu, during the start-up screen's wait), painted
+// a slice at a time in frames that drew nothing, so that its first frame finds them; true
+// while some are left.
+bool WarmNextScene(engine::Engine& eng) {
+    Page& p = *g_page;
+    const std::string& next = eng.world().expectedScene();
+    if (next.empty()) return false;
+    if (next != p.warmed) {
+        p.warmed = next;
+        engine::World aside;
+        if (eng.world().BuildAside(next, aside))
+            p.renderer.QueueWarm(aside, p.frame.width, p.frame.height);
+        aside.DropAllNow();
+    }
+    return p.renderer.WarmSome(kWarmSlice);
+}
+
 EM_BOOL Frame(double now, void*);
 
 // The next frame on the next animation frame (at once when woken by input).
@@ -191,10 +211,10 @@ void EndSleep(void*) {
 // While something moves (or a script runs) frames come with every animation frame. At rest
 // the loop sleeps until input or the next routine, delayed call or sound that is due; work the
 // engine cannot foresee (a component's own update) is looked at every kIdleWake.
-void ScheduleNext(engine::Engine& eng, bool changed, double spentMs) {
+void ScheduleNext(engine::Engine& eng, bool changed, bool warming, double spentMs) {
     Page& p = *g_page;
     const double wake = eng.SecondsToNextWake();
-    if (p.scriptRunning || changed || wake < kFrame) {
+    if (p.scriptRunning || changed || warming || wake < kFrame) {
         RequestFrame();
         return;
     }
@@ -233,6 +253,7 @@ EM_BOOL Frame(double now, void*) {
     StoreIfWritten();
     const bool changed = whole || !p.renderer.changedRows().empty();
     vp_page_frame_done(emscripten_get_now() - start, changed ? 1 : 0);
+    const bool warming = !changed && !p.scriptRunning && WarmNextScene(*eng);
     if (p.options.perFrame && !p.scriptRunning && p.options.scriptEnded) {
         auto ended = std::move(p.options.scriptEnded);
         p.options.scriptEnded = {};
@@ -241,7 +262,7 @@ EM_BOOL Frame(double now, void*) {
         vp_page_script_ended(rc);
     }
     if (engine::Engine* next = CurrentEngine())
-        ScheduleNext(*next, changed, emscripten_get_now() - start);
+        ScheduleNext(*next, changed, warming, emscripten_get_now() - start);
     return EM_FALSE;
 }
 

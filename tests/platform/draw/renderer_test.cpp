@@ -262,25 +262,65 @@ TEST_F(RendererTest, ANewScreensPicturesReplaceTheLastOnesWithinTheCacheBudget) 
     ASSERT_NE(fonts, nullptr) << why;
     draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
     Bitmap frame(1080, 1920);
-    constexpr size_t kBudget = 72u << 20;  // the renderer's picture budget
-    // Eight whole-screen backdrops a screen (each of a size of its own): 66 MB.
+    const size_t budget = draw::Renderer::PictureBudget(frame.width, frame.height);
+    // Four whole-screen backdrops a screen (each of a size of its own): most of the budget.
+    constexpr int kBackdrops = 4;
     std::vector<Element*> backdrops;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kBackdrops; ++i) {
         backdrops.push_back(&root->CreateChild("Backdrop" + std::to_string(i)));
         backdrops.back()->AddComponent<Image>().sprite = {"menu_bg"};
     }
     auto screen = [&](int first) {
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kBackdrops; ++i)
             backdrops[i]->size = {static_cast<float>(1080 - first - i), 1920};
     };
     screen(0);
     renderer.Render(eng.world(), frame);
     const size_t one = renderer.CacheBytes();
-    EXPECT_GT(one, 60u << 20);
-    screen(8);
+    EXPECT_GT(one, budget / 2);
+    screen(kBackdrops);
     renderer.Render(eng.world(), frame);
-    EXPECT_LE(renderer.CacheBytes(), kBudget);
+    EXPECT_LE(renderer.CacheBytes(), budget);
     EXPECT_GE(renderer.CacheBytes(), one - (1u << 20));  // the new screen's are all there
+}
+
+// A picture of one colour (a dimming overlay) is kept as one pixel and composites exactly as
+// the whole one: placed, scaled, turned, tinted and filled.
+TEST(CompactPicture, CompositesAsTheWholePicture) {
+    Bitmap whole(200, 120, draw::PackArgb(128, 10, 20, 30));
+    whole.Finish();
+    Bitmap one = whole;
+    one.Compact();
+    EXPECT_EQ(one.Bytes(), 4u);
+    EXPECT_TRUE(one.compact());
+    struct Case {
+        const char* what;
+        draw::PixelTransform m;
+        bool tint;
+        float fill;
+    };
+    const Case cases[] = {
+        {"placed", {1, 0, 0, 1, 30, 40}, false, 1},
+        {"tinted and half filled", {1, 0, 0, 1, 30, 40}, true, 0.5f},
+        {"scaled", {1.37f, 0, 0, 0.8f, 10.3f, 20.6f}, false, 1},
+        {"turned and tinted", {0.9f, -0.4f, 0.4f, 0.9f, 120, 10}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap a(320, 240), b(320, 240);
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                a.Row(y)[x] = b.Row(y)[x] = draw::PackArgb(255, x % 256, y, (x + y) % 256);
+        draw::DrawCommand cmd;
+        cmd.m = c.m;
+        cmd.fill = c.fill;
+        if (c.tint) draw::SetTint(cmd, 0.9f, 0.5f, 0.2f, 0.7f);
+        cmd.bitmap = &whole;
+        draw::Composite(a, cmd, 0, 240);
+        cmd.bitmap = &one;
+        draw::Composite(b, cmd, 0, 240);
+        EXPECT_EQ(a.px, b.px);
+    }
 }
 
 TEST_F(RendererTest, BadValuesDrawNothingRatherThanFail) {

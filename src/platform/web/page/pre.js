@@ -74,6 +74,7 @@ Module.preRun.push(function () {
 });
 
 Module.vpPage = (function () {
+  const kMaxPixelRatio = 2;
   const canvas = Module.canvas;
   const ctx = canvas.getContext('2d', { alpha: false });
   let storing = false, storeAgain = false;
@@ -102,7 +103,10 @@ Module.vpPage = (function () {
     scriptResult: null,
     layout: function (out) {
       const r = canvas.getBoundingClientRect();
-      const dpr = window.devicePixelRatio || 1;
+      // At most two pixels a CSS pixel: a phone's third is not seen at arm's length, and
+      // the frame, the canvas's copies of it and the pictures would each take 2.25 times the
+      // memory.
+      const dpr = Math.min(window.devicePixelRatio || 1, kMaxPixelRatio);
       const w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
       if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
