@@ -312,7 +312,7 @@ TEST_F(MenuTest, ItsPicturesPaintedAheadLeaveItsFirstFrameLittleToPaint) {
     Reopen(500000);
     EXPECT_EQ(eng.world().expectedScene(), "");
     renderer.Render(eng.world(), frame);
-    EXPECT_LT(renderer.PictureBytes() - warmed, warmed / 10);
+    EXPECT_LT(renderer.PaintedBytes(), warmed / 10);
 }
 
 // A stored reward time that does not read as a time costs one full wait, never a reward due.

@@ -801,7 +801,7 @@ if (!skipPlay || process.argv.includes('--hundred')) {
               `from the first draw on ${h.median.toFixed(2)} ms median, ${h.p90.toFixed(2)} ms at ` +
               `the 90th percentile (target 8 ms)`);
 }
-if (!skipPlay) {
+if (!skipPlay || process.argv.includes('--visits')) {
   // A player's visit: the page alone, as `make serve` serves it, in a fresh profile each time.
   // The first one counts what went over the wire until the game is cached for offline play.
   const visits = [], tappable = [];

@@ -18,9 +18,9 @@ namespace draw {
 namespace {
 
 // Budgets of the caches in frames' worth of pixels, so that they follow the frame's resolution:
-// four for a screen's pictures and the last screen's backdrops, half of one for the texts.
+// three for a screen's pictures and the last screen's backdrops, half of one for the texts.
 // Entries not drawn this frame go first when a budget is exceeded.
-constexpr double kPictureBudgetFrames = 4;
+constexpr double kPictureBudgetFrames = 3;
 constexpr double kTextBudgetFrames = 0.5;
 
 PixelTransform FromAffine(const engine::Affine& a) {
@@ -98,6 +98,7 @@ const Renderer::Entry& Renderer::Request(const std::string& name, int w, int h) 
 }
 
 void Renderer::PaintPending() {
+    paintedBytes_ = 0;
     if (pending_.empty()) return;
     // Room first: what a new scene paints must not come on top of a full cache of the last
     // one's pictures (the memory of a page, once grown, is never given back).
@@ -118,7 +119,8 @@ void Renderer::PaintPending() {
         }
     });
     for (const Pending& p : pending_)
-        pictureBytes_ += p.entry->bitmap.Bytes();
+        paintedBytes_ += p.entry->bitmap.Bytes();
+    pictureBytes_ += paintedBytes_;
     pending_.clear();
 }
 

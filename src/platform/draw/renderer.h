@@ -50,6 +50,8 @@ class Renderer {
     // Bytes the painted pictures and texts kept for the next frames hold.
     size_t CacheBytes() const { return pictureBytes_ + textBytes_; }
     size_t PictureBytes() const { return pictureBytes_; }
+    // Bytes of the pictures the last frame had to paint (none when all were cached).
+    size_t PaintedBytes() const { return paintedBytes_; }
     size_t TextBytes() const { return textBytes_; }
     // What the caches may hold for frames of this size (a screen's pictures may go over).
     static size_t PictureBudget(int frameWidth, int frameHeight);
@@ -123,6 +125,7 @@ class Renderer {
     std::vector<Warm> warm_;  // still to paint, in the order the walk met them
     bool queueing_ = false;   // a walk that only queues what it would paint
     size_t pictureBytes_ = 0, textBytes_ = 0;
+    size_t paintedBytes_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t nextId_ = 0;
     // What the last frame drew, to tell which bands of the next one changed.

@@ -263,8 +263,9 @@ TEST_F(RendererTest, ANewScreensPicturesReplaceTheLastOnesWithinTheCacheBudget) 
     draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
     Bitmap frame(1080, 1920);
     const size_t budget = draw::Renderer::PictureBudget(frame.width, frame.height);
-    // Four whole-screen backdrops a screen (each of a size of its own): most of the budget.
-    constexpr int kBackdrops = 4;
+    // As many whole-screen backdrops a screen (each of a size of its own) as the budget holds.
+    const int kBackdrops =
+        static_cast<int>(budget / (static_cast<size_t>(frame.width) * frame.height * 4));
     std::vector<Element*> backdrops;
     for (int i = 0; i < kBackdrops; ++i) {
         backdrops.push_back(&root->CreateChild("Backdrop" + std::to_string(i)));

@@ -76,7 +76,9 @@ Module.preRun.push(function () {
 Module.vpPage = (function () {
   const kMaxPixelRatio = 2;
   const canvas = Module.canvas;
-  const ctx = canvas.getContext('2d', { alpha: false });
+  // The frame comes whole from the game's own renderer: a canvas kept in memory takes it
+  // without the copies an accelerated one keeps.
+  const ctx = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   let storing = false, storeAgain = false;
   let stopping = null;  // what runs once the last store is done, after stop()
   let wakeLock = null, wantAwake = false;
