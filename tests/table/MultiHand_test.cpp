@@ -48,6 +48,13 @@ class MultiHandTest : public TableTest {
         }
         return total + std::int64_t{table->deck->lastJudged.strength} * table->roundBetAmount();
     }
+    // A win's pop-up, whichever tier shows, collected by its button; then the table at rest.
+    void CollectAnyWin() {
+        for (int tier = 0; tier < 4; ++tier)
+            if (PopUpNamed("WinPopUp" + std::to_string(tier)))
+                TapOrFail("WinPopUp" + std::to_string(tier) + "/Image/Collect");
+        Run(1.0);
+    }
 };
 
 // A hundred hands in every variant: the bet leaves once for each hand, every hand keeps the
@@ -148,10 +155,7 @@ TEST_F(MultiHandTest, AfterADrawTheHandsAreDrawnAtAPhonesSize) {
         Run(2.0);
         TapOrFail("Deal");
         Run(3.0);
-        for (int tier = 0; tier < 4; ++tier)
-            if (PopUpNamed("WinPopUp" + std::to_string(tier)))
-                TapOrFail("WinPopUp" + std::to_string(tier) + "/Image/Collect");
-        Run(1.0);
+        CollectAnyWin();
         ASSERT_EQ(table->extraHandsDrawn().size(), static_cast<size_t>(hands - 1));
         // Every place of the top hand shows a face: a tile or a small card, never a back.
         for (int i = 0; i < 5; ++i) {
@@ -235,10 +239,7 @@ TEST_F(MultiHandTest, AtFiftyAndAHundredHandsEveryCardReadsOnAPhoneAndAFingerRea
                 << why;
         TapOrFail("Deal");
         Run(3.0);
-        for (int tier = 0; tier < 4; ++tier)
-            if (PopUpNamed("WinPopUp" + std::to_string(tier)))
-                TapOrFail("WinPopUp" + std::to_string(tier) + "/Image/Collect");
-        Run(1.0);
+        CollectAnyWin();
         engine::Element& view = Must("ExtraHands");
         auto* list = view.GetComponent<engine::ScrollView>();
         ASSERT_TRUE(list);
