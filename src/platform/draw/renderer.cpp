@@ -18,10 +18,10 @@ namespace draw {
 namespace {
 
 // Budgets of the caches in frames' worth of pixels, so that they follow the frame's resolution:
-// three for a screen's pictures and the last screen's backdrops, half of one for the texts.
+// three for a screen's pictures and the last screen's backdrops, a quarter of one for the texts.
 // Entries not drawn this frame go first when a budget is exceeded.
 constexpr double kPictureBudgetFrames = 3;
-constexpr double kTextBudgetFrames = 0.5;
+constexpr double kTextBudgetFrames = 0.25;
 
 PixelTransform FromAffine(const engine::Affine& a) {
     return {a.a, a.b, a.c, a.d, a.tx, a.ty};
