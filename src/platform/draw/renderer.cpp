@@ -292,10 +292,11 @@ void Renderer::Evict() {
 }
 
 void Renderer::Build(const engine::World& world, int frameWidth, int frameHeight) {
-    ++frame_;
     frameWidth_ = frameWidth;
     frameHeight_ = frameHeight;
+    // Before the frame count moves on: what the last frame drew is the screen's, and stays.
     Evict();
+    ++frame_;
     commands_.clear();
     scale_ = static_cast<float>(frameWidth) / world.canvasSize().x;
     // Canvas units, origin at the centre and y up, to frame pixels.

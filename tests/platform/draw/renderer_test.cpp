@@ -285,6 +285,29 @@ TEST_F(RendererTest, ANewScreensPicturesReplaceTheLastOnesWithinTheCacheBudget) 
     EXPECT_GE(renderer.CacheBytes(), one - (1u << 20));  // the new screen's are all there
 }
 
+// A screen whose pictures are more than the budget keeps them all from frame to frame: the
+// next frame paints nothing again (a menu at rest stays asleep).
+TEST_F(RendererTest, AScreenOverTheBudgetIsNotRepaintedEveryFrame) {
+    std::string why;
+    draw::Fonts* fonts = draw::Fonts::Shared(why);
+    ASSERT_NE(fonts, nullptr) << why;
+    draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
+    Bitmap frame(540, 960);
+    const size_t budget = draw::Renderer::PictureBudget(frame.width, frame.height);
+    const int backdrops = static_cast<int>(budget / draw::Renderer::FrameBytes(540, 960)) + 2;
+    for (int i = 0; i < backdrops; ++i) {
+        Element& e = root->CreateChild("Backdrop" + std::to_string(i));
+        e.AddComponent<Image>().sprite = {"menu_bg"};
+        e.size = {static_cast<float>(1080 - 4 * i), 1920};  // a pixel size of its own each
+    }
+    renderer.Render(eng.world(), frame);
+    EXPECT_GT(renderer.PictureBytes(), budget);
+    for (int i = 0; i < 3; ++i) {
+        renderer.Render(eng.world(), frame);
+        EXPECT_EQ(renderer.PaintedBytes(), 0u) << "frame " << i;
+    }
+}
+
 // A picture of one colour (a dimming overlay) is kept as one pixel and composites exactly as
 // the whole one: placed, scaled, turned, tinted and filled.
 TEST(CompactPicture, CompositesAsTheWholePicture) {
