@@ -13,12 +13,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/services/remote_services.h"
+#include "support/cloud_credentials.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -99,14 +99,7 @@ TEST(CloudQuit, QuittingWhileTheSignInWaitsForTheServerEndsTheGameCleanly) {
     ASSERT_TRUE(url) << error;
     std::filesystem::create_directories(dir / "data");
     // A player this device knows, whom the server has forgotten: the game signs in anew.
-    vptest::WriteText(
-        services::CloudCredentialsFile(dir / "data"),
-        nlohmann::json{
-            {"format", "videopoker-cloud"},
-            {"version", 1},
-            {"servers",
-             {{url->text, {{"uid", std::string(32, 'a')}, {"token", std::string(64, 'b')}}}}}}
-            .dump());
+    vptest::WriteKnownPlayer(dir / "data", url->text);
     // The start-up's sign-in fails; the script's own ends, and the game quits, once its new
     // sign-in is on its way.
     vptest::WriteText(dir / "quit.vps",

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "support/cloud_credentials.h"
 #include "support/contract_backings.h"
 #include "support/scratch_dir.h"
 
@@ -241,14 +242,7 @@ TEST(RemoteSessionQuit, QuittingDuringASignInInFlightEndsItThere) {
         const auto url = services::ParseCloudUrl("http://127.0.0.1:9", error);
         ASSERT_TRUE(url) << error;
         // A player known to this device, so the sign-in asks the server who it is first.
-        vptest::WriteText(
-            services::CloudCredentialsFile(dir.path()),
-            nlohmann::json{
-                {"format", "videopoker-cloud"},
-                {"version", 1},
-                {"servers",
-                 {{url->text, {{"uid", std::string(32, 'a')}, {"token", std::string(64, 'b')}}}}}}
-                .dump());
+        vptest::WriteKnownPlayer(dir.path(), url->text);
         auto held = std::make_shared<HeldRequests>();
         held->obeysCancel = c.obeysCancel;
         auto set = services::MakeRemoteServices(*url, dir.path(), eng.mainThread(), {},
