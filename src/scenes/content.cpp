@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "cards/PokerHand.h"
@@ -163,6 +165,17 @@ std::string TitleNames() {
     return names;
 }
 
+// A key naming a title with a pay table of its own, or nothing.
+std::optional<GameMode> OwnPaysTitle(const std::string& key) {
+    const auto title = quorl::VideoPoker::ParseGameMode(key);
+    if (!title || !quorl::VideoPoker::HasOwnPays(*title)) return std::nullopt;
+    return title;
+}
+
+std::string NotOwnPaysTitle(const std::string& key) {
+    return "\"" + key + "\" is not a title with a pay table of its own (" + TitleNames() + ")";
+}
+
 std::string CategoryNames(GameMode title) {
     std::string names;
     for (int id = 1; id < quorl::VideoPoker::kCategoryIds; ++id)
@@ -176,10 +189,8 @@ std::string CategoryNames(GameMode title) {
 std::string ReadPayTables(const Json& v, Content& c) {
     if (!v.is_object()) return "must be an object of pay tables keyed by title";
     for (auto t = v.begin(); t != v.end(); ++t) {
-        const auto title = quorl::VideoPoker::ParseGameMode(t.key());
-        if (!title || !quorl::VideoPoker::HasOwnPays(*title))
-            return "\"" + t.key() + "\" is not a title with a pay table of its own (" +
-                   TitleNames() + ")";
+        const auto title = OwnPaysTitle(t.key());
+        if (!title) return NotOwnPaysTitle(t.key());
         if (!t.value().is_object()) return t.key() + " must be an object of pays keyed by category";
         const std::uint32_t has = quorl::VideoPoker::CategoriesOf(*title);
         quorl::VideoPoker::Pays pays{};
@@ -209,10 +220,8 @@ std::string ReadPayTables(const Json& v, Content& c) {
 std::string ReadTitleBets(const Json& v, Content& c) {
     if (!v.is_object()) return "must be an object of bet lists keyed by title";
     for (auto t = v.begin(); t != v.end(); ++t) {
-        const auto title = quorl::VideoPoker::ParseGameMode(t.key());
-        if (!title || !quorl::VideoPoker::HasOwnPays(*title))
-            return "\"" + t.key() + "\" is not a title with a pay table of its own (" +
-                   TitleNames() + ")";
+        const auto title = OwnPaysTitle(t.key());
+        if (!title) return NotOwnPaysTitle(t.key());
         auto& levels = c.titleBets[static_cast<std::size_t>(*title)];
         if (auto rule = ReadList(t.value(), levels); !rule.empty()) return t.key() + ": " + rule;
         if (auto rule = BetListRule(levels); !rule.empty()) return t.key() + ": " + rule;
