@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/fonts.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/settings_store.h"
@@ -33,6 +34,14 @@
 namespace vpbench {
 
 using Clock = std::chrono::steady_clock;
+
+// The game's fonts, or the benchmark skipped with why they are missing.
+inline draw::Fonts* SharedFonts(benchmark::State& state) {
+    std::string why;
+    draw::Fonts* f = draw::Fonts::Shared(why);
+    if (!f) state.SkipWithError(why.c_str());
+    return f;
+}
 
 inline double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();

@@ -30,13 +30,6 @@ namespace {
 
 using namespace desktop_test;
 
-draw::Fonts* SharedFonts(benchmark::State& state) {
-    std::string why;
-    draw::Fonts* f = draw::Fonts::Shared(why);
-    if (!f) state.SkipWithError(why.c_str());
-    return f;
-}
-
 void MidRound(Table& t) {
     ShowHand(t,
              {"card_king_of_hearts", "card_king_of_spades", "card_7_of_clubs",
@@ -83,7 +76,7 @@ quorl::VideoPoker::GamePlayVideoPoker* DealGameTable(vpbench::LocalGame& game, i
 // the bars, everything already painted (as in play). Arguments: a win pop-up over it or not,
 // and the compositing threads beside the caller (-1: as many as the game uses here).
 void BM_DrawTableFrameMidRound(benchmark::State& state) {
-    auto* fonts = SharedFonts(state);
+    auto* fonts = vpbench::SharedFonts(state);
     if (!fonts) return;
     engine::Engine eng{{.seed = 1}};
     Table t = BuildTable(eng.world());
@@ -98,7 +91,7 @@ BENCHMARK(BM_DrawTableFrameMidRound)
 
 // The same on the game's own table scene: dealt, two cards held, waiting for the draw.
 void BM_DrawGameTableMidRound(benchmark::State& state) {
-    auto* fonts = SharedFonts(state);
+    auto* fonts = vpbench::SharedFonts(state);
     if (!fonts) return;
     vptest::ScratchDir dir;
     {
@@ -129,7 +122,7 @@ BENCHMARK(BM_DrawGameTableMidRound)
 // the row, the grid of the 99 others at rest (the rows its view shows; the rest scrolled out
 // of it), the pay table counting. Target: median <= 4 ms at 1080 x 1920.
 void BM_DrawGameTableHundredHands(benchmark::State& state) {
-    auto* fonts = SharedFonts(state);
+    auto* fonts = vpbench::SharedFonts(state);
     if (!fonts) return;
     vptest::ScratchDir dir;
     {
@@ -156,7 +149,7 @@ BENCHMARK(BM_DrawGameTableHundredHands)
 
 // The first frame of a table with nothing painted yet: every picture and label painted.
 void BM_DrawTableFirstFrameCold(benchmark::State& state) {
-    auto* fonts = SharedFonts(state);
+    auto* fonts = vpbench::SharedFonts(state);
     if (!fonts) return;
     engine::Engine eng{{.seed = 1}};
     Table t = BuildTable(eng.world());
@@ -174,7 +167,7 @@ BENCHMARK(BM_DrawTableFirstFrameCold)->Unit(benchmark::kMillisecond);
 // Every picture of the catalogue at its design size, painted on as many threads as the
 // renderer uses for pictures missing from a frame: what painting them all at once costs.
 void BM_PaintCatalogue(benchmark::State& state) {
-    auto* fonts = SharedFonts(state);
+    auto* fonts = vpbench::SharedFonts(state);
     if (!fonts) return;
     const auto& list = art::PictureCatalogue();
     std::atomic<size_t> bytes{0};
@@ -238,7 +231,7 @@ int WindowFirstFrameAndMemory(std::ostream& out) {
 // and silent audio drivers stand in for the display and the sound card. Each run is a fresh
 // process of its own: the memory is the window's alone, and its first frame a cold one.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
-    if (!SharedFonts(state)) return;
+    if (!vpbench::SharedFonts(state)) return;
     vpbench::Samples first;
     double rss = 0;
     for (auto _ : state) {

@@ -18,12 +18,8 @@
 namespace {
 
 void BM_LobbyScrollFrame1080x1920(benchmark::State& state) {
-    std::string why;
-    draw::Fonts* fonts = draw::Fonts::Shared(why);
-    if (!fonts) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    draw::Fonts* fonts = vpbench::SharedFonts(state);
+    if (!fonts) return;
     vptest::ScratchDir dir;
     vpbench::LocalGame game(dir.path(), false);
     auto& eng = game.eng;

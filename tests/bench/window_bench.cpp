@@ -148,11 +148,7 @@ bool OpenMenu(vpbench::LocalGame& game) {
 // waits for the player, music on, in the real window loop: the other arguments are the
 // window's width and height. Target: at most 1 %.
 void BM_WindowAtRest(benchmark::State& state) {
-    std::string why;
-    if (!draw::Fonts::Shared(why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    if (!vpbench::SharedFonts(state)) return;
     WindowDrivers drivers;
     const bool menu = state.range(2) != 0;
     const double settle = vpbench::Smoke() ? 0.5
@@ -207,12 +203,8 @@ BENCHMARK(BM_WindowAtRest)
 // Bands of 16 rows composited at 540 x 960 (60 in all): for a frame in which nothing changed
 // (target 0) and for the frames of a deal, in which the cards slide in; and what they cost.
 void BM_StillAndMovingFrameBands(benchmark::State& state) {
-    std::string why;
-    draw::Fonts* fonts = draw::Fonts::Shared(why);
-    if (!fonts) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    draw::Fonts* fonts = vpbench::SharedFonts(state);
+    if (!fonts) return;
     vptest::ScratchDir dir;
     vpbench::LocalGame game(dir.path(), false);
     auto& eng = game.eng;
