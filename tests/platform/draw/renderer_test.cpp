@@ -30,12 +30,15 @@ class RendererTest : public ::testing::Test {
   protected:
     Engine eng{{.seed = 1}};
     draw::Offscreen* off = nullptr;
+    draw::Fonts* fonts = nullptr;  // for a renderer of a test's own
     Element* root = nullptr;
 
     void SetUp() override {
         std::string why;
         off = draw::Offscreen::Shared(art::GameRecipes(), why);
         ASSERT_NE(off, nullptr) << why;
+        fonts = draw::Fonts::Shared(why);
+        ASSERT_NE(fonts, nullptr) << why;
         root = &eng.world().CreateRoot("Canvas");
         root->size = {1080, 1920};
     }
@@ -100,8 +103,7 @@ TEST_F(RendererTest, PositionScaleAndRotationComposeDownTheTree) {
     EXPECT_TRUE(Near(At(g, 200, 50), {0, 0, 0}));
     // A window's frame of half the canvas size shows the same, at half scale.
     parent.localRotation = {};
-    std::string why;
-    draw::Renderer small(*draw::Fonts::Shared(why), art::GameRecipes(), 0);
+    draw::Renderer small(*fonts, art::GameRecipes(), 0);
     Bitmap half(540, 960);
     small.Render(eng.world(), half);
     auto red = [&](int x, int y) { return ((half.Row(y)[x] >> 16) & 255) > 200; };
@@ -119,9 +121,6 @@ TEST_F(RendererTest, PositionScaleAndRotationComposeDownTheTree) {
 // copied pixel for pixel (no resampling blur); scaled, it is still resampled to its size. What
 // a scroll view's clip leaves wholly out of sight is not listed at all.
 TEST_F(RendererTest, UprightPicturesAreCopiedWholeAndWhatAViewHidesIsNotListed) {
-    std::string why;
-    draw::Fonts* fonts = draw::Fonts::Shared(why);
-    ASSERT_NE(fonts, nullptr) << why;
     Element& tile = Box(*root, "tile", {100.3f, 50}, {84, 58}, {1, 1, 1, 1});
     tile.GetComponent<Image>()->sprite = {"tile_king_of_hearts"};
     Element& half = Box(*root, "half", {-300, 50}, {84, 58}, {1, 1, 1, 1});
@@ -257,9 +256,6 @@ TEST_F(RendererTest, ParticlesAreDrawnWhileTheyLiveAndFade) {
 // A new screen's pictures take the room of the last one's before they are painted, so the
 // picture cache never holds two screens' worth at once (a page's memory, once grown, stays).
 TEST_F(RendererTest, ANewScreensPicturesReplaceTheLastOnesWithinTheCacheBudget) {
-    std::string why;
-    draw::Fonts* fonts = draw::Fonts::Shared(why);
-    ASSERT_NE(fonts, nullptr) << why;
     draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
     Bitmap frame(1080, 1920);
     const size_t budget = draw::Renderer::PictureBudget(frame.width, frame.height);
@@ -288,9 +284,6 @@ TEST_F(RendererTest, ANewScreensPicturesReplaceTheLastOnesWithinTheCacheBudget) 
 // A screen whose pictures are more than the budget keeps them all from frame to frame: the
 // next frame paints nothing again (a menu at rest stays asleep).
 TEST_F(RendererTest, AScreenOverTheBudgetIsNotRepaintedEveryFrame) {
-    std::string why;
-    draw::Fonts* fonts = draw::Fonts::Shared(why);
-    ASSERT_NE(fonts, nullptr) << why;
     draw::Renderer renderer(*fonts, art::GameRecipes(), 0);
     Bitmap frame(540, 960);
     const size_t budget = draw::Renderer::PictureBudget(frame.width, frame.height);
