@@ -6,9 +6,12 @@
 // on speed (only on unanswered requests).
 //
 //   vp_server_bench [--clients N] [--seconds S] [--store sqlite|postgresql|both]
-//                   [--sqlite-sync full|normal] [--db-connections N] [--smoke]
+//                   [--sqlite-sync full|normal] [--db-connections N] [--threads N] [--smoke]
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <strings.h>
+#include <sys/epoll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,63 +39,219 @@ struct Figures {
     double seconds = 0, median = 0, p99 = 0;  // latencies in ms
 };
 
-// Each client writes rising balances to its own record for `seconds`, each numbered as the
-// game numbers them. With `interval` > 0 it writes on a fixed schedule and latency counts
-// from the planned moment, so a stalled server shows in the figures; with 0 it writes back to
-// back.
-Figures Load(const std::string& url, int clients, double seconds, double intervalMs) {
-    std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
+// One player's connection in the load: it signs in, then writes rising balances to its own
+// record, each numbered as the game numbers them.
+struct Player {
+    int fd = -1;
+    std::string request;  // the write in flight, and how much of it is sent
+    size_t sent = 0;
+    std::string answer;  // what came back of its answer so far
+    std::string path, token;
+    int64_t value = 0;
+    Clock::time_point planned;
+    bool waiting = false;  // a write is in flight
+    bool finished = false;
+};
+
+// How much of `in` makes one whole answer (0: not yet) and its status.
+size_t WholeAnswer(const std::string& in, int& status) {
+    auto head = in.find("\r\n\r\n");
+    if (head == std::string::npos) return 0;
+    status = in.size() > 12 ? std::atoi(in.c_str() + 9) : 0;
+    size_t length = 0;
+    for (size_t at = in.find("\r\n"); at < head; at = in.find("\r\n", at + 2))
+        if (strncasecmp(in.c_str() + at + 2, "content-length:", 15) == 0)
+            length = std::strtoul(in.c_str() + at + 17, nullptr, 10);
+    return in.size() >= head + 4 + length ? head + 4 + length : 0;
+}
+
+Clock::duration Ms(double ms) {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(ms));
+}
+
+int ConnectTo(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<uint16_t>(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+// `clients` players write for `seconds`. With `intervalMs` > 0 each writes on a fixed schedule
+// and latency counts from the planned moment, so a stalled server shows in the figures; with
+// 0 each writes again as soon as it is answered. The players are driven from a few threads, as
+// pgbench drives its clients (-j 8): each thread waits on all of its connections at once, so
+// the figures are the server's, not the wake-ups of as many client threads as players.
+Figures Load(const vptest::ServerProcess& server, int clients, double seconds, double intervalMs) {
+    const int threads = std::min(clients, 8);
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(threads));
     std::atomic<size_t> errors{0};
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     Clock::time_point start;
-    std::vector<std::thread> threads;
-    for (int c = 0; c < clients; ++c) {
-        threads.emplace_back([&, c] {
-            vptest::Api api(url);
-            auto signIn = api.Call("POST", "/v1/auth/anonymous", "{}");
-            std::string uid, token;
-            if (signIn.status == 200) {
-                uid = signIn.body["uid"];
-                token = signIn.body["token"];
-            } else {
-                std::fprintf(stderr, "a sign-in failed: %d %s %s\n", signIn.status,
-                             signIn.error.c_str(), signIn.body.dump().c_str());
+    std::vector<std::thread> drivers;
+    for (int t = 0; t < threads; ++t) {
+        drivers.emplace_back([&, t] {
+            std::vector<Player> players;
+            int ep = ::epoll_create1(EPOLL_CLOEXEC);
+            for (int c = t; c < clients; c += threads) {
+                vptest::Api api(server.Url());
+                auto signIn = api.Call("POST", "/v1/auth/anonymous", "{}");
+                Player p;
+                if (signIn.status == 200) {
+                    p.path = "/v1/db/users/" + signIn.body["uid"].get<std::string>() + "/credits";
+                    p.token = signIn.body["token"];
+                    p.fd = ConnectTo(server.Port());
+                } else {
+                    std::fprintf(stderr, "a sign-in failed: %d %s %s\n", signIn.status,
+                                 signIn.error.c_str(), signIn.body.dump().c_str());
+                }
+                if (p.fd < 0) {
+                    ++errors;
+                    continue;
+                }
+                players.push_back(std::move(p));
+            }
+            for (size_t i = 0; i < players.size(); ++i) {
+                epoll_event e{};
+                e.events = EPOLLIN;
+                e.data.u64 = i;
+                ::epoll_ctl(ep, EPOLL_CTL_ADD, players[i].fd, &e);
             }
             ++ready;
             while (!go)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
-            if (token.empty()) {
+            const auto end = start + Ms(seconds * 1000);
+            // An answer that has not come 10 s after the end is counted as an error.
+            const auto giveUp = end + std::chrono::seconds(10);
+            for (size_t i = 0; i < players.size(); ++i) {
+                // Spread the players over one interval so they do not all fire together.
+                int c = t + static_cast<int>(i) * threads;
+                players[i].planned = start + Ms(intervalMs * c / clients);
+            }
+            auto& mine = latencies[static_cast<size_t>(t)];
+            auto fail = [&](Player& p) {
                 ++errors;
-                return;
-            }
-            auto& mine = latencies[static_cast<size_t>(c)];
-            const std::string path = "/v1/db/users/" + uid + "/credits";
-            auto end = start + std::chrono::duration<double>(seconds);
-            // Spread the clients over one interval so they do not all fire together.
-            auto planned =
-                start + std::chrono::duration<double, std::milli>(intervalMs * c / clients);
-            for (int64_t value = 1;; ++value) {
-                if (intervalMs > 0) {
-                    std::this_thread::sleep_until(planned);
-                } else {
-                    planned = Clock::now();
+                p.finished = true;
+                ::close(p.fd);
+                p.fd = -1;
+            };
+            auto pushOut = [&](Player& p, size_t i) {
+                while (p.sent < p.request.size()) {
+                    ssize_t n = ::send(p.fd, p.request.data() + p.sent, p.request.size() - p.sent,
+                                       MSG_NOSIGNAL);
+                    if (n > 0) {
+                        p.sent += static_cast<size_t>(n);
+                    } else if (n < 0 && errno == EAGAIN) {
+                        epoll_event e{};
+                        e.events = EPOLLIN | EPOLLOUT;
+                        e.data.u64 = i;
+                        ::epoll_ctl(ep, EPOLL_CTL_MOD, p.fd, &e);
+                        return;
+                    } else {
+                        fail(p);
+                        return;
+                    }
                 }
-                if (planned >= end) break;
-                auto a = api.Call("PUT", path, json{{"value", value}, {"seq", value}}, token);
-                auto done = Clock::now();
-                if (a.status != 200) ++errors;
-                mine.push_back(std::chrono::duration<double, std::milli>(done - planned).count());
-                if (intervalMs > 0)
-                    planned += std::chrono::duration<double, std::milli>(intervalMs);
+            };
+            size_t live = players.size();
+            std::vector<epoll_event> events(players.size() + 1);
+            while (live > 0) {
+                auto now = Clock::now();
+                auto next = Clock::time_point::max();
+                live = 0;
+                for (size_t i = 0; i < players.size(); ++i) {
+                    auto& p = players[i];
+                    if (p.finished) continue;
+                    if (!p.waiting) {
+                        if (p.planned >= end) {
+                            p.finished = true;
+                            continue;
+                        }
+                        if (p.planned <= now) {
+                            ++p.value;
+                            std::string body = "{\"value\":" + std::to_string(p.value) +
+                                               ",\"seq\":" + std::to_string(p.value) + "}";
+                            p.request = "PUT " + p.path +
+                                        " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                                        p.token +
+                                        "\r\nContent-Type: application/json\r\nContent-Length: " +
+                                        std::to_string(body.size()) + "\r\n\r\n" + body;
+                            p.sent = 0;
+                            p.answer.clear();
+                            p.waiting = true;
+                            pushOut(p, i);
+                            if (p.finished) continue;
+                        } else {
+                            next = std::min(next, p.planned);
+                        }
+                    } else if (now > giveUp) {
+                        fail(p);
+                        continue;
+                    }
+                    ++live;
+                }
+                if (live == 0) break;
+                timespec wait{1, 0};  // at most a second, to notice a server that went quiet
+                if (next != Clock::time_point::max()) {
+                    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(next - now);
+                    wait = ns.count() < 1'000'000'000
+                               ? timespec{0, static_cast<long>(std::max<int64_t>(0, ns.count()))}
+                               : wait;
+                }
+                int n = ::epoll_pwait2(ep, events.data(), static_cast<int>(events.size()), &wait,
+                                       nullptr);
+                for (int k = 0; k < n; ++k) {
+                    size_t i = events[static_cast<size_t>(k)].data.u64;
+                    auto& p = players[i];
+                    if (p.finished) continue;
+                    if (events[static_cast<size_t>(k)].events & EPOLLOUT) {
+                        pushOut(p, i);
+                        if (p.finished) continue;
+                        if (p.sent == p.request.size()) {
+                            epoll_event e{};
+                            e.events = EPOLLIN;
+                            e.data.u64 = i;
+                            ::epoll_ctl(ep, EPOLL_CTL_MOD, p.fd, &e);
+                        }
+                    }
+                    char buf[4096];
+                    ssize_t got = ::recv(p.fd, buf, sizeof buf, 0);
+                    if (got == 0 || (got < 0 && errno != EAGAIN)) {
+                        fail(p);
+                        continue;
+                    }
+                    if (got < 0) continue;
+                    p.answer.append(buf, static_cast<size_t>(got));
+                    int status = 0;
+                    if (!p.waiting || WholeAnswer(p.answer, status) == 0) continue;
+                    auto done = Clock::now();
+                    if (status != 200) ++errors;
+                    mine.push_back(
+                        std::chrono::duration<double, std::milli>(done - p.planned).count());
+                    p.waiting = false;
+                    p.planned = intervalMs > 0 ? p.planned + Ms(intervalMs) : done;
+                }
             }
+            for (auto& p : players)
+                if (p.fd >= 0) ::close(p.fd);
+            ::close(ep);
         });
     }
-    while (ready < clients)
+    while (ready < threads)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     start = Clock::now();
     go = true;
-    for (auto& t : threads)
+    for (auto& t : drivers)
         t.join();
     Figures f;
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -223,9 +382,9 @@ void PrintAgainst(const char* store, const char* baseline, double writesPerSecon
 // SQLite: paced and flat-out writes through the server, then the batched limit of the file.
 size_t SqliteWrites(int clients, double seconds, const std::vector<std::string>& serverArgs) {
     auto server = vptest::ServerProcess::Sqlite(serverArgs);
-    auto paced = Load(server->Url(), clients, seconds, 50);
+    auto paced = Load(*server, clients, seconds, 50);
     Print("sqlite", "paced, 20 writes/s each", paced);
-    auto flat = Load(server->Url(), clients, seconds, 0);
+    auto flat = Load(*server, clients, seconds, 0);
     Print("sqlite", "flat out", flat);
     server->Stop();
     bool syncFull = std::find(serverArgs.begin(), serverArgs.end(), "normal") == serverArgs.end();
@@ -241,9 +400,9 @@ size_t SqliteWrites(int clients, double seconds, const std::vector<std::string>&
 // to 64), beside the default.
 size_t PostgresWrites(int clients, double seconds, const std::vector<std::string>& serverArgs) {
     auto server = vptest::ServerProcess::Postgres(serverArgs);
-    auto paced = Load(server->Url(), clients, seconds, 50);
+    auto paced = Load(*server, clients, seconds, 50);
     Print("postgresql", "paced, 20 writes/s each", paced);
-    auto flat = Load(server->Url(), clients, seconds, 0);
+    auto flat = Load(*server, clients, seconds, 0);
     Print("postgresql", "flat out", flat);
     size_t errors = paced.errors + flat.errors;
     std::optional<Figures> wide;
@@ -252,7 +411,7 @@ size_t PostgresWrites(int clients, double seconds, const std::vector<std::string
         auto args = serverArgs;
         args.insert(args.end(), {"--db-connections", pool});
         auto wider = vptest::ServerProcess::OnDatabase(server->DatabaseUrl(), args);
-        wide = Load(wider->Url(), clients, seconds, 0);
+        wide = Load(*wider, clients, seconds, 0);
         Print("postgresql", ("flat out, " + pool + " db connections").c_str(), *wide);
         errors += wide->errors;
     }
@@ -299,7 +458,7 @@ void IdleAndWriters(const char* store, vptest::ServerProcess& server, int idle, 
                     double seconds, size_t& errors) {
     IdleConnections held(server.Port(), idle);
     // Each player writes once a second, as a player's balance changes.
-    auto f = Load(server.Url(), writers, seconds, 1000);
+    auto f = Load(server, writers, seconds, 1000);
     size_t open = held.StillOpen();
     char mode[64];
     std::snprintf(mode, sizeof mode, "%d writing 1/s, %d idle", writers, idle);
@@ -336,7 +495,7 @@ void SlowHeaders(vptest::ServerProcess& server, int n, int probes, double second
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    auto f = Load(server.Url(), probes, seconds, 50);
+    auto f = Load(server, probes, seconds, 50);
     done = true;
     trickle.join();
     char mode[64];
@@ -438,11 +597,13 @@ int main(int argc, char** argv) {
             serverArgs.insert(serverArgs.end(), {"--sqlite-sync", argv[++i]});
         } else if (a == "--db-connections" && i + 1 < argc) {
             serverArgs.insert(serverArgs.end(), {"--db-connections", argv[++i]});
+        } else if (a == "--threads" && i + 1 < argc) {
+            serverArgs.insert(serverArgs.end(), {"--threads", argv[++i]});
         } else {
             std::fprintf(stderr,
                          "usage: vp_server_bench [--clients N] [--seconds S] "
                          "[--store sqlite|postgresql|both] [--sqlite-sync full|normal] "
-                         "[--db-connections N] [--smoke]\n");
+                         "[--db-connections N] [--threads N] [--smoke]\n");
             return 2;
         }
     }
