@@ -15,6 +15,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <pthread.h>
 #include <strings.h>
 #include <algorithm>
 #include <atomic>
@@ -628,7 +629,10 @@ void HttpServer::Run() {
     net::co_spawn(m.loops.front()->context, m.Accept(), net::detached);
     for (auto& loop : m.loops) {
         loop->work.emplace(loop->context.get_executor());
-        loop->thread = std::thread([l = loop.get()] { l->context.run(); });
+        loop->thread = std::thread([l = loop.get()] {
+            pthread_setname_np(pthread_self(), "vp-loop");
+            l->context.run();
+        });
     }
     {
         std::unique_lock<std::mutex> lock(m.stopMutex);

@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -145,9 +147,15 @@ Store::Store(const std::string& databaseUrl, size_t connections, bool syncEveryC
     // One writer at a time on a SQLite file; PostgreSQL flushes concurrent commits together.
     size_t committers =
         sqlite_ ? 1 : std::clamp<size_t>(connections / kConnectionsPerCommitter, 1, kMaxCommitters);
-    answerer_ = std::thread([this] { AnswerLoop(); });
+    answerer_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "vp-answer");
+        AnswerLoop();
+    });
     for (size_t i = 0; i < committers; ++i)
-        committers_.emplace_back([this] { CommitLoop(); });
+        committers_.emplace_back([this] {
+            pthread_setname_np(pthread_self(), "vp-commit");
+            CommitLoop();
+        });
 }
 
 Store::~Store() {
@@ -253,11 +261,32 @@ void Store::WriteOwnCreditsAsync(std::string tokenHash, std::string uid, int64_t
     {
         std::lock_guard lock(batchMutex_);
         pending_.push_back({std::move(tokenHash), std::move(uid), value, seq, std::move(done)});
+        pendingCount_ = pending_.size();
     }
     batchQueued_.notify_one();
 }
 
 namespace {
+
+// How long the committer stays awake for more writes after a commit, and the answerer for the
+// answers of a commit under way (a commit takes 0.1 to 0.3 ms on a local disk).
+constexpr std::chrono::microseconds kAwakeAfterCommit{300};
+constexpr std::chrono::microseconds kAwakeForAnswers{2000};
+
+// Waits awake until `ready()` holds, at most `limit`. A thread asleep on a
+// condition variable costs its waker a system call and, on a virtual machine, tens of
+// microseconds before it runs again: on the path of every committed batch that was a large
+// part of a write's time. Only for waits known to end soon, so a server at rest sleeps.
+template <class Ready>
+void SpinUntil(Ready ready, std::chrono::microseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    for (unsigned i = 1; !ready(); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (i % 64 == 0 && std::chrono::steady_clock::now() > until) return;
+    }
+}
 
 // The outcome of a write the store has checked: `caller` owns the token (nullopt: nobody),
 // the record holds `value` and `seq` after it (the write's own when it applied).
@@ -355,6 +384,7 @@ void Store::CommitPostgres(Batch& batch) {
 }
 
 void Store::CommitBatch(Batch& batch) {
+    ++committingNow_;
     batch.outcomes.assign(batch.writes.size(), WriteOutcome{});
     try {
         if (sqlite_)
@@ -364,41 +394,65 @@ void Store::CommitBatch(Batch& batch) {
     } catch (...) {
         batch.outcomes.assign(batch.writes.size(), WriteOutcome{{}, std::current_exception()});
     }
-    {
-        std::lock_guard lock(batchMutex_);
-        for (const auto& w : batch.writes)
-            committing_.erase(w.uid);
+    if (!sqlite_) {
+        {
+            std::lock_guard lock(batchMutex_);
+            for (const auto& w : batch.writes)
+                committing_.erase(w.uid);
+        }
+        // Writes to these records that waited for this batch may go now.
+        batchQueued_.notify_all();
     }
-    // Writes to these records that waited for this batch may go now.
-    batchQueued_.notify_all();
     {
         std::lock_guard lock(answerMutex_);
         answers_.push_back(std::move(batch));
+        answersCount_ = answers_.size();
     }
-    answerQueued_.notify_one();
+    --committingNow_;
+    answerQueued_.notify_one();  // no system call while the answerer waits awake
 }
 
 void Store::CommitLoop() {
     constexpr size_t kMaxBatch = 256;
     Batch batch;
+    bool justCommitted = false;
     std::unique_lock lock(batchMutex_);
     for (;;) {
-        // The queued writes whose records no batch holds, oldest first.
-        for (auto it = pending_.begin(); it != pending_.end() && batch.writes.size() < kMaxBatch;) {
-            if (committing_.insert(it->uid).second) {
-                batch.writes.push_back(std::move(*it));
-                it = pending_.erase(it);
-            } else {
-                ++it;
+        if (sqlite_) {
+            // The one committer: its batches go one after another and a batch applies its
+            // writes in the order they came, so it takes the oldest whatever their records.
+            auto n = static_cast<std::ptrdiff_t>(std::min(pending_.size(), kMaxBatch));
+            std::move(pending_.begin(), pending_.begin() + n, std::back_inserter(batch.writes));
+            pending_.erase(pending_.begin(), pending_.begin() + n);
+        } else {
+            // The queued writes whose records no batch holds, oldest first.
+            for (auto it = pending_.begin();
+                 it != pending_.end() && batch.writes.size() < kMaxBatch;) {
+                if (committing_.insert(it->uid).second) {
+                    batch.writes.push_back(std::move(*it));
+                    it = pending_.erase(it);
+                } else {
+                    ++it;
+                }
             }
         }
+        pendingCount_ = pending_.size();
         if (batch.writes.empty()) {
             if (stopping_ && pending_.empty()) return;  // every write is committed
+            // Under load the next write comes within a commit's time of the last commit.
+            if (sqlite_ && justCommitted) {
+                justCommitted = false;
+                lock.unlock();
+                SpinUntil([this] { return pendingCount_ > 0; }, kAwakeAfterCommit);
+                lock.lock();
+                continue;
+            }
             batchQueued_.wait(lock);
             continue;
         }
         lock.unlock();
         CommitBatch(batch);
+        justCommitted = true;
         // The next batch fills a vector an answered one left, so it need not grow again.
         {
             std::lock_guard answerLock(answerMutex_);
@@ -418,11 +472,19 @@ void Store::AnswerLoop() {
     for (;;) {
         if (answers_.empty()) {
             if (answersStopping_) return;  // the committers are gone: every write is answered
-            answerQueued_.wait(lock);
+            // A commit under way brings its answers within a commit's time.
+            if (committingNow_ > 0) {
+                lock.unlock();
+                SpinUntil([this] { return answersCount_ > 0 || committingNow_ == 0; },
+                          kAwakeForAnswers);
+                lock.lock();
+            }
+            if (answers_.empty() && !answersStopping_) answerQueued_.wait(lock);
             continue;
         }
         Batch batch = std::move(answers_.front());
         answers_.pop_front();
+        answersCount_ = answers_.size();
         lock.unlock();
         for (size_t i = 0; i < batch.writes.size(); ++i)
             batch.writes[i].done(std::move(batch.outcomes[i]));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -134,9 +135,10 @@ class Store {
     std::mutex batchMutex_;
     std::condition_variable batchQueued_;
     std::deque<PendingWrite> pending_;
-    // The records in a batch being committed: a record is in one batch at a time, so writes
-    // to it apply in the order they came, a batch never holds it twice (PostgreSQL's upsert
+    // PostgreSQL: the records in a batch being committed: a record is in one batch at a time,
+    // so writes to it apply in the order they came, a batch never holds it twice (the upsert
     // cannot touch a row twice in one statement) and concurrent batches share no row lock.
+    // SQLite's one committer keeps the order by taking the oldest writes as they come.
     std::unordered_set<std::string> committing_;
     bool stopping_ = false;
 
@@ -157,6 +159,10 @@ class Store {
     std::deque<Batch> answers_;
     std::vector<Batch> spare_;
     bool answersStopping_ = false;
+    // Read without the locks by threads that wait awake: the sizes of `pending_` and
+    // `answers_`, and the batches being committed.
+    std::atomic<size_t> pendingCount_{0}, answersCount_{0};
+    std::atomic<int> committingNow_{0};
 
     std::unique_ptr<ConnectionPool> pool_;
     std::unique_ptr<Checkpointer> checkpointer_;
