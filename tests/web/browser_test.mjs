@@ -639,6 +639,18 @@ async function memoryFigures(hands) {
   if ((await page.evaluate(() => Module.vpPage.scriptResult)) !== 0)
     fail('the long session failed: ' + (await page.evaluate(() => Module.vpErr.join('\n'))));
   await page.waitForTimeout(2000);
+  // The file system's name table names only the files there are (the directory itself is in
+  // it too): it kept every file a rename replaced (a settings backup on every save), with its
+  // contents.
+  const named = await page.evaluate(() => {
+    const dir = FS.lookupPath('/data').node;
+    let nodes = 0;
+    for (const head of FS.nameTable)
+      for (let n = head; n; n = n.name_next) if (n.parent === dir && n !== dir) ++nodes;
+    return { nodes, files: FS.readdir('/data').length - 2 };
+  });
+  if (named.nodes !== named.files)
+    fail(`the data directory's name table holds ${named.nodes} nodes for ${named.files} files`);
   const heap = await page.evaluate(() => Module.HEAPU8.length / 1048576);
   const cdp = await context.newCDPSession(page);
   await cdp.send('HeapProfiler.collectGarbage');

@@ -59,6 +59,20 @@ Module.vpLock = (function () {
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // This emscripten's FS.rename leaves a file that it replaces in the file system's name
+  // table, contents and all, for the rest of the run: every save of the settings (whose
+  // backup a rename replaces) kept 50 KB. The file being replaced is unlinked first; in memory
+  // nothing can come between the two, and a rename that cannot happen is refused as before.
+  const rename = FS.rename;
+  FS.rename = function (from, to) {
+    const source = FS.lookupPath(from).node;
+    let target = null;
+    try { target = FS.lookupPath(to).node; } catch (_) {}
+    if (target && target !== source && target.mount === source.mount &&
+        !FS.isDir(target.mode) && !FS.isDir(source.mode))
+      FS.unlink(to);
+    return rename(from, to);
+  };
   // The data directory lives in IndexedDB: loaded before main, once this tab holds the data's
   // lock, and stored after each save.
   FS.mkdir('/data');
