@@ -634,6 +634,8 @@ async function memoryFigures(hands) {
   fs.writeFileSync(path.join(site, 'long_session.vps'), longSession(hands));
   const { context, page } = await phone(390, 844, 3);
   await load(page, '?seed=7&script=long_session.vps');
+  // Sound as after a first touch: every clip is made and kept.
+  await page.evaluate(() => Module.vpAudio.unlock());
   await until(page, 'the long session did not end', () =>
     page.evaluate(() => Module.vpPage.scriptResult !== null), 600);
   if ((await page.evaluate(() => Module.vpPage.scriptResult)) !== 0)
@@ -788,7 +790,7 @@ if (!skipPlay || process.argv.includes('--two-tabs')) await twoTabs();
 if (!skipPlay || process.argv.includes('--memory')) {
   const hands = 200;
   const m = await memoryFigures(hands);
-  console.log(`browser test: after ${hands} hands with the menu, its slot bonus, the spin wheel, ` +
+  console.log(`browser test: after ${hands} hands with sound, the menu, its slot bonus, the spin wheel, ` +
               `every variant and rounds of a hundred hands: wasm heap ${Math.round(m.heap)} MB, JavaScript heap ${Math.round(m.js)} MB, renderer process ` +
               `${Math.round(m.mb)} MB resident (target 250 MB)`);
 }
