@@ -70,22 +70,6 @@ Clock::duration Ms(double ms) {
         std::chrono::duration<double, std::milli>(ms));
 }
 
-int ConnectTo(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(static_cast<uint16_t>(port));
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
-        if (fd >= 0) ::close(fd);
-        return -1;
-    }
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    return fd;
-}
-
 // `clients` players write for `seconds`. With `intervalMs` > 0 each writes on a fixed schedule
 // and latency counts from the planned moment, so a stalled server shows in the figures; with
 // 0 each writes again as soon as it is answered. The players are driven from a few threads, as
@@ -110,7 +94,8 @@ Figures Load(const vptest::ServerProcess& server, int clients, double seconds, d
                 if (signIn.status == 200) {
                     p.path = "/v1/db/users/" + signIn.body["uid"].get<std::string>() + "/credits";
                     p.token = signIn.body["token"];
-                    p.fd = ConnectTo(server.Port());
+                    p.fd = vptest::ConnectLoopback(server.Port());
+                    if (p.fd >= 0) ::fcntl(p.fd, F_SETFL, ::fcntl(p.fd, F_GETFL) | O_NONBLOCK);
                 } else {
                     std::fprintf(stderr, "a sign-in failed: %d %s %s\n", signIn.status,
                                  signIn.error.c_str(), signIn.body.dump().c_str());
