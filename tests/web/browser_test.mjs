@@ -109,10 +109,30 @@ process.on('exit', cleanup);
 
 const figures = { firstFrame: [] };
 
+// Closes `panel` by its `button` if it is up (a first visit's gift, the day's offer), and
+// waits until it is gone.
+async function dismiss(page, panel, button, what) {
+  if ((await shown(page, panel)) !== 1) return false;
+  await touch(page, `${panel}/${button}`);
+  await until(page, `${what} stays up`, async () => (await shown(page, panel)) !== 1);
+  return true;
+}
+
 // A phone's page. An installed app needs a profile of its own (not an incognito one).
 async function phone(width, height, scale, profile = false) {
-  const options = { viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true,
-                    isMobile: true };
+  return pageWith({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true,
+                    isMobile: true }, profile);
+}
+
+// A touch screen the size of the game's own canvas, one device pixel a CSS pixel, for frame
+// times at the size the benchmarks use.
+function fullCanvas() {
+  return pageWith({ viewport: { width: 1080, height: 1920 }, deviceScaleFactor: 1,
+                    hasTouch: true });
+}
+
+// A page in a context of these options, its errors and console lines collected.
+async function pageWith(options, profile = false) {
   let context;
   if (profile) {
     const dir = fs.mkdtempSync(path.join(scratch, 'profile-'));
@@ -261,11 +281,7 @@ async function playStackedRound(width, height, scale, profile = false, cloud = f
   const rc = await page.evaluate(() => Module.vpPage.scriptResult);
   if (rc !== 0) fail('the set-up script failed: ' + (await page.evaluate(() => Module.vpErr.join('\n'))));
 
-  if ((await shown(page, 'Canvas/NewPlayerBonus')) === 1) {
-    await touch(page, 'Canvas/NewPlayerBonus/Image/Take');
-    await until(page, 'the welcome gift stays up', async () =>
-      (await shown(page, 'Canvas/NewPlayerBonus')) !== 1);
-  }
+  await dismiss(page, 'Canvas/NewPlayerBonus', 'Image/Take', 'the welcome gift');
   await page.waitForTimeout(1200);
   await expectTableDrawn(page);
   await page.screenshot({ path: path.join(outDir, name + '-table.png') });
@@ -411,10 +427,7 @@ async function rendererMB() {
 // A round at 1080 x 1920: the frame times the page measured (game step, compositing, colour
 // swap, blit) while the cards move.
 async function frameFigures() {
-  const context = await browser.newContext({ viewport: { width: 1080, height: 1920 },
-                                             deviceScaleFactor: 1, hasTouch: true });
-  const page = await context.newPage();
-  page.vpErrors = [];
+  const { context, page } = await fullCanvas();
   await load(page, '?seed=7&mode=JACKS_OR_BETTER');
   // A first visit: the welcome gift comes up first.
   await touch(page, 'Canvas/NewPlayerBonus/Image/Take');
@@ -447,10 +460,7 @@ async function hundredHandFrameFigures() {
   fs.writeFileSync(path.join(site, 'hundred_hands.vps'), ['frames 1', 'scene GamePlayVideoPoker',
     'tap Canvas/NewPlayerBonus/Image/Take', 'wait 1', 'scene Splash', 'mode JACKS_OR_BETTER',
     'hands 100', 'scene GamePlayVideoPoker', 'expect Canvas/Hands/Amount 100'].join('\n') + '\n');
-  const context = await browser.newContext({ viewport: { width: 1080, height: 1920 },
-                                             deviceScaleFactor: 1, hasTouch: true });
-  const page = await context.newPage();
-  page.vpErrors = [];
+  const { context, page } = await fullCanvas();
   await load(page, '?seed=7&script=hundred_hands.vps');
   await scriptPassed(page, 'the hundred-hand set-up');
   // The page keeps its last 600.
@@ -683,11 +693,7 @@ async function dragsTheLobby() {
   await load(page, '?seed=7');
   await until(page, 'the menu did not open', async () => (await shown(page, 'Canvas/mode1')) === 1);
   await page.waitForTimeout(2000);
-  if ((await shown(page, 'Canvas/dailyBonusPopUp')) === 1) {
-    await touch(page, 'Canvas/dailyBonusPopUp/Image/Close');
-    await until(page, 'the day\'s offer stays up', async () =>
-      (await shown(page, 'Canvas/dailyBonusPopUp')) !== 1);
-  }
+  await dismiss(page, 'Canvas/dailyBonusPopUp', 'Image/Close', 'the day\'s offer');
   if (await touchPoint(page, 'Canvas/mode10')) fail('the last title is in reach before a drag');
   const r = await page.evaluate(() => {
     const b = Module.canvas.getBoundingClientRect();
@@ -783,7 +789,8 @@ for (const f of scenarios) {
 }
 
 if (!skipPlay || process.argv.includes('--screens'))
-  await wholeScreen({ phone, load, until, touch, touchPoint, shown, text, fail, outDir, path });
+  await wholeScreen({ phone, load, until, touch, touchPoint, shown, text, dismiss, fail, outDir,
+                      path });
 
 if (!skipPlay || process.argv.includes('--two-tabs')) await twoTabs();
 

@@ -11,8 +11,8 @@ const kScreens = [
   { width: 768, height: 1024, scale: 2, canvas: [1440, 1920] },
 ];
 
-// h: the browser test's helpers ({ phone, load, until, touch, touchPoint, shown, text, fail,
-// outDir, path }).
+// h: the browser test's helpers ({ phone, load, until, touch, touchPoint, shown, text, dismiss,
+// fail, outDir, path }).
 export async function wholeScreen(h) {
   for (const s of kScreens) {
     const name = `screen-${s.width}x${s.height}`;
@@ -21,11 +21,7 @@ export async function wholeScreen(h) {
     await h.until(page, `${name}: the menu did not open`, async () =>
       (await h.shown(page, 'Canvas/mode1')) === 1);
     await page.waitForTimeout(2000);
-    if ((await h.shown(page, 'Canvas/dailyBonusPopUp')) === 1) {
-      await h.touch(page, 'Canvas/dailyBonusPopUp/Image/Close');
-      await h.until(page, `${name}: the day's offer stays up`, async () =>
-        (await h.shown(page, 'Canvas/dailyBonusPopUp')) !== 1);
-    }
+    await h.dismiss(page, 'Canvas/dailyBonusPopUp', 'Image/Close', `${name}: the day's offer`);
     // The canvas covers the viewport, and the game lays out for that shape.
     const got = await page.evaluate(() => {
       const r = Module.canvas.getBoundingClientRect();
@@ -86,12 +82,8 @@ export async function wholeScreen(h) {
     await h.until(page, `${name}: the table did not open`, async () =>
       (await h.shown(page, 'Canvas/Deal')) === 1);
     await page.waitForTimeout(1500);
-    if ((await h.shown(page, 'Canvas/NewPlayerBonus')) === 1) {
-      await h.touch(page, 'Canvas/NewPlayerBonus/Image/Take');
-      await h.until(page, `${name}: the welcome gift stays up`, async () =>
-        (await h.shown(page, 'Canvas/NewPlayerBonus')) !== 1);
+    if (await h.dismiss(page, 'Canvas/NewPlayerBonus', 'Image/Take', `${name}: the welcome gift`))
       await page.waitForTimeout(1200);
-    }
     await page.screenshot({ path: h.path.join(h.outDir, `${name}-table.png`) });
     await h.touch(page, 'Canvas/Deal');
     await h.until(page, `${name}: the deal did not turn the Deal button into Draw`, async () =>
